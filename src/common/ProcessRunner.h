@@ -1,0 +1,53 @@
+// Running one outside program at a time and waiting for it with the interface alive.
+//
+// A command is a program, its arguments and optional files for standard input and output;
+// no shell is ever involved, so a path with blanks, quotes or "$(...)" stays one argument.
+// The wait runs a local event loop woken by the process's own signals: the processor stays
+// idle while the child works, and a Cancel button can still be pressed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+struct Command {
+    QString program;
+    QStringList arguments;
+    QString workingFolder;  // empty: the current working folder
+    QString inputFile;      // standard input read from this file, or nothing
+    QString outputFile;     // standard output written to this file, or discarded
+    bool appendOutput = false;
+
+    // The command as a person would type it; for display only (a message box title).
+    QString displayText() const;
+};
+
+// The program could not be started; what() and message() carry the platform's text.
+class RunError : public std::runtime_error {
+public:
+    explicit RunError(const QString &message);
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+constexpr qint32 kStillActive = 259;
+
+extern qint16 gRunState;    // 0 before the first run, 1 running or ended by itself, 2 cancelled
+extern qint64 gRunProcess;  // process id of the current or last run
+extern qint32 gRunExitCode; // kStillActive while the process runs
+
+// windowStyle is accepted for its callers (0 hidden, 1 normal); programs here have no window.
+// Returns gRunState when the wait ends. Throws RunError when the program cannot be started,
+// leaving the run state as it was.
+qint16 RunAndWait(const Command &command, qint16 windowStyle = 0);
+
+// Ends the running program and everything it started; does nothing when none runs.
+void CancelRun();
+
+enum : qint16 { kPathNone = 0, kPathFolder = 1, kPathFile = 2, kPathOther = 3 };
+
+// 0 nothing there, 1 a folder, 2 a regular file, 3 anything else (fifo, socket, device).
+// One trailing separator is ignored.
+qint16 PathKind(const QString &path);

@@ -1,0 +1,36 @@
+// Reading and writing the workbench's files: Shift-JIS (CP932) with CR LF.
+//
+// Every file the workbench writes goes through writeFileBytes (a QSaveFile: a failed write
+// leaves the old file whole). Text is encoded by encodeForFile, which refuses a character
+// CP932 cannot hold and names it and its line, so nothing is replaced silently.
+#pragma once
+
+#include "Cp932.h"
+
+#include <QByteArray>
+#include <QString>
+
+enum class TextEncoding { ShiftJis, Utf8 };
+
+struct TextFileContent {
+    QString text;                          // line ends as they stand in the file
+    TextEncoding encoding = TextEncoding::ShiftJis;
+    cp932::DecodeStats invalid;            // bytes CP932 could not decode (carried as escapes)
+};
+
+bool readFileBytes(const QString &path, QByteArray &bytes, QString *error);
+
+// Decodes bytes as CP932, or as UTF-8 when they are valid UTF-8 with non-ASCII text that is
+// not plausible CP932.
+TextFileContent decodeFileText(const QByteArray &bytes);
+bool readTextFile(const QString &path, TextFileContent &content, QString *error);
+
+// "\n" not preceded by "\r" becomes CR LF; other line ends stay as they are.
+QString toCrLf(const QString &text);
+
+// The CP932 bytes of `text` with CR LF line ends. On a character CP932 lacks, returns false
+// with a message naming the character and its line.
+bool encodeForFile(const QString &text, QByteArray &bytes, QString *error);
+
+bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error);
+bool writeTextFile(const QString &path, const QString &text, QString *error);

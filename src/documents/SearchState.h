@@ -1,0 +1,12 @@
+// What the find dialog and F3 remember between searches.
+#pragma once
+
+#include <QString>
+
+enum : qint16 { kSearchDown = 1, kSearchUp = 2 };
+
+extern QString gSearchText;
+extern bool gSearchCaseSensitive;
+extern qint16 gSearchDirection;
+extern int gSearchLastStart;
+extern bool gSearchFresh;

@@ -1,0 +1,34 @@
+#include "Globals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace Globals {
+namespace {
+QString s_applicationFolder;
+}
+
+Settings &settings()
+{
+    static Settings s;
+    return s;
+}
+
+QString applicationFolder()
+{
+    if (s_applicationFolder.isEmpty())
+        return QCoreApplication::applicationDirPath();
+    return s_applicationFolder;
+}
+
+void setApplicationFolder(const QString &folder)
+{
+    s_applicationFolder = folder;
+}
+
+QString appFile(const QString &name)
+{
+    return QDir(applicationFolder()).filePath(name);
+}
+
+} // namespace Globals

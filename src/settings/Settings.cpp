@@ -1,0 +1,14 @@
+#include "Settings.h"
+
+Settings Settings::defaults()
+{
+    Settings s;
+    s.gAnsNum = QStringLiteral("    0");
+    s.gParser = QStringLiteral("breakfast");
+    s.gSaveType = true;
+    s.gSepareter = QStringLiteral("**********ここから解析結果");
+    s.gAnlydSaveType = true;
+    s.gCSVSet0 = QStringLiteral("csv");
+    s.gCSVSet1 = QStringLiteral("タブ区切り(9)");
+    return s;
+}
