@@ -1,0 +1,139 @@
+// Start-up and shut-down of the main window: restoring, reading and writing Sorvanta.ini.
+#include "ScriptedToolkit.h"
+#include "TestFolder.h"
+#include "app/Startup.h"
+#include "app/frmMain.h"
+#include "common/ShiftJis.h"
+#include "documents/DocumentTable.h"
+#include "documents/SearchState.h"
+#include "settings/Globals.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QMdiArea>
+#include <QTest>
+
+class tst_Startup : public QObject {
+    Q_OBJECT
+private slots:
+    void withNoSettingsFileRunsOnDefaults();
+    void restoresFromTheBackupByMovingIt();
+    void restoresFromTheDefaultFileByCopyingIt();
+    void backupNameMustMatchExactly();
+    void makesAReadOnlySettingsFileWritable();
+    void preparesTheGlobalState();
+    void mainWindowShowsAndClosingWritesTheSettings();
+
+private:
+    ScriptedToolkit m_ui;
+};
+
+void tst_Startup::withNoSettingsFileRunsOnDefaults()
+{
+    TestFolder folder;
+    QString fatal;
+    QVERIFY(RunStartupSteps(&fatal));
+    QVERIFY(!folder.exists("Sorvanta.ini"));
+    QCOMPARE(Globals::settings().gAnsNum, QStringLiteral("    0"));
+    LoadSaveSettings(kSettingsWrite); // the close creates it, with no backup
+    QVERIFY(folder.exists("Sorvanta.ini"));
+    QVERIFY(!folder.exists("Sorvanta.bak"));
+}
+
+void tst_Startup::restoresFromTheBackupByMovingIt()
+{
+    TestFolder folder;
+    folder.write("Sorvanta.bak", "[options]\r\nbfpath=/from/bak/\r\n[chasenrc]\r\n");
+    folder.write("Sorvanta.ini.def", "[options]\r\nbfpath=/from/def/\r\n[chasenrc]\r\n");
+    QString fatal;
+    QVERIFY(RunStartupSteps(&fatal));
+    QVERIFY(folder.exists("Sorvanta.ini"));
+    QVERIFY(!folder.exists("Sorvanta.bak"));
+    QCOMPARE(Globals::settings().gEnginePath[2], QStringLiteral("/from/bak/"));
+}
+
+void tst_Startup::restoresFromTheDefaultFileByCopyingIt()
+{
+    TestFolder folder;
+    const QByteArray def("[engine]\r\nchasen\r\n[options]\r\nbfpath=/from/def/\r\n[chasenrc]\r\n");
+    folder.write("Sorvanta.ini.def", def);
+    QFile::setPermissions(folder.file("Sorvanta.ini.def"), QFileDevice::ReadOwner);
+    QString fatal;
+    QVERIFY(RunStartupSteps(&fatal));
+    QCOMPARE(folder.read("Sorvanta.ini"), def);
+    QCOMPARE(folder.read("Sorvanta.ini.def"), def);
+    QCOMPARE(Globals::settings().gEnginePath[2], QStringLiteral("/from/def/"));
+    QCOMPARE(Globals::settings().gParser, QStringLiteral("chasen"));
+    QVERIFY(QFileInfo(folder.file("Sorvanta.ini")).isWritable());
+}
+
+void tst_Startup::backupNameMustMatchExactly()
+{
+    TestFolder folder;
+    folder.write("sorvanta.bak", "[options]\r\nbfpath=/wrong/case/\r\n[chasenrc]\r\n");
+    QString fatal;
+    QVERIFY(RunStartupSteps(&fatal));
+    QVERIFY(!folder.exists("Sorvanta.ini"));
+    QCOMPARE(Globals::settings().gEnginePath[2], QString());
+}
+
+void tst_Startup::makesAReadOnlySettingsFileWritable()
+{
+    TestFolder folder;
+    folder.write("Sorvanta.ini", "[options]\r\nbfpath=/ro/\r\n[chasenrc]\r\n");
+    QFile::setPermissions(folder.file("Sorvanta.ini"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QString fatal;
+    QVERIFY(RunStartupSteps(&fatal));
+    QVERIFY(QFileInfo(folder.file("Sorvanta.ini")).permissions() & QFileDevice::WriteOwner);
+    QCOMPARE(Globals::settings().gEnginePath[2], QStringLiteral("/ro/"));
+    Globals::settings().gEnginePath[2] = QStringLiteral("/changed/");
+    LoadSaveSettings(kSettingsWrite);
+    QVERIFY(m_ui.messages.isEmpty());
+    QVERIFY(folder.read("Sorvanta.ini").contains("bfpath=/changed/\r\n"));
+}
+
+void tst_Startup::preparesTheGlobalState()
+{
+    TestFolder folder;
+    gDocs.assign(5, DocState{false, true, false, QStringLiteral("x"), true});
+    gSearchDirection = 0;
+    Globals::settings().gCSVSet0 = QStringLiteral("stale");
+    QDir::setCurrent(QDir::rootPath());
+    QString fatal;
+    QVERIFY(RunStartupSteps(&fatal));
+    QCOMPARE(QDir::currentPath(), QDir(folder.path()).canonicalPath());
+    QCOMPARE(gDocs.size(), std::size_t(2));
+    QCOMPARE(gEditors.size(), std::size_t(2));
+    QVERIFY(gDocs[1].Free);
+    QVERIFY(!gDocs[1].TextChanged);
+    QVERIFY(gDocs[1].FileName.isEmpty());
+    QVERIFY(!AnyDocOpen());
+    QCOMPARE(gSearchDirection, qint16(kSearchDown));
+    const Settings &s = Globals::settings();
+    QCOMPARE(s.gParser, QStringLiteral("breakfast"));
+    QCOMPARE(s.gSepareter, QStringLiteral("**********ここから解析結果"));
+    QCOMPARE(s.gCSVSet0, QStringLiteral("csv"));
+    QCOMPARE(s.gCSVSet1, QStringLiteral("タブ区切り(9)"));
+    QVERIFY(s.gSaveType && s.gAnlydSaveType);
+    QVERIFY(s.gDicDir.isEmpty() && s.gEnginePath[0].isEmpty());
+}
+
+void tst_Startup::mainWindowShowsAndClosingWritesTheSettings()
+{
+    TestFolder folder;
+    {
+        frmMain main;
+        QVERIFY(main.Form_Load());
+        QVERIFY(main.isVisible());
+        QCOMPARE(main.windowTitle(), QStringLiteral("SORVANTA"));
+        QCOMPARE(main.mdiArea()->background().color(), QColor(0xFF, 0xFF, 0x80));
+        QCOMPARE(main.size(), QSize(763, 554));
+        QCOMPARE(frmMain::instance(), &main);
+        Globals::settings().gCSVSet0 = QStringLiteral("out");
+        QVERIFY(main.close());
+    }
+    QVERIFY(folder.read("Sorvanta.ini").contains("gCSVSet0=out\r\n"));
+}
+
+QTEST_MAIN(tst_Startup)
+#include "tst_startup.moc"

@@ -1,0 +1,198 @@
+// Running outside programs: results, cancel, start failures, redirection, PathKind.
+#include "ScriptedToolkit.h"
+#include "common/ProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <time.h>
+
+namespace {
+
+Command child(const QStringList &args)
+{
+    Command c;
+    c.program = QStringLiteral(FIXTURE_CHILD);
+    c.arguments = args;
+    return c;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+class tst_ProcessRunner : public QObject {
+    Q_OBJECT
+private slots:
+    void programThatEndsAtOnceReturnsOne();
+    void cancelEndsTheChildAndWhatItStarted();
+    void cancelWithNothingRunningDoesNothing();
+    void missingProgramRaisesAndKeepsTheRunState();
+    void argumentsAndFilesArriveUnchanged();
+    void outputReplaceAndAppend();
+    void waitingLeavesTheProcessorIdle();
+    void pathKind_data();
+    void pathKind();
+
+private:
+    ScriptedToolkit m_ui;
+    QTemporaryDir m_dir;
+};
+
+void tst_ProcessRunner::programThatEndsAtOnceReturnsOne()
+{
+    QCOMPARE(RunAndWait(child({QStringLiteral("exit"), QStringLiteral("3")})), qint16(1));
+    QCOMPARE(gRunState, qint16(1));
+    QCOMPARE(gRunExitCode, 3);
+    QVERIFY(!m_ui.busy);
+    QVERIFY(m_ui.busySets > 0);
+}
+
+void tst_ProcessRunner::cancelEndsTheChildAndWhatItStarted()
+{
+    const QString pidFile = m_dir.filePath(QStringLiteral("grandchild.pid"));
+    qint16 state = 0;
+    QTimer::singleShot(0, [&] {
+        // Cancel once the grandchild is known, as a Cancel button pressed during the wait would.
+        auto poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (!readAll(pidFile).isEmpty()) {
+                poll->deleteLater();
+                CancelRun();
+            }
+        });
+        poll->start(20);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    state = RunAndWait(child({QStringLiteral("spawn-sleep"), pidFile}));
+    QCOMPARE(state, qint16(2));
+    QCOMPARE(gRunState, qint16(2));
+    QVERIFY(clock.elapsed() < 20000);
+    const pid_t grandchild = readAll(pidFile).trimmed().toInt();
+    QVERIFY(grandchild > 0);
+    QTRY_VERIFY(::kill(grandchild, 0) != 0); // gone with its group
+}
+
+void tst_ProcessRunner::cancelWithNothingRunningDoesNothing()
+{
+    RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
+    CancelRun();
+    QCOMPARE(gRunState, qint16(1));
+}
+
+void tst_ProcessRunner::missingProgramRaisesAndKeepsTheRunState()
+{
+    RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
+    const qint64 process = gRunProcess;
+    Command missing;
+    missing.program = m_dir.filePath(QStringLiteral("no-such-program"));
+    QVERIFY_THROWS_EXCEPTION(RunError, RunAndWait(missing));
+    QVERIFY_THROWS_EXCEPTION(RunError, RunAndWait(Command{}));
+    QCOMPARE(gRunState, qint16(1));
+    QCOMPARE(gRunProcess, process);
+    QVERIFY(!m_ui.busy);
+}
+
+void tst_ProcessRunner::argumentsAndFilesArriveUnchanged()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("a folder $(touch pwned) 'q' \"dq\""));
+    QVERIFY(QDir().mkpath(folder));
+    const QString input = QDir(folder).filePath(QStringLiteral("in put;$(rm -rf x).txt"));
+    QFile in(input);
+    QVERIFY(in.open(QIODevice::WriteOnly));
+    in.write("line one\nline two\n");
+    in.close();
+    const QString record = QDir(folder).filePath(QStringLiteral("record `id`.txt"));
+    const QStringList tricky{QStringLiteral("with blank"), QStringLiteral("\"quoted\""), QStringLiteral("$(touch pwned)"),
+                             QStringLiteral("a>b<c|d&e"), QStringLiteral("漢字")};
+    Command c = child(QStringList{QStringLiteral("record"), record} + tricky);
+    c.workingFolder = folder;
+    c.inputFile = input;
+    QCOMPARE(RunAndWait(c), qint16(1));
+    const QStringList lines = QString::fromUtf8(readAll(record)).split(u'\n');
+    QCOMPARE(lines.value(0), QDir(folder).canonicalPath());
+    QCOMPARE(lines.mid(1, tricky.size()), tricky);
+    QCOMPARE(lines.value(1 + int(tricky.size())), QStringLiteral("--stdin--"));
+    QCOMPARE(lines.mid(2 + int(tricky.size())).join(u'\n'), QStringLiteral("line one\nline two\n"));
+    QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(QStringLiteral("pwned")));
+}
+
+void tst_ProcessRunner::outputReplaceAndAppend()
+{
+    const QString out = m_dir.filePath(QStringLiteral("out put $(x).txt"));
+    Command c = child({QStringLiteral("echo"), QStringLiteral("first")});
+    c.outputFile = out;
+    RunAndWait(c);
+    c.arguments = QStringList{QStringLiteral("echo"), QStringLiteral("second")};
+    c.appendOutput = true;
+    RunAndWait(c);
+    QCOMPARE(readAll(out), QByteArray("first\nsecond\n"));
+    c.appendOutput = false;
+    c.arguments = QStringList{QStringLiteral("echo"), QStringLiteral("third")};
+    RunAndWait(c);
+    QCOMPARE(readAll(out), QByteArray("third\n"));
+}
+
+void tst_ProcessRunner::waitingLeavesTheProcessorIdle()
+{
+    const double before = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    RunAndWait(child({QStringLiteral("sleep"), QStringLiteral("1")}));
+    const double wall = double(clock.elapsed()) / 1000.0;
+    const double used = cpuSeconds() - before;
+    QVERIFY(wall >= 0.9);
+    // A busy poll would use the whole second.
+    QVERIFY2(used < 0.5 * wall, qPrintable(QStringLiteral("%1 s of processor in %2 s").arg(used).arg(wall)));
+}
+
+void tst_ProcessRunner::pathKind_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("missing") << QStringLiteral("missing") << 0;
+    QTest::newRow("folder") << QStringLiteral("lib") << 1;
+    QTest::newRow("folder with trailing separator") << QStringLiteral("lib/") << 1;
+    QTest::newRow("plain file") << QStringLiteral("plain") << 2;
+    QTest::newRow("plain file with trailing separator") << QStringLiteral("plain/") << 2;
+    QTest::newRow("read-only file") << QStringLiteral("readonly") << 2;
+    QTest::newRow("fifo") << QStringLiteral("fifo") << 3;
+    QTest::newRow("empty path") << QString() << 0;
+}
+
+void tst_ProcessRunner::pathKind()
+{
+    QFETCH(QString, name);
+    QFETCH(int, kind);
+    const QDir dir(m_dir.path());
+    dir.mkpath(QStringLiteral("lib"));
+    for (const char *file : {"plain", "readonly"}) {
+        QFile f(dir.filePath(QLatin1String(file)));
+        f.open(QIODevice::WriteOnly);
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("readonly")), QFileDevice::ReadOwner);
+    ::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0600);
+    QCOMPARE(int(PathKind(name.isEmpty() ? name : dir.filePath(name))), kind);
+}
+
+QTEST_GUILESS_MAIN(tst_ProcessRunner)
+#include "tst_processrunner.moc"

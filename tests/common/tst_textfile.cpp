@@ -1,0 +1,103 @@
+// Reading and writing Shift-JIS text files.
+#include "common/ShiftJis.h"
+#include "common/TextFile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class tst_TextFile : public QObject {
+    Q_OBJECT
+private slots:
+    void writesShiftJisWithCrLf_data();
+    void writesShiftJisWithCrLf();
+    void refusesAndKeepsTheOldFile();
+    void detectsTheEncoding_data();
+    void detectsTheEncoding();
+    void failsOnAMissingFileOrFolder();
+
+private:
+    QByteArray fileBytes(const QString &path)
+    {
+        QByteArray b;
+        readFileBytes(path, b, nullptr);
+        return b;
+    }
+    QTemporaryDir m_dir;
+};
+
+void tst_TextFile::writesShiftJisWithCrLf_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("LF becomes CR LF") << QStringLiteral("a\n漢\n") << QByteArray("a\r\n\x8A\xBF\r\n");
+    QTest::newRow("CR LF stays") << QStringLiteral("a\r\nb") << QByteArray("a\r\nb");
+    QTest::newRow("lone CR stays") << QStringLiteral("a\rb") << QByteArray("a\rb");
+    QTest::newRow("empty") << QString() << QByteArray();
+}
+
+void tst_TextFile::writesShiftJisWithCrLf()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    const QString path = m_dir.filePath(QStringLiteral("out.txt"));
+    QString error;
+    QVERIFY2(writeTextFile(path, text, &error), qPrintable(error));
+    QCOMPARE(fileBytes(path), bytes);
+}
+
+void tst_TextFile::refusesAndKeepsTheOldFile()
+{
+    const QString path = m_dir.filePath(QStringLiteral("keep.txt"));
+    QVERIFY(writeFileBytes(path, "old\r\n", nullptr));
+    QString error;
+    QVERIFY(!writeTextFile(path, QStringLiteral("一行目\n二行目に𠮷がある\n"), &error));
+    QVERIFY2(error.contains(QStringLiteral("2 行目")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("𠮷")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("U+20BB7")), qPrintable(error));
+    QCOMPARE(fileBytes(path), QByteArray("old\r\n"));
+}
+
+void tst_TextFile::detectsTheEncoding_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("invalid");
+    QTest::newRow("ascii") << QByteArray("abc\r\n") << int(TextEncoding::ShiftJis) << QStringLiteral("abc\r\n") << 0;
+    QTest::newRow("shift-jis") << toShiftJis(u"今日は良い天気です。") << int(TextEncoding::ShiftJis)
+                               << QStringLiteral("今日は良い天気です。") << 0;
+    QTest::newRow("shift-jis half-width katakana") << toShiftJis(u"ﾃｽﾄ") << int(TextEncoding::ShiftJis)
+                                                   << QStringLiteral("ﾃｽﾄ") << 0;
+    QTest::newRow("utf-8") << QStringLiteral("今日は良い天気です。").toUtf8() << int(TextEncoding::Utf8)
+                           << QStringLiteral("今日は良い天気です。") << 0;
+    QTest::newRow("utf-8 that is also valid cp932") << QStringLiteral("あい").toUtf8() << int(TextEncoding::Utf8)
+                                                    << QStringLiteral("あい") << 0;
+    QTest::newRow("neither") << QByteArray("a\x80z") << int(TextEncoding::ShiftJis)
+                             << QString(QStringLiteral("a") + QChar(0xDC80) + QStringLiteral("z")) << 1;
+}
+
+void tst_TextFile::detectsTheEncoding()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QString, text);
+    QFETCH(int, invalid);
+    const TextFileContent c = decodeFileText(bytes);
+    QCOMPARE(int(c.encoding), encoding);
+    QCOMPARE(c.text, text);
+    QCOMPARE(int(c.invalid.invalidBytes), invalid);
+}
+
+void tst_TextFile::failsOnAMissingFileOrFolder()
+{
+    TextFileContent c;
+    QString error;
+    QVERIFY(!readTextFile(m_dir.filePath(QStringLiteral("missing.txt")), c, &error));
+    QVERIFY(!error.isEmpty());
+    error.clear();
+    QVERIFY(!writeTextFile(m_dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x"), &error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_TextFile)
+#include "tst_textfile.moc"

@@ -1,0 +1,30 @@
+#include "ScriptedToolkit.h"
+
+ui::Answer ScriptedToolkit::showMessage(const ui::Message &message)
+{
+    messages.append(message);
+    if (!answers.isEmpty())
+        return answers.takeFirst();
+    switch (message.buttons) {
+    case ui::Buttons::YesNo:
+    case ui::Buttons::YesNoCancel:
+        return ui::Answer::Yes;
+    case ui::Buttons::RetryCancel:
+        return ui::Answer::Retry;
+    default:
+        return ui::Answer::OK;
+    }
+}
+
+QString ScriptedToolkit::chooseFile(const ui::FileDialog &dialog, ui::FileDialogMode mode)
+{
+    dialogs.append(DialogCall{mode, dialog.Filter, dialog.FileName, dialog.InitDir});
+    return files.isEmpty() ? QString() : files.takeFirst();
+}
+
+void ScriptedToolkit::setBusy(bool b)
+{
+    if (b)
+        ++busySets;
+    busy = b;
+}

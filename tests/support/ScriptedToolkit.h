@@ -1,0 +1,36 @@
+// A toolkit for tests: records every message and file dialog, answers from queues, and
+// never opens a window.
+#pragma once
+
+#include "ui/FileDialog.h"
+#include "ui/Toolkit.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class ScriptedToolkit : public ui::Toolkit {
+public:
+    ScriptedToolkit() { ui::install(this); }
+    ~ScriptedToolkit() override { ui::install(nullptr); }
+
+    ui::Answer showMessage(const ui::Message &message) override;
+    QString chooseFile(const ui::FileDialog &dialog, ui::FileDialogMode mode) override;
+    void setBusy(bool busy) override;
+
+    // Answers for the next messages, in order; without one the first button is taken.
+    QList<ui::Answer> answers;
+    // Paths for the next file dialogs, in order; an empty path cancels; none left cancels.
+    QStringList files;
+
+    QList<ui::Message> messages;
+    struct DialogCall {
+        ui::FileDialogMode mode;
+        QString filter;
+        QString fileName;
+        QString initDir;
+    };
+    QList<DialogCall> dialogs;
+    int busySets = 0;
+    bool busy = false;
+};
