@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and then starts the workbench or runs the tests.
+#   scripts/setup.sh start          build and start the workbench
+#   scripts/setup.sh test           build and run every test
+#   scripts/setup.sh test-sanitize  build the tests with AddressSanitizer and
+#                                   UndefinedBehaviorSanitizer in build-sanitize/ and run them
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libbenchmark-dev fonts-ipafont-gothic)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+build() { # folder, extra cmake options...
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+mode=${1:-start}
+install_missing
+case "$mode" in
+  start)
+    build build
+    exec build/sorvanta
+    ;;
+  test)
+    build build
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    ;;
+  test-sanitize)
+    build build-sanitize -DSORVANTA_SANITIZE=ON -DSORVANTA_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    QT_QPA_PLATFORM=offscreen ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)"
+    ;;
+  *)
+    echo "usage: $0 start|test|test-sanitize" >&2
+    exit 2
+    ;;
+esac
