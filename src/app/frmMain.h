@@ -1,11 +1,20 @@
-// The main window: a multiple-document frame whose client area holds the editor windows.
+// The main window: a multiple-document frame whose client area holds the editor windows,
+// with the menu bar, the toolbar and the status bar that route every command.
 #pragma once
 
 #include "ui/FileDialog.h"
 
 #include <QMainWindow>
+#include <array>
 
+class QAction;
+class QKeyEvent;
+class QLabel;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class frmEditor1;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -20,15 +29,74 @@ public:
     bool Form_Load();
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
+    // The active child window (also while a top-level dialog has the focus), or null.
+    QMdiSubWindow *activeChild() const;
+    // The active child window when it is an editor window, or null.
+    frmEditor1 *activeEditor() const;
+
     ui::FileDialog CMDialog1;
+
+    QMenu *mnuFile = nullptr;
+    QMenu *mnuEdit = nullptr;
+    QMenu *mnuFind = nullptr;
+    QMenu *mnuProject = nullptr;
+    QMenu *mnuEnv = nullptr;
+    QMenu *mnuRepository = nullptr;
+    QMenu *mnuParser = nullptr;
+    QMenu *mnuWindow = nullptr;
+    QMenu *mnuHelp = nullptr;
+    std::array<QAction *, 9> mnuFileItem{};
+    std::array<QAction *, 8> mnuEditItem{};
+    std::array<QAction *, 2> mnuFindItem{};
+    std::array<QAction *, 3> mnuProjectItem{};
+    std::array<QAction *, 5> mnuEnvItem{};
+    std::array<QAction *, 4> mnuRepositoryItem{};
+    std::array<QAction *, 2> mnuParserItem{};
+    std::array<QAction *, 1> mnuHelpItem{};
+    std::array<QAction *, 3> nmuHelpItem{}; // 1 separator, 2 version information
+    QToolBar *Toolbar1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+
+    // The toolbar button of a key ("New", "Open", "Save", "Cut", "Copy", "Paste", "Find").
+    QAction *toolbarButton(const QString &key) const;
+    QString statusText() const;
+
+    // Opening a top-level menu: its status text; File and Edit also re-evaluate their items.
+    void mnuFile_Click();
+    void mnuEdit_Click();
+    void menuOpened(QMenu *menu);
+
+    void mnuFileItem_Click(int index);
+    void mnuEditItem_Click(int index);
+    void mnuFindItem_Click(int index);
+    void mnuProjectItem_Click(int index);
+    void mnuEnvItem_Click(int index);
+    void mnuRepositoryItem_Click(int index);
+    void mnuParserItem_Click(int index);
+    void mnuHelpItem_Click(int index);
+    void nmuHelpItem_Click(int index);
+    void Toolbar1_ButtonClick(const QString &key);
+
+    // The check marks of the parser menu from gParser, as reading the settings leaves them.
+    void showParserInMenu();
+
+    // True when the key is the shortcut of an enabled Edit or Find item, which then takes
+    // it before the focused text pane does.
+    bool ownsShortcut(const QKeyEvent *event) const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void createMenus();
+    void createToolbar();
+    void rebuildWindowMenu();
+    void FileSave();
+    void FileSaveAs();
     void Form_QueryUnload();
     bool closeChildWindows();
     void Form_Unload();
 
     QMdiArea *m_mdiArea = nullptr;
+    QLabel *m_statusPanel = nullptr;
 };

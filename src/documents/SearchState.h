@@ -3,7 +3,7 @@
 
 #include <QString>
 
-enum : qint16 { kSearchDown = 1, kSearchUp = 2 };
+enum : qint16 { kSearchUp = 0, kSearchDown = 1 };
 
 extern QString gSearchText;
 extern bool gSearchCaseSensitive;

@@ -1,0 +1,5 @@
+#include "AnalysisRun.h"
+
+void RunAnalysis()
+{
+}

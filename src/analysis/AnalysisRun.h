@@ -1,0 +1,4 @@
+// Running the analyzer over the current document.
+#pragma once
+
+void RunAnalysis();

@@ -1,0 +1,5 @@
+#include "SaveResults.h"
+
+void SaveTextAndResult(const QString &)
+{
+}

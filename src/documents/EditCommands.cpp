@@ -1,0 +1,55 @@
+#include "EditCommands.h"
+
+#include "TextControl.h"
+#include "frmEditor1.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+
+void EditCut(QWidget *focused)
+{
+    QWidget *c = textcontrol::editable(focused);
+    if (!c)
+        return;
+    QGuiApplication::clipboard()->setText(textcontrol::selectedText(c));
+    textcontrol::replaceSelection(c, QString());
+}
+
+void EditCopy(QWidget *focused)
+{
+    if (QWidget *c = textcontrol::editable(focused))
+        QGuiApplication::clipboard()->setText(textcontrol::selectedText(c));
+}
+
+void EditPaste(QWidget *focused)
+{
+    if (QWidget *c = textcontrol::editable(focused))
+        textcontrol::replaceSelection(c, QGuiApplication::clipboard()->text());
+}
+
+void EditDelete(QWidget *focused)
+{
+    QWidget *c = textcontrol::editable(focused);
+    if (!c)
+        return;
+    const int start = textcontrol::selectionStart(c);
+    const QString text = textcontrol::text(c);
+    if (start >= text.size())
+        return;
+    if (textcontrol::selectionLength(c) == 0) {
+        // A line break inside the panes is one character, so CR LF goes in one step; a CR
+        // that stands before an LF in a text box is taken with it.
+        const bool crLf = text.at(start) == u'\r' && start + 1 < text.size() && text.at(start + 1) == u'\n';
+        textcontrol::select(c, start, crLf ? 2 : 1);
+    }
+    textcontrol::replaceSelection(c, QString());
+}
+
+void EditSelectAll(frmEditor1 *editor)
+{
+    if (!editor)
+        return;
+    QPlainTextEdit *pane = editor->RichTextBox1;
+    textcontrol::select(pane, 0, int(pane->toPlainText().size()));
+}

@@ -1,0 +1,168 @@
+#include "EditorWindows.h"
+
+#include "DocumentTable.h"
+#include "PaneGeometry.h"
+#include "SourceText.h"
+#include "SplitterBar.h"
+#include "app/frmMain.h"
+#include "frmEditor1.h"
+#include "ui/Units.h"
+
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+QWidget *paneWidget(frmEditor1 *w, panes::Pane pane)
+{
+    switch (pane) {
+    case panes::Pane::Source: return w->RichTextBox1;
+    case panes::Pane::Bar: return w->Picture1;
+    case panes::Pane::ResultPane: return w->RichTextBox2;
+    case panes::Pane::ResultList: return w->ListView1;
+    }
+    return nullptr;
+}
+
+void place(QWidget *widget, const panes::Rect &r)
+{
+    widget->setGeometry(ui::twipsToPixels(r.left), ui::twipsToPixels(r.top), ui::twipsToPixels(r.width),
+                        ui::twipsToPixels(r.height));
+}
+
+// Applies placements in order; false at the first that cannot be made.
+bool applyPlacements(frmEditor1 *w, const std::vector<panes::Placement> &placements)
+{
+    for (const panes::Placement &p : placements) {
+        if (!panes::placeable(p.rect))
+            return false;
+        QWidget *widget = paneWidget(w, p.pane);
+        place(widget, p.rect);
+        if (p.show)
+            widget->setVisible(true);
+    }
+    return true;
+}
+
+} // namespace
+
+frmEditor1 *editorOf(qint16 slot)
+{
+    if (slot < 1 || std::size_t(slot) >= gEditors.size())
+        return nullptr;
+    return gEditors[std::size_t(slot)].data();
+}
+
+void NewDocument()
+{
+    const qint16 slot = AllocDocSlot();
+    CreateEditorWindow(slot, UntitledCaption(slot), false);
+    if (frmMain *main = frmMain::instance()) {
+        for (const char *key : {"Cut", "Copy", "Paste"})
+            main->toolbarButton(QLatin1String(key))->setVisible(true);
+    }
+}
+
+void CreateEditorWindow(qint16 slot, const QString &caption, bool load)
+{
+    frmMain *main = frmMain::instance();
+    // 1. A window of its own (a closed window of a reused slot is made anew).
+    frmEditor1 *w = editorOf(slot);
+    if (!w) {
+        w = new frmEditor1;
+        gEditors[std::size_t(slot)] = w;
+        if (main)
+            main->mdiArea()->addSubWindow(w);
+    }
+    // 2. to 4.
+    w->Picture1->setColor(frmEditor1::backColor());
+    w->Tag = QString::number(slot);
+    w->setWindowTitle(caption);
+    // 5. to 7.
+    if (main) {
+        w->setGeometry(QRect(QPoint(0, 0), main->mdiArea()->viewport()->size()));
+        w->show();
+        main->mdiArea()->setActiveSubWindow(w);
+    }
+    w->raise();
+    w->showMaximized();
+    const int W = w->innerWidthTwips();
+    const int H = w->innerHeightTwips();
+    const int paneWidth = W - panes::kButtonColumnWidth;
+    const int half = H / 2;
+    // 8.
+    if (panes::placeable({0, 0, paneWidth, half}))
+        place(w->RichTextBox1, {0, 0, paneWidth, half});
+    // 9. The load is a change of the source text (it enables the run button), after which
+    //    the fresh document counts as unchanged.
+    if (load) {
+        loadSourceText(w, caption);
+        gDocs[std::size_t(slot)].TextChanged = false;
+    }
+    // 10. to 13.
+    w->RichTextBox1->setVisible(true);
+    if (panes::placeable({0, half, paneWidth, panes::kBarHeight})) {
+        place(w->Picture1, {0, w->RichTextBox1->height() * ui::kTwipsPerPixel, paneWidth, panes::kBarHeight});
+        w->Picture1->setVisible(true);
+    }
+    const panes::Rect lower{0, half + panes::kBarHeight, paneWidth, half - panes::kBarHeight};
+    if (panes::placeable(lower)) {
+        place(w->RichTextBox2, lower);
+        w->RichTextBox2->setVisible(true);
+        place(w->ListView1, lower);
+    }
+    // 14. to 17.
+    SetupResultColumns(slot);
+    PlaceEditorButtons(slot);
+    gDocs[std::size_t(slot)].FileName = caption;
+    gDocs[std::size_t(slot)].LayoutReady = true;
+}
+
+void SetupResultColumns(qint16 slot)
+{
+    frmEditor1 *w = editorOf(slot);
+    if (!w)
+        return;
+    QHeaderView *header = w->ListView1->header();
+    header->setVisible(true);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setStretchLastSection(false);
+    const int sixth = w->ListView1->width() / 6;
+    for (int c = 0; c < 5; ++c)
+        w->ListView1->setColumnWidth(c, sixth);
+}
+
+void PlaceEditorButtons(qint16 slot)
+{
+    frmEditor1 *w = editorOf(slot);
+    if (!w)
+        return;
+    const int W = w->innerWidthTwips();
+    for (QPushButton *b : w->cmdECommand) {
+        const int width = b->width() * ui::kTwipsPerPixel;
+        b->move(ui::twipsToPixels(panes::buttonLeft(W, width)), b->y());
+        b->setVisible(true);
+    }
+}
+
+void LayoutEditorWindow(qint16 slot)
+{
+    frmEditor1 *w = editorOf(slot);
+    if (!w)
+        return;
+    w->Picture1->setColor(frmEditor1::backColor());
+    if (!applyPlacements(w, panes::resizeLayout(w->innerWidthTwips(), w->innerHeightTwips())))
+        return;
+    PlaceEditorButtons(slot);
+}
+
+void ApplySplitterPosition(qint16 slot, int top)
+{
+    frmEditor1 *w = editorOf(slot);
+    if (!w)
+        return;
+    applyPlacements(w, panes::splitterLayout(w->innerWidthTwips(), w->innerHeightTwips(), top));
+}

@@ -1,0 +1,70 @@
+#include "FindCommands.h"
+
+#include "SearchState.h"
+#include "TextControl.h"
+#include "TextSearch.h"
+#include "app/frmMain.h"
+#include "common/AnsiFunc.h"
+#include "frmEditor1.h"
+#include "frmFind.h"
+#include "ui/Toolkit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+frmEditor1 *activeEditor()
+{
+    frmMain *main = frmMain::instance();
+    return main ? main->activeEditor() : nullptr;
+}
+} // namespace
+
+void OpenFindDialog()
+{
+    frmEditor1 *editor = activeEditor();
+    if (!editor)
+        return;
+    const QString selected = textcontrol::selectedText(editor->RichTextBox1);
+    frmFind *dialog = frmFind::instance(true);
+    dialog->Text1->setText(selected.isEmpty() ? gSearchText : selected);
+    dialog->Text1_Change();
+    gSearchFresh = true;
+    if (gSearchCaseSensitive)
+        dialog->chkCase->setChecked(true);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+void FindNextCommand()
+{
+    if (!activeEditor())
+        return;
+    if (AnsiLenB(gSearchText) == 0)
+        OpenFindDialog();
+    else
+        FindText();
+}
+
+void FindText()
+{
+    frmEditor1 *editor = activeEditor();
+    if (!editor)
+        return;
+    QPlainTextEdit *pane = editor->RichTextBox1;
+    const int selStart = textcontrol::selectionStart(pane);
+    const int offset = (!gSearchFresh && selStart == gSearchLastStart) ? 1 : 0;
+    const int found = searchPosition(pane->toPlainText(), gSearchText, selStart + offset,
+                                     gSearchDirection == kSearchDown, gSearchCaseSensitive);
+    if (found > 0) {
+        textcontrol::select(pane, found - 1, int(gSearchText.size()));
+    } else {
+        ui::MsgBox(QStringLiteral("文字列 \"") + gSearchText + QStringLiteral("\" が見つかりません。"), ui::Buttons::OK,
+                   ui::Icon::None, QStringLiteral("検索"));
+    }
+    gSearchLastStart = textcontrol::selectionStart(pane);
+    gSearchFresh = false;
+    pane->setFocus();
+}

@@ -1,0 +1,10 @@
+#include "OpenSave.h"
+
+void OpenFileCommand()
+{
+}
+
+QString AskSaveFileName(const QString &)
+{
+    return QString();
+}

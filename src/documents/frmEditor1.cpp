@@ -1,0 +1,285 @@
+#include "frmEditor1.h"
+
+#include "DocumentTable.h"
+#include "EditorWindows.h"
+#include "PaneGeometry.h"
+#include "SplitterBar.h"
+#include "analysis/ResultModel.h"
+#include "app/frmMain.h"
+#include "ui/Fonts.h"
+#include "ui/Units.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+constexpr quint32 kBackColor = 0x00C0C0C0;
+constexpr quint32 kDraggedBarColor = 0x00404040;
+
+// The small icon of cost lines in the result list.
+QIcon costIcon()
+{
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x20, 0x60, 0xC0));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(2, 2, 12, 12));
+    p.setPen(Qt::white);
+    p.drawLine(QPointF(5, 8), QPointF(11, 8));
+    return QIcon(pm);
+}
+
+QPlainTextEdit *makePane(QWidget *parent)
+{
+    auto *pane = new QPlainTextEdit(parent);
+    pane->setFont(ui::proportionalGothic(9));
+    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pane->setVisible(false);
+    return pane;
+}
+
+} // namespace
+
+QColor frmEditor1::backColor()
+{
+    return ui::vbColor(kBackColor);
+}
+
+frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("無題"));
+    m_client = new QWidget;
+    m_client->setAutoFillBackground(true);
+    QPalette pal = m_client->palette();
+    pal.setColor(QPalette::Window, backColor());
+    m_client->setPalette(pal);
+    setWidget(m_client);
+
+    // Created back to front: source pane, result pane, result list, bar, buttons.
+    RichTextBox1 = makePane(m_client);
+    RichTextBox2 = makePane(m_client);
+    ListView1 = new QTreeView(m_client);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setFont(ui::proportionalGothic(9));
+    ListItems = new ResultModel(ListView1);
+    ListView1->setModel(ListItems);
+    ListView1->setVisible(false);
+    Picture1 = new SplitterBar(m_client);
+    Picture1->resize(10, ui::twipsToPixels(panes::kBarHeight));
+    Picture1->setVisible(false);
+    const QString captions[2] = {QStringLiteral("表示切り替え"), QStringLiteral("ﾊﾟｰｻﾞｰ実行")};
+    const int tops[2] = {panes::kToggleButtonTop, panes::kRunButtonTop};
+    for (int i = 0; i < 2; ++i) {
+        auto *b = new QPushButton(captions[i], m_client);
+        b->setGeometry(0, ui::twipsToPixels(tops[i]), ui::twipsToPixels(panes::kButtonWidth),
+                       ui::twipsToPixels(panes::kButtonHeight));
+        b->setVisible(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdECommand_Click(i); });
+        cmdECommand[std::size_t(i)] = b;
+    }
+    cmdECommand[1]->setEnabled(false);
+
+    connect(RichTextBox1, &QPlainTextEdit::textChanged, this, &frmEditor1::RichTextBox1_Change);
+    connect(RichTextBox2, &QPlainTextEdit::textChanged, this, &frmEditor1::RichTextBox2_Change);
+    connect(ListView1, &QTreeView::clicked, this, [this](const QModelIndex &i) { ListView1_ItemClick(i.row()); });
+    connect(Picture1, &SplitterBar::pressed, this, &frmEditor1::Picture1_MouseDown);
+    connect(Picture1, &SplitterBar::moved, this, &frmEditor1::Picture1_MouseMove);
+    connect(Picture1, &SplitterBar::released, this, &frmEditor1::Picture1_MouseUp);
+    m_client->installEventFilter(this);
+    RichTextBox1->installEventFilter(this);
+    RichTextBox2->installEventFilter(this);
+    Form_Load();
+}
+
+qint16 frmEditor1::slot() const
+{
+    bool ok = false;
+    const int s = Tag.toInt(&ok);
+    return ok ? qint16(s) : qint16(0);
+}
+
+int frmEditor1::innerWidthTwips() const
+{
+    return ui::pixelsToTwips(m_client->width());
+}
+
+int frmEditor1::innerHeightTwips() const
+{
+    return ui::pixelsToTwips(m_client->height());
+}
+
+void frmEditor1::Form_Load()
+{
+    if (frmMain *main = frmMain::instance()) {
+        main->toolbarButton(QStringLiteral("Save"))->setEnabled(true);
+        main->toolbarButton(QStringLiteral("Find"))->setEnabled(true);
+        main->mnuFindItem[0]->setEnabled(true);
+        main->mnuFindItem[1]->setEnabled(true);
+        main->mnuProjectItem[2]->setEnabled(true);
+    }
+    ListView1->setToolTip(QString());
+}
+
+void frmEditor1::Form_Activate()
+{
+    Form_GotFocus();
+    ListItems->setSmallIcon(costIcon());
+}
+
+void frmEditor1::Form_GotFocus()
+{
+    if (!Tag.isEmpty())
+        gCurrentDoc = slot();
+}
+
+void frmEditor1::Form_Resize()
+{
+    if (Tag.isEmpty())
+        return;
+    const qint16 s = slot();
+    if (std::size_t(s) < gDocs.size() && gDocs[std::size_t(s)].LayoutReady)
+        LayoutEditorWindow(s);
+}
+
+void frmEditor1::RichTextBox1_Change()
+{
+    const qint16 s = slot();
+    if (s > 0 && std::size_t(s) < gDocs.size())
+        gDocs[std::size_t(s)].TextChanged = true;
+    if (frmMain *main = frmMain::instance()) {
+        const bool hasText = !RichTextBox1->document()->isEmpty();
+        main->toolbarButton(QStringLiteral("Find"))->setEnabled(hasText);
+        main->mnuFindItem[0]->setEnabled(hasText);
+    }
+    cmdECommand[1]->setEnabled(true);
+}
+
+void frmEditor1::RichTextBox2_Change()
+{
+    const qint16 s = slot();
+    if (s > 0 && std::size_t(s) < gDocs.size())
+        gDocs[std::size_t(s)].ResultChanged = true;
+}
+
+void frmEditor1::ListView1_ItemClick(int row)
+{
+    ListView1->setToolTip(ListItems->cell(row, 0));
+}
+
+void frmEditor1::cmdECommand_Click(int index)
+{
+    if (index == 0) {
+        RichTextBox2->setVisible(ListView1->isVisible());
+        ListView1->setVisible(!RichTextBox2->isVisible());
+    } else if (index == 1) {
+        if (frmMain *main = frmMain::instance())
+            main->mnuProjectItem_Click(2);
+    }
+}
+
+void frmEditor1::Picture1_MouseDown()
+{
+    frmEditor1 *w = editorOf(gCurrentDoc);
+    if (!w)
+        return;
+    w->Picture1->setColor(ui::vbColor(kDraggedBarColor));
+    w->client()->setCursor(Qt::SplitVCursor);
+    gSplitterDragging = true;
+}
+
+void frmEditor1::Picture1_MouseMove(int yTwips)
+{
+    frmEditor1 *w = editorOf(gCurrentDoc);
+    if (!w)
+        return;
+    w->client()->setCursor(Qt::SplitVCursor);
+    if (gSplitterDragging) {
+        const int top = w->Picture1->y() * ui::kTwipsPerPixel;
+        const int moved = panes::dragStep(top, yTwips, w->innerHeightTwips());
+        if (moved != top)
+            w->Picture1->move(0, ui::twipsToPixels(moved));
+    }
+    w->client()->unsetCursor();
+}
+
+void frmEditor1::Picture1_MouseUp()
+{
+    frmEditor1 *w = editorOf(gCurrentDoc);
+    if (!w || !gSplitterDragging)
+        return;
+    ApplySplitterPosition(gCurrentDoc, w->Picture1->y() * ui::kTwipsPerPixel);
+    w->Picture1->setColor(backColor());
+    gSplitterDragging = false;
+    w->client()->unsetCursor();
+}
+
+bool frmEditor1::Form_QueryUnload()
+{
+    return true;
+}
+
+void frmEditor1::closeEvent(QCloseEvent *event)
+{
+    if (!Form_QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        Form_Unload();
+}
+
+void frmEditor1::Form_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    const qint16 s = slot();
+    if (s > 0 && std::size_t(s) < gDocs.size()) {
+        // The window is going away: a New right after this must make a window of its own.
+        if (gEditors[std::size_t(s)] == this)
+            gEditors[std::size_t(s)] = nullptr;
+        gDocs[std::size_t(s)].Free = true;
+        gDocs[std::size_t(s)].TextChanged = false;
+        gDocs[std::size_t(s)].ResultChanged = false;
+    }
+    frmMain *main = frmMain::instance();
+    if (!main)
+        return;
+    main->toolbarButton(QStringLiteral("Find"))->setEnabled(false);
+    if (!AnyDocOpen()) {
+        main->toolbarButton(QStringLiteral("Cut"))->setEnabled(false);
+        main->toolbarButton(QStringLiteral("Copy"))->setEnabled(false);
+        main->mnuFindItem[0]->setEnabled(false);
+        main->mnuFindItem[1]->setEnabled(false);
+        main->mnuProjectItem[2]->setEnabled(false);
+    }
+}
+
+bool frmEditor1::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        Form_Resize();
+    } else if (event->type() == QEvent::ShortcutOverride && (watched == RichTextBox1 || watched == RichTextBox2)) {
+        // The main window's enabled Edit and Find items take their keys before the pane does;
+        // with the item disabled the pane handles the key itself.
+        frmMain *main = frmMain::instance();
+        if (main && main->ownsShortcut(static_cast<QKeyEvent *>(event))) {
+            event->ignore();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn && (watched == RichTextBox1 || watched == RichTextBox2)) {
+        Form_GotFocus();
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
