@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "Startup.h"
+#include "frmAbout.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/SaveResults.h"
 #include "common/AnsiFunc.h"
@@ -389,8 +390,10 @@ void frmMain::mnuHelpItem_Click(int)
 {
 }
 
-void frmMain::nmuHelpItem_Click(int)
+void frmMain::nmuHelpItem_Click(int index)
 {
+    if (index == 2)
+        frmAbout::showBox();
 }
 
 void frmMain::Toolbar1_ButtonClick(const QString &key)

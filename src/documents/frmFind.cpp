@@ -1,6 +1,7 @@
 #include "frmFind.h"
 
 #include "FindCommands.h"
+#include "app/frmMain.h"
 #include "SearchState.h"
 #include "ui/Fonts.h"
 #include "ui/Units.h"
@@ -26,8 +27,10 @@ QRect twips(int left, int top, int width, int height)
 
 frmFind *frmFind::instance(bool create)
 {
+    // A window of its own above the main window, which it names as its owner so that the
+    // window manager gives it the focus when it opens.
     if (!s_open && create)
-        s_open = new frmFind;
+        s_open = new frmFind(frmMain::instance());
     return s_open;
 }
 

@@ -198,6 +198,8 @@ void tst_EditFind::freshSearchMatchesAtTheCaretThenSteps()
     m_wb->main->mnuFindItem_Click(0);
     frmFind *f = frmFind::instance(false);
     QVERIFY(f && f->isVisible());
+    QApplication::setActiveWindow(f); // the dialog has the focus while the user searches
+    QVERIFY(m_wb->main->activeEditor() == m_w);
     f->Text1->setText(QStringLiteral("語"));
     f->cmdFind[0]->click();
     QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), 2); // at the caret itself
@@ -255,7 +257,7 @@ void tst_EditFind::dialogControls()
     frmFind *f = frmFind::instance(false);
     QCOMPARE(f->windowTitle(), QStringLiteral("文字列の検索"));
     QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(!f->parentWidget());
+    QVERIFY(f->isWindow()); // a window of its own, not a child window of the main window
     QCOMPARE(f->geometry(), QRect(75, 228, 466, 106));
     QVERIFY(f->optDirection[0]->isChecked());
     QVERIFY(!f->cmdFind[0]->isEnabled());
