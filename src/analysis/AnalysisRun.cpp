@@ -1,5 +1,197 @@
 #include "AnalysisRun.h"
 
+#include "OutputReader.h"
+#include "app/frmMain.h"
+#include "common/ProcessRunner.h"
+#include "common/ShiftJis.h"
+#include "common/TextFile.h"
+#include "documents/DocumentTable.h"
+#include "documents/EditorWindows.h"
+#include "documents/SourceText.h"
+#include "documents/frmEditor1.h"
+#include "settings/Globals.h"
+#include "ui/Toolkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace {
+
+bool s_running = false; // one run at a time, whichever button or menu asks
+
+QString libFolder()
+{
+    return Globals::settings().gEnginePath[2] + QStringLiteral("lib");
+}
+
+QString libFile(const QString &name)
+{
+    return QDir(libFolder()).filePath(name);
+}
+
+void tell(const QString &text, ui::Icon icon = ui::Icon::Exclamation)
+{
+    ui::MsgBox(text, ui::Buttons::OK, icon);
+}
+
+// A plain file stands where the lib folder belongs: ask, then move it to lib.bak.
+bool replaceLibFile()
+{
+    const QString lib = libFolder();
+    const ui::Answer answer = ui::MsgBox(
+        lib + QStringLiteral(" ﾌｫﾙﾀﾞが作成できません。\r\n'lib'ファイルを'lib.bak'にリネームします"), ui::Buttons::OKCancel);
+    if (answer != ui::Answer::OK) {
+        tell(QStringLiteral("処理を中断します。"));
+        return false;
+    }
+    QFile file(lib);
+    if (!file.rename(lib + QStringLiteral(".bak"))) {
+        // An existing lib.bak is never replaced.
+        tell(lib + QStringLiteral(" を lib.bak に移せません。\r\n") + file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool makeLibFolder()
+{
+    if (QDir().mkdir(libFolder()))
+        return true;
+    tell(libFolder() + QStringLiteral(" ﾌｫﾙﾀﾞが作成できません。"));
+    return false;
+}
+
+enum class Prepared { Ready, Stopped, AnalyzerMissing };
+
+Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
+{
+    const Settings &s = Globals::settings();
+    const QString root = s.gEnginePath[2];
+    if (root.isEmpty() || PathKind(root) != kPathFolder)
+        return Prepared::AnalyzerMissing;
+
+    switch (PathKind(libFolder())) {
+    case kPathFile:
+        if (!replaceLibFile() || !makeLibFolder())
+            return Prepared::Stopped;
+        break;
+    case kPathNone:
+        if (!makeLibFolder())
+            return Prepared::Stopped;
+        break;
+    case kPathOther:
+        tell(libFolder() + QStringLiteral(" はﾌｫﾙﾀﾞではありません。"));
+        return Prepared::Stopped;
+    default:
+        break;
+    }
+
+    QString error;
+    if (!writeTextFile(libFile(kAnalyzerInput), target->RichTextBox1->toPlainText(), &error)) {
+        tell(libFile(kAnalyzerInput) + QStringLiteral(" を書き込めません。\r\n") + error);
+        return Prepared::Stopped;
+    }
+    const QString output = libFile(kAnalyzerOutput);
+    if (QFile::exists(output) && !QFile::remove(output)) {
+        // A stale output would pass for this run's.
+        tell(output + QStringLiteral(" を削除できません。"));
+        return Prepared::Stopped;
+    }
+
+    if (!QDir::setCurrent(libFolder()))
+        return Prepared::AnalyzerMissing;
+    const std::optional<int> solutions = solutionCount(s.gAnsNum);
+    if (!solutions)
+        return Prepared::AnalyzerMissing;
+    if (PathKind(s.gEnginePath[0]) != kPathFile)
+        return Prepared::AnalyzerMissing;
+    line = analyzerCommandLine(s.gEnginePath[0], *solutions);
+    return Prepared::Ready;
+}
+
+} // namespace
+
+std::optional<AnalyzerCommandLine> PrepareAnalyzerRun()
+{
+    for (;;) {
+        frmMain *main = frmMain::instance();
+        frmEditor1 *target = main ? main->activeEditor() : nullptr;
+        if (!target || target->slot() == 0) {
+            tell(QStringLiteral("解析するｴﾃﾞｨﾀｳｨﾝﾄﾞｳがありません。"));
+            return std::nullopt;
+        }
+        gCurrentDoc = target->slot();
+        AnalyzerCommandLine line;
+        switch (prepare(target, line)) {
+        case Prepared::Ready:
+            return line;
+        case Prepared::Stopped:
+            return std::nullopt;
+        case Prepared::AnalyzerMissing:
+            if (ui::MsgBox(QStringLiteral("BreakFast(cbf.exe)が存在しません。"), ui::Buttons::RetryCancel) !=
+                ui::Answer::Retry)
+                return std::nullopt; // the project form, where the paths are set, is not built yet
+            break;
+        }
+    }
+}
+
+void ReadOutput(qint16 slot)
+{
+    frmEditor1 *w = editorOf(slot);
+    if (!w)
+        return;
+    QByteArray bytes;
+    readFileBytes(libFile(kAnalyzerOutput), bytes, nullptr);
+    fillResults(*w->ListItems, fromShiftJis(bytes));
+    w->RichTextBox2->setVisible(false);
+    w->ListView1->setVisible(true);
+}
+
 void RunAnalysis()
 {
+    if (s_running)
+        return;
+    if (frmEditor1 *current = editorOf(gCurrentDoc))
+        current->cmdECommand[1]->setEnabled(false);
+    if (Globals::settings().gParser == QLatin1String("chasen")) {
+        tell(QStringLiteral("ChaSen の解析は使えません。ﾊﾟｰｻﾞ切替で breakfast を選んでください。"));
+        return;
+    }
+    s_running = true;
+    const std::optional<AnalyzerCommandLine> line = PrepareAnalyzerRun();
+    if (!line) {
+        s_running = false;
+        return;
+    }
+    const qint16 slot = gCurrentDoc;
+    const QPointer<frmEditor1> target = editorOf(slot);
+    try {
+        RunAndWait(line->command, 0);
+    } catch (const RunError &e) {
+        s_running = false;
+        tell(QStringLiteral("解析プログラムを起動できません。\r\n") + e.message());
+        return;
+    }
+    s_running = false;
+    const QString output = libFile(kAnalyzerOutput);
+    if (!QFile::exists(output)) {
+        ui::MsgBox(QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。"), ui::Buttons::OK,
+                   ui::Icon::None, line->text);
+        return;
+    }
+    if (!target) // closed during the run: nothing to show the output in
+        return;
+    QByteArray bytes;
+    readFileBytes(output, bytes, nullptr);
+    target->RichTextBox2->setPlainText(toPaneText(fromShiftJis(bytes)));
+    target->RichTextBox2->setVisible(true);
+    target->ListView1->setVisible(false);
+    ui::setBusy(true);
+    ReadOutput(slot);
+    ui::setBusy(false);
 }

@@ -34,19 +34,34 @@ void ResultModel::endFill()
 void ResultModel::clear()
 {
     beginResetModel();
+    clearRows();
+    endResetModel();
+}
+
+void ResultModel::clearRows()
+{
     m_text.clear();
     m_text.squeeze();
     m_offsets.assign(1, 0);
     m_icon.clear();
-    endResetModel();
+}
+
+void ResultModel::reserveText(qsizetype characters)
+{
+    m_text.reserve(characters);
 }
 
 QString ResultModel::cell(int row, int column) const
 {
+    return cellView(row, column).toString();
+}
+
+QStringView ResultModel::cellView(int row, int column) const
+{
     if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
-        return QString();
+        return QStringView();
     const std::size_t i = std::size_t(row) * kColumns + std::size_t(column);
-    return m_text.mid(qsizetype(m_offsets[i]), qsizetype(m_offsets[i + 1] - m_offsets[i]));
+    return QStringView(m_text).mid(qsizetype(m_offsets[i]), qsizetype(m_offsets[i + 1] - m_offsets[i]));
 }
 
 void ResultModel::setSmallIcon(const QIcon &icon)

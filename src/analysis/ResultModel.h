@@ -22,8 +22,14 @@ public:
     void appendRow(const Row &cells, bool withIcon = false);
     void endFill();
     void clear();
+    // Inside a fill: drops every row.
+    void clearRows();
+    // Rows are appended from views into text that may go away; a hint of the text to come
+    // saves reallocations.
+    void reserveText(qsizetype characters);
 
     QString cell(int row, int column) const;
+    QStringView cellView(int row, int column) const;
     bool hasIcon(int row) const { return m_icon[std::size_t(row)]; }
 
     // The small icon shown before the first column of flagged rows.

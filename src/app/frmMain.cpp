@@ -320,7 +320,7 @@ void frmMain::FileSave()
     }
     const QString path = activeChild()->windowTitle();
     if (!path.isEmpty())
-        SaveTextAndResult(path);
+        SaveTextAndResult(activeEditor(), path);
 }
 
 void frmMain::FileSaveAs()
@@ -330,7 +330,7 @@ void frmMain::FileSaveAs()
     const QString caption = activeChild()->windowTitle();
     const QString answer = AskSaveFileName(startsUntitled(caption) ? QStringLiteral("Untitled.txt") : caption);
     if (!answer.isEmpty())
-        SaveTextAndResult(answer);
+        SaveTextAndResult(activeEditor(), answer);
 }
 
 void frmMain::mnuEditItem_Click(int index)

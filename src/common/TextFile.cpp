@@ -98,7 +98,11 @@ QString toCrLf(const QString &text)
 
 bool encodeForFile(const QString &text, QByteArray &bytes, QString *error)
 {
-    const QString crlf = toCrLf(text);
+    return encodeText(toCrLf(text), bytes, error);
+}
+
+bool encodeText(const QString &crlf, QByteArray &bytes, QString *error)
+{
     cp932::EncodeStats stats;
     bytes = toShiftJis(crlf, &stats);
     if (stats.ok())

@@ -28,6 +28,10 @@ bool readTextFile(const QString &path, TextFileContent &content, QString *error)
 // "\n" not preceded by "\r" becomes CR LF; other line ends stay as they are.
 QString toCrLf(const QString &text);
 
+// The CP932 bytes of `text` as it stands. On a character CP932 lacks, returns false with a
+// message naming the character and its line.
+bool encodeText(const QString &text, QByteArray &bytes, QString *error);
+
 // The CP932 bytes of `text` with CR LF line ends. On a character CP932 lacks, returns false
 // with a message naming the character and its line.
 bool encodeForFile(const QString &text, QByteArray &bytes, QString *error);

@@ -1,10 +1,22 @@
-// Opening text files into editor windows and asking for the name to save under.
+// Opening text files into editor windows, asking for the name to save under, and the
+// question asked when a changed editor window closes.
 #pragma once
 
 #include <QString>
 
+class frmEditor1;
+
+inline const QString kTextFileFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ (*.*)|*.*|");
+
 // Asks for a text file to open and opens it.
 void OpenFileCommand();
 
+// Opens the file into a new editor window, or brings the window that shows it to the front.
+void OpenDocument(const QString &path);
+
 // The save dialog with a proposed name; the chosen path, or empty when cancelled.
 QString AskSaveFileName(const QString &proposal);
+
+// Before a changed window closes: save it (Yes), drop the changes (No) or keep it open
+// (Cancel). True when the window may close.
+bool AskToSaveBeforeClosing(frmEditor1 *window);

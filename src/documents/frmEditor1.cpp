@@ -2,6 +2,7 @@
 
 #include "DocumentTable.h"
 #include "EditorWindows.h"
+#include "OpenSave.h"
 #include "PaneGeometry.h"
 #include "SplitterBar.h"
 #include "analysis/ResultModel.h"
@@ -225,7 +226,7 @@ void frmEditor1::Picture1_MouseUp()
 
 bool frmEditor1::Form_QueryUnload()
 {
-    return true;
+    return AskToSaveBeforeClosing(this);
 }
 
 void frmEditor1::closeEvent(QCloseEvent *event)

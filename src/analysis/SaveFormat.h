@@ -1,0 +1,31 @@
+// How text and result are laid out when saved: the result rows with their delimiter, the
+// separator line of one-file saves, and the result file's path beside the text file.
+#pragma once
+
+#include <QString>
+
+class ResultModel;
+
+inline const QString kSeparatorEmptyLine = QStringLiteral("改行ｺｰﾄﾞ(LfCr)");
+
+struct RowFormat {
+    QString start;     // before column A
+    QString delimiter; // between columns
+    QString end;       // after column E, before CR LF
+};
+
+// The delimiter choice of the save-format settings; any other text is its own delimiter.
+RowFormat rowFormatFor(const QString &choice);
+
+// One row per list row, each ending in CR LF; nothing inside a column is escaped.
+QString resultRowsText(const ResultModel &rows, const QString &choice);
+
+// The separator line's text ("改行ｺｰﾄﾞ(LfCr)" stands for an empty line).
+QString separatorLine(const QString &separator);
+
+// The whole one-file save: text, an empty line, the separator line, then the result.
+QString oneFileText(const QString &text, const QString &separator, const QString &result);
+
+// The result path beside a text path whose last three characters are "txt" in any case:
+// those three replaced by the extension. Empty for any other path.
+QString derivedResultPath(const QString &textPath, const QString &extension);
