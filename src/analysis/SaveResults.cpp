@@ -15,11 +15,17 @@
 
 namespace {
 
-// Writes text whose line ends are already CR LF, with the final CR LF every file ends with.
-bool writeWithFinalLineEnd(const QString &path, const QString &crlfText, QString *error)
+enum class FinalLineEnd { Always, IfMissing };
+
+// Writes text whose line ends are already CR LF, with the CR LF every file ends with. The
+// text file gets it only when its last line has none, so that opening and saving a text
+// leaves it as it was instead of adding an empty line each time.
+bool writeWithFinalLineEnd(const QString &path, const QString &crlfText, QString *error,
+                           FinalLineEnd final = FinalLineEnd::Always)
 {
+    const bool add = final == FinalLineEnd::Always || !crlfText.endsWith(QStringLiteral("\r\n"));
     QByteArray bytes;
-    if (!encodeText(crlfText + QStringLiteral("\r\n"), bytes, error)) {
+    if (!encodeText(add ? crlfText + QStringLiteral("\r\n") : crlfText, bytes, error)) {
         *error = path + QStringLiteral("\r\n") + *error;
         return false;
     }
@@ -72,7 +78,7 @@ void SaveTextAndResult(frmEditor1 *window, const QString &path)
         else
             lastFailure = error;
     } else {
-        if (writeWithFinalLineEnd(path, text, &error))
+        if (writeWithFinalLineEnd(path, text, &error, FinalLineEnd::IfMissing))
             window->setWindowTitle(path);
         else
             lastFailure = error;

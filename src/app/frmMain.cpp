@@ -14,6 +14,8 @@
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
+#include "settings/frmEnv.h"
+#include "settings/frmEnv2.h"
 #include "ui/Toolkit.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/Units.h"
@@ -50,6 +52,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("SORVANTA"));
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(ui::vbColor(kBackColor));
+    // A child window larger than the client area can be scrolled into view.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
         if (auto *editor = qobject_cast<frmEditor1 *>(w))
@@ -365,6 +370,10 @@ void frmMain::mnuProjectItem_Click(int index)
 
 void frmMain::mnuEnvItem_Click(int index)
 {
+    if (index == 0)
+        frmEnv::showDialog();
+    else if (index == 1)
+        frmEnv2::showDialog();
     if (index == 3 || index == 4) {
         QAction *item = mnuEnvItem[std::size_t(index)];
         item->setChecked(!item->isChecked());

@@ -3,6 +3,8 @@
 ui::Answer ScriptedToolkit::showMessage(const ui::Message &message)
 {
     messages.append(message);
+    if (onMessage)
+        onMessage(message);
     if (!answers.isEmpty())
         return answers.takeFirst();
     switch (message.buttons) {

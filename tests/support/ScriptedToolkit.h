@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class ScriptedToolkit : public ui::Toolkit {
 public:
@@ -24,6 +25,8 @@ public:
     QStringList files;
 
     QList<ui::Message> messages;
+    // Called with each message before it is answered, as a user would act meanwhile.
+    std::function<void(const ui::Message &)> onMessage;
     struct DialogCall {
         ui::FileDialogMode mode;
         QString filter;

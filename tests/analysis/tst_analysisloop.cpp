@@ -1,0 +1,495 @@
+// The analysis loop end to end: open a Shift-JIS text, run the analyzer through the menu,
+// read its output into both views, save text and result; and every way it can go wrong.
+#include "Workbench.h"
+#include "analysis/AnalysisRun.h"
+#include "analysis/ResultModel.h"
+#include "common/ShiftJis.h"
+#include "documents/OpenSave.h"
+#include "documents/SourceText.h"
+#include "settings/Globals.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+QByteArray golden(const char *name)
+{
+    QFile f(QStringLiteral(ANALYSIS_DATA "/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing golden file");
+}
+
+QString rawPaneText()
+{
+    return toPaneText(fromShiftJis(golden("raw.expected"))).chopped(1); // the file ends in an extra CR LF
+}
+
+} // namespace
+
+class tst_AnalysisLoop : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void openRunAndSave_data();
+    void openRunAndSave();
+    void solutionsAreAskedFor();
+    void plainFileNamedLib_data();
+    void plainFileNamedLib();
+    void staleOutputNeverCounts();
+    void missingAnalyzerAsksToRetry();
+    void textShiftJisLacksStopsTheRun();
+    void chasenIsNotStarted();
+    void runKeepsItsWindow();
+    void closeQuestion_data();
+    void closeQuestion();
+    void cancelWhileTheMainWindowClosesKeepsItRunning();
+    void openingFiles();
+    void damagedBytesSurviveOpenAndSave();
+    void resultPathAsked_data();
+    void resultPathAsked();
+    void saveFailureIsReportedAtTheEnd();
+
+private:
+    frmEditor1 *openSample();
+    void run() { m_wb->main->mnuProjectItem_Click(2); }
+    QString file(const QString &name) const { return m_wb->folder.file(name); }
+
+    Workbench *m_wb = nullptr;
+};
+
+void tst_AnalysisLoop::init()
+{
+    m_wb = new Workbench;
+    QDir(m_wb->folder.path()).mkpath(QStringLiteral("bf/lib"));
+    Settings &s = Globals::settings();
+    s.gEnginePath[0] = QStringLiteral(FIXTURE_CBF);
+    s.gEnginePath[2] = file(QStringLiteral("bf/"));
+    m_wb->folder.write(QStringLiteral("sample.txt"), golden("sample.txt"));
+}
+
+void tst_AnalysisLoop::cleanup()
+{
+    qunsetenv("FIXTURE_CBF_SLEEP_MS");
+    delete m_wb;
+    m_wb = nullptr;
+}
+
+frmEditor1 *tst_AnalysisLoop::openSample()
+{
+    m_wb->ui.files << file(QStringLiteral("sample.txt"));
+    m_wb->main->mnuFileItem_Click(1);
+    return m_wb->main->activeEditor();
+}
+
+void tst_AnalysisLoop::openRunAndSave_data()
+{
+    QTest::addColumn<bool>("separate");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<QString>("delimiter");
+    QTest::addColumn<QString>("textGolden");
+    QTest::addColumn<QString>("resultGolden"); // empty: no result file
+    QTest::newRow("two files, tab") << true << "" << true << "タブ区切り(9)" << "sample.txt" << "tab.expected";
+    QTest::newRow("two files, quoted comma") << true << "" << true << "ﾀﾞﾌﾞﾙｸｫｰﾄとｶﾝﾏ(\",\")" << "sample.txt"
+                                            << "quoted.expected";
+    QTest::newRow("two files, typed delimiter") << true << "" << true << ";" << "sample.txt" << "semicolon.expected";
+    QTest::newRow("two files, output untouched") << true << "" << false << "タブ区切り(9)" << "sample.txt"
+                                                << "raw.expected";
+    QTest::newRow("one file, separator line") << false << "**********ここから解析結果" << true << "タブ区切り(9)"
+                                             << "onefile.expected" << "";
+    QTest::newRow("one file, empty line, blanks") << false << "改行ｺｰﾄﾞ(LfCr)" << true << "ｽﾍﾟｰｽ区切り(32)"
+                                                 << "onefile-emptyline.expected" << "";
+}
+
+void tst_AnalysisLoop::openRunAndSave()
+{
+    QFETCH(bool, separate);
+    QFETCH(QString, separator);
+    QFETCH(bool, rows);
+    QFETCH(QString, delimiter);
+    QFETCH(QString, textGolden);
+    QFETCH(QString, resultGolden);
+
+    frmEditor1 *w = openSample();
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), file(QStringLiteral("sample.txt")));
+    QCOMPARE(w->RichTextBox1->toPlainText(), QStringLiteral("今日は良い天気。\nab\n"));
+    QCOMPARE(m_wb->ui.dialogs.value(0).filter, kTextFileFilter);
+
+    run();
+    QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messages.value(0).text));
+    const QStringList args = QString::fromUtf8(QByteArray(m_wb->folder.read(QStringLiteral("bf/lib/fixture_cbf.args")))).split(u'\n');
+    QCOMPARE(args.value(0), QDir(file(QStringLiteral("bf/lib"))).canonicalPath());
+    QCOMPARE(args.mid(1, 5), (QStringList{"-j", "-y", "-o", "outtemp.txt", "temp.txt"}));
+    QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/temp.txt")), golden("sample.txt"));
+    QCOMPARE(w->RichTextBox2->toPlainText(), rawPaneText());
+    QVERIFY(w->ListView1->isVisible() && !w->RichTextBox2->isVisible());
+    QCOMPARE(w->ListItems->rowCount(), 12);
+    QCOMPARE(w->ListItems->cell(1, 1), QStringLiteral("(名詞-一般)"));
+    QVERIFY(w->ListItems->hasIcon(0) && !w->ListItems->hasIcon(1));
+    QVERIFY(!w->cmdECommand[1]->isEnabled());
+    QVERIFY(gDocs[std::size_t(w->slot())].ResultChanged);
+    w->cmdECommand[0]->click(); // the raw output, then the list again
+    QVERIFY(w->RichTextBox2->isVisible() && !w->ListView1->isVisible());
+    w->cmdECommand[0]->click();
+
+    Settings &s = Globals::settings();
+    s.gSaveType = separate;
+    s.gSepareter = separator;
+    s.gAnlydSaveType = rows;
+    s.gCSVSet1 = delimiter;
+    m_wb->ui.files << file(QStringLiteral("out.txt"));
+    m_wb->main->mnuFileItem_Click(3); // Save As
+    QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messages.value(0).text));
+    QCOMPARE(m_wb->ui.dialogs.value(1).fileName, file(QStringLiteral("sample.txt")));
+    QCOMPARE(m_wb->folder.read(QStringLiteral("out.txt")), golden(qPrintable(textGolden)));
+    if (resultGolden.isEmpty())
+        QVERIFY(!m_wb->folder.exists(QStringLiteral("out.csv")));
+    else
+        QCOMPARE(m_wb->folder.read(QStringLiteral("out.csv")), golden(qPrintable(resultGolden)));
+    QCOMPARE(w->windowTitle(), file(QStringLiteral("out.txt")));
+    QCOMPARE(gDocs[std::size_t(w->slot())].FileName, file(QStringLiteral("sample.txt")));
+    QVERIFY(!gDocs[std::size_t(w->slot())].TextChanged && !gDocs[std::size_t(w->slot())].ResultChanged);
+
+    // Save now writes under the caption without asking.
+    m_wb->main->mnuFileItem_Click(2);
+    QCOMPARE(m_wb->ui.dialogs.size(), 2);
+    QCOMPARE(m_wb->folder.read(QStringLiteral("out.txt")), golden(qPrintable(textGolden)));
+}
+
+void tst_AnalysisLoop::solutionsAreAskedFor()
+{
+    Globals::settings().gAnsNum = QStringLiteral("   2.7");
+    frmEditor1 *w = openSample();
+    run();
+    const QByteArray args = m_wb->folder.read(QStringLiteral("bf/lib/fixture_cbf.args"));
+    QVERIFY(args.contains("\n-ab2\n"));
+    QCOMPARE(w->ListItems->rowCount(), 24);
+    QCOMPARE(w->ListItems->cell(9, 0), QStringLiteral("accumulated cost = 200"));
+
+    Globals::settings().gAnsNum = QStringLiteral("many");
+    w->RichTextBox1->insertPlainText(QStringLiteral("x"));
+    m_wb->ui.answers << ui::Answer::Cancel;
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, QStringLiteral("BreakFast(cbf.exe)が存在しません。"));
+    QCOMPARE(w->ListItems->rowCount(), 24); // untouched
+}
+
+void tst_AnalysisLoop::plainFileNamedLib_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK moves it aside") << true;
+    QTest::newRow("Cancel stops") << false;
+}
+
+void tst_AnalysisLoop::plainFileNamedLib()
+{
+    QFETCH(bool, ok);
+    QDir(file(QStringLiteral("bf/lib"))).removeRecursively();
+    m_wb->folder.write(QStringLiteral("bf/lib"), "not a folder");
+    frmEditor1 *w = openSample();
+    m_wb->ui.answers << (ok ? ui::Answer::OK : ui::Answer::Cancel);
+    run();
+    const ui::Message &ask = m_wb->ui.messages.value(0);
+    QCOMPARE(ask.text, file(QStringLiteral("bf/lib")) +
+                           QStringLiteral(" ﾌｫﾙﾀﾞが作成できません。\r\n'lib'ファイルを'lib.bak'にリネームします"));
+    QCOMPARE(ask.buttons, ui::Buttons::OKCancel);
+    QCOMPARE(ask.title, QStringLiteral("Sorvanta"));
+    if (ok) {
+        QCOMPARE(m_wb->ui.messages.size(), 1);
+        QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib.bak")), QByteArray("not a folder"));
+        QVERIFY(QFileInfo(file(QStringLiteral("bf/lib"))).isDir());
+        QCOMPARE(w->ListItems->rowCount(), 12);
+    } else {
+        QCOMPARE(m_wb->ui.messages.size(), 2);
+        QCOMPARE(m_wb->ui.messages[1].text, QStringLiteral("処理を中断します。"));
+        QCOMPARE(m_wb->ui.messages[1].icon, ui::Icon::Exclamation);
+        QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib")), QByteArray("not a folder"));
+        QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib.bak")));
+        QCOMPARE(w->ListItems->rowCount(), 0);
+        QVERIFY(w->RichTextBox2->toPlainText().isEmpty());
+    }
+}
+
+void tst_AnalysisLoop::staleOutputNeverCounts()
+{
+    m_wb->folder.write(QStringLiteral("bf/lib/outtemp.txt"), "old (x) y z w\r\n");
+    Globals::settings().gEnginePath[0] = file(QStringLiteral("silent"));
+    m_wb->folder.write(QStringLiteral("silent"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(file(QStringLiteral("silent")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    frmEditor1 *w = openSample();
+    w->RichTextBox2->setPlainText(QStringLiteral("前の結果"));
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。"));
+    QCOMPARE(m_wb->ui.messages[0].title, file(QStringLiteral("silent")) + QStringLiteral(" -j -y -o outtemp.txt temp.txt"));
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::None);
+    QCOMPARE(w->RichTextBox2->toPlainText(), QStringLiteral("前の結果"));
+    QCOMPARE(w->ListItems->rowCount(), 0);
+}
+
+void tst_AnalysisLoop::missingAnalyzerAsksToRetry()
+{
+    const QString root = Globals::settings().gEnginePath[2];
+    Globals::settings().gEnginePath[2] = file(QStringLiteral("elsewhere/"));
+    frmEditor1 *w = openSample();
+    // Retry once the user has fixed the root while the message waits.
+    m_wb->ui.onMessage = [&](const ui::Message &m) {
+        if (m.buttons == ui::Buttons::RetryCancel)
+            Globals::settings().gEnginePath[2] = root;
+    };
+    m_wb->ui.answers << ui::Answer::Retry;
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, QStringLiteral("BreakFast(cbf.exe)が存在しません。"));
+    QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::RetryCancel);
+    QCOMPARE(w->ListItems->rowCount(), 12);
+
+    // A missing program asks the same; Cancel ends the run.
+    m_wb->ui.onMessage = nullptr;
+    Globals::settings().gEnginePath[0] = file(QStringLiteral("bf/bin/cbf"));
+    w->RichTextBox1->insertPlainText(QStringLiteral("x"));
+    m_wb->ui.answers << ui::Answer::Cancel;
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 2);
+    QCOMPARE(m_wb->ui.messages[1].text, QStringLiteral("BreakFast(cbf.exe)が存在しません。"));
+}
+
+void tst_AnalysisLoop::textShiftJisLacksStopsTheRun()
+{
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(QStringLiteral("一行目\n𠮷野家"));
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.contains(QStringLiteral("𠮷")));
+    QVERIFY(m_wb->ui.messages[0].text.contains(QStringLiteral("2 行目")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/fixture_cbf.args")));
+    QVERIFY(w->RichTextBox2->toPlainText().isEmpty());
+}
+
+void tst_AnalysisLoop::chasenIsNotStarted()
+{
+    frmEditor1 *w = openSample();
+    Globals::settings().gParser = QStringLiteral("chasen");
+    QVERIFY(w->cmdECommand[1]->isEnabled());
+    w->cmdECommand[1]->click();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.contains(QStringLiteral("ChaSen")));
+    QVERIFY(!w->cmdECommand[1]->isEnabled());
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+}
+
+void tst_AnalysisLoop::runKeepsItsWindow()
+{
+    frmEditor1 *target = openSample();
+    frmEditor1 *other = m_wb->newDocument();
+    m_wb->main->mdiArea()->setActiveSubWindow(target);
+    qputenv("FIXTURE_CBF_SLEEP_MS", "400");
+    QTimer::singleShot(100, [&] { m_wb->main->mdiArea()->setActiveSubWindow(other); });
+    run();
+    QCOMPARE(m_wb->main->activeEditor(), other);
+    QCOMPARE(target->ListItems->rowCount(), 12);
+    QCOMPARE(other->ListItems->rowCount(), 0);
+    QVERIFY(other->RichTextBox2->toPlainText().isEmpty());
+}
+
+// Each row: how the document was changed, the answer, the answers to the save dialog, and
+// what must follow.
+void tst_AnalysisLoop::closeQuestion_data()
+{
+    QTest::addColumn<QString>("document"); // "untitled" or "named"
+    QTest::addColumn<QString>("change");   // "none", "text" or "result"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs"); // the save dialog's answer
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("written"); // the file that must now hold the text, or ""
+    QTest::newRow("unchanged closes at once") << "named" << "none" << int(ui::Answer::Yes) << "" << false << true << "";
+    QTest::newRow("a changed result is asked about") << "named" << "result" << int(ui::Answer::No) << "" << true
+                                                     << true << "";
+    QTest::newRow("Yes on a named document saves under its caption")
+        << "named" << "text" << int(ui::Answer::Yes) << "" << true << true << "sample.txt";
+    QTest::newRow("Yes on an untitled document asks for a name")
+        << "untitled" << "text" << int(ui::Answer::Yes) << "new.txt" << true << true << "new.txt";
+    QTest::newRow("a cancelled save dialog still closes") << "untitled" << "text" << int(ui::Answer::Yes) << ""
+                                                          << true << true << "";
+    QTest::newRow("Cancel keeps the window") << "named" << "text" << int(ui::Answer::Cancel) << "" << true << false
+                                             << "";
+}
+
+void tst_AnalysisLoop::closeQuestion()
+{
+    QFETCH(QString, document);
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, asked);
+    QFETCH(bool, closed);
+    QFETCH(QString, written);
+    frmEditor1 *w = document == QLatin1String("named") ? openSample() : m_wb->newDocument();
+    const QString caption = w->windowTitle();
+    if (change == QLatin1String("text"))
+        w->RichTextBox1->setPlainText(QStringLiteral("書き換え"));
+    else if (change == QLatin1String("result"))
+        run();
+    m_wb->ui.answers << ui::Answer(answer);
+    m_wb->ui.files << (saveAs.isEmpty() ? QString() : file(saveAs));
+    const int dialogsBefore = int(m_wb->ui.dialogs.size());
+    const qint16 slot = w->slot();
+    m_wb->closeSlot(slot);
+
+    QCOMPARE(!m_wb->ui.messages.isEmpty(), asked);
+    if (asked) {
+        const ui::Message &m = m_wb->ui.messages[0];
+        QCOMPARE(m.text, caption + QStringLiteral("は変更されています。\n\r変更を保存しますか ?"));
+        QCOMPARE(m.buttons, ui::Buttons::YesNoCancel);
+        QCOMPARE(m.icon, ui::Icon::Exclamation);
+        QCOMPARE(m.title, QStringLiteral("SORVANTA"));
+    }
+    if (document == QLatin1String("untitled") && answer == int(ui::Answer::Yes))
+        QCOMPARE(m_wb->ui.dialogs.value(dialogsBefore).fileName, QStringLiteral("untitled.txt"));
+    else
+        QCOMPARE(int(m_wb->ui.dialogs.size()), dialogsBefore);
+    QCOMPARE(gDocs[std::size_t(slot)].Free, closed);
+    if (!written.isEmpty())
+        QCOMPARE(m_wb->folder.read(written), toShiftJis(u"書き換え\r\n"));
+    else if (document == QLatin1String("named"))
+        QCOMPARE(m_wb->folder.read(QStringLiteral("sample.txt")), golden("sample.txt"));
+}
+
+void tst_AnalysisLoop::cancelWhileTheMainWindowClosesKeepsItRunning()
+{
+    frmEditor1 *w = openSample();
+    w->RichTextBox1->insertPlainText(QStringLiteral("未保存"));
+    Globals::settings().gCSVSet0 = QStringLiteral("before-question");
+    bool settingsWritten = false;
+    m_wb->ui.onMessage = [&](const ui::Message &) {
+        settingsWritten = m_wb->folder.read(QStringLiteral("Sorvanta.ini")).contains("gCSVSet0=before-question");
+    };
+    m_wb->ui.answers << ui::Answer::Cancel;
+    QVERIFY(!m_wb->main->close());
+    QVERIFY(settingsWritten); // written before the question, whatever the answer
+    QVERIFY(m_wb->main->isVisible());
+    QVERIFY(!gDocs[std::size_t(w->slot())].Free);
+    QVERIFY(w->RichTextBox1->toPlainText().startsWith(QStringLiteral("未保存")));
+}
+
+void tst_AnalysisLoop::openingFiles()
+{
+    frmMain &m = *m_wb->main;
+    for (const char *key : {"Cut", "Copy", "Paste"})
+        m.toolbarButton(QLatin1String(key))->setEnabled(false);
+    m_wb->ui.files << QString(); // cancelled
+    m.mnuFileItem_Click(1);
+    QVERIFY(m_wb->openCaptions().isEmpty());
+    QVERIFY(!m.toolbarButton(QStringLiteral("Paste"))->isEnabled());
+
+    m_wb->ui.files << file(QStringLiteral("missing.txt"));
+    m.mnuFileItem_Click(1);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, file(QStringLiteral("missing.txt")) + QStringLiteral(" ﾌｧｲﾙを開けません。"));
+    QCOMPARE(m_wb->ui.messages[0].title, QStringLiteral("Sorvanta"));
+    QVERIFY(m_wb->openCaptions().isEmpty());
+    for (const char *key : {"Cut", "Copy", "Paste"})
+        QVERIFY(m.toolbarButton(QLatin1String(key))->isEnabled());
+
+    frmEditor1 *w = openSample();
+    w->RichTextBox1->insertPlainText(QStringLiteral("編集中"));
+    m_wb->newDocument();
+    frmEditor1 *again = openSample(); // the same path: the same window, to the front, unchanged
+    QCOMPARE(again, w);
+    QVERIFY(w->RichTextBox1->toPlainText().startsWith(QStringLiteral("編集中")));
+    QVERIFY(gDocs[std::size_t(w->slot())].TextChanged);
+    QCOMPARE(m_wb->openCaptions().size(), 2);
+
+    m_wb->folder.write(QStringLiteral("SAMPLE.txt"), golden("sample.txt"));
+    OpenDocument(file(QStringLiteral("SAMPLE.txt"))); // another name, another window
+    QCOMPARE(m_wb->openCaptions().size(), 3);
+
+    m_wb->folder.write(QStringLiteral("utf8.txt"), QStringLiteral("今日は良い天気です。\n").toUtf8());
+    m_wb->ui.messages.clear();
+    OpenDocument(file(QStringLiteral("utf8.txt")));
+    QCOMPARE(m_wb->main->activeEditor()->RichTextBox1->toPlainText(), QStringLiteral("今日は良い天気です。\n"));
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.contains(QStringLiteral("UTF-8")));
+    QVERIFY(!gDocs[std::size_t(m_wb->main->activeEditor()->slot())].TextChanged);
+}
+
+void tst_AnalysisLoop::damagedBytesSurviveOpenAndSave()
+{
+    const QByteArray damaged("\x8A\xBF\x80\x8E\x9A\r\n", 7); // 漢, a byte that is no character, 字
+    m_wb->folder.write(QStringLiteral("damaged.txt"), damaged);
+    OpenDocument(file(QStringLiteral("damaged.txt")));
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.contains(QStringLiteral("3 バイト目")));
+    m_wb->main->mnuFileItem_Click(2); // Save under its own name
+    QCOMPARE(m_wb->folder.read(QStringLiteral("damaged.txt")), damaged);
+}
+
+void tst_AnalysisLoop::resultPathAsked_data()
+{
+    QTest::addColumn<QString>("textName");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("extension txt would write over the text")
+        << "out.txt" << "txt" << "ﾃﾞﾌｫﾙﾄ(*.txt;*.csv)|*.txt;*.csv|全てのﾌｧｲﾙ(*.*)|*.*|";
+    QTest::newRow("a dat path asks") << "out.dat" << "csv" << "ﾃﾞﾌｫﾙﾄ(*.dat;*.csv)|*.dat;*.csv|全てのﾌｧｲﾙ(*.*)|*.*|";
+}
+
+void tst_AnalysisLoop::resultPathAsked()
+{
+    QFETCH(QString, textName);
+    QFETCH(QString, extension);
+    QFETCH(QString, filter);
+    frmEditor1 *w = openSample();
+    run();
+    Globals::settings().gCSVSet0 = extension;
+    m_wb->ui.files << file(textName) << QString(); // the text name, then cancel the result name
+    m_wb->main->mnuFileItem_Click(3);
+    QCOMPARE(m_wb->ui.dialogs.size(), 3);
+    QCOMPARE(m_wb->ui.dialogs[2].filter, filter);
+    QCOMPARE(m_wb->folder.read(textName), golden("sample.txt"));
+    QCOMPARE(w->windowTitle(), file(textName));
+    QVERIFY(gDocs[std::size_t(w->slot())].ResultChanged); // no result file: still changed
+    QVERIFY(m_wb->ui.messages.isEmpty());
+
+    m_wb->ui.files << file(textName) << file(QStringLiteral("chosen.res"));
+    m_wb->main->mnuFileItem_Click(3);
+    QCOMPARE(m_wb->folder.read(QStringLiteral("chosen.res")), golden("tab.expected"));
+    QVERIFY(!gDocs[std::size_t(w->slot())].ResultChanged);
+}
+
+void tst_AnalysisLoop::saveFailureIsReportedAtTheEnd()
+{
+    frmEditor1 *w = openSample();
+    run();
+    QDir(m_wb->folder.path()).mkdir(QStringLiteral("out.csv")); // the result cannot be written
+    m_wb->ui.files << file(QStringLiteral("out.txt"));
+    m_wb->main->mnuFileItem_Click(3);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Exclamation);
+    QCOMPARE(m_wb->ui.messages[0].title, QStringLiteral("Sorvanta"));
+    QVERIFY(m_wb->ui.messages[0].text.contains(file(QStringLiteral("out.csv"))));
+    QCOMPARE(m_wb->folder.read(QStringLiteral("out.txt")), golden("sample.txt")); // written first
+    QCOMPARE(w->windowTitle(), file(QStringLiteral("out.txt")));
+    QVERIFY(gDocs[std::size_t(w->slot())].ResultChanged);
+
+    // Untitled: Save goes through Save As with "Untitled.txt"; a cancel saves nothing.
+    m_wb->newDocument()->RichTextBox1->setPlainText(QStringLiteral("新しい"));
+    m_wb->ui.files << QString();
+    m_wb->main->mnuFileItem_Click(2);
+    QCOMPARE(m_wb->ui.dialogs.last().fileName, QStringLiteral("Untitled.txt"));
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+}
+
+QTEST_MAIN(tst_AnalysisLoop)
+#include "tst_analysisloop.moc"
