@@ -1,0 +1,282 @@
+// The environment dialog and the save-format dialog: what they load, derive and store.
+#include "Workbench.h"
+#include "settings/EnvOptions.h"
+#include "settings/Globals.h"
+#include "settings/frmEnv.h"
+#include "settings/frmEnv2.h"
+#include "ui/UpDown.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+class tst_EnvDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void breakFastFolder_data();
+    void breakFastFolder();
+    void envLoadsTheStoredFlags_data();
+    void envLoadsTheStoredFlags();
+    void envStoresAndWritesOnOk();
+    void envCancelStoresNothing();
+    void envSpinnerAndCountBox();
+    void envFocusSelectsTheText();
+    void envBrowse();
+    void env2Enabling();
+    void env2StoresWhatIsTyped();
+    void env2ListsAreFilledOncePerOpening();
+    void env2CancelStoresNothing();
+
+private:
+    Workbench *m_wb = nullptr;
+};
+
+void tst_EnvDialogs::init()
+{
+    m_wb = new Workbench;
+}
+
+void tst_EnvDialogs::cleanup()
+{
+    delete m_wb;
+    m_wb = nullptr;
+}
+
+void tst_EnvDialogs::breakFastFolder_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("root, bin and program") << "/opt/bf/bin/cbf" << "/opt/bf/";
+    QTest::newRow("deeper") << "/home/言語/bf/bin/cbf" << "/home/言語/bf/";
+    QTest::newRow("a single separator") << "/cbf" << "";
+    QTest::newRow("relative with one separator") << "bin/cbf" << "";
+    QTest::newRow("no separator") << "cbf" << "";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_EnvDialogs::breakFastFolder()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, folder);
+    QCOMPARE(breakFastFolderFromProgram(program), folder);
+}
+
+void tst_EnvDialogs::envLoadsTheStoredFlags_data()
+{
+    QTest::addColumn<QString>("ambiguity");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<int>("ambiguityButton");
+    QTest::addColumn<int>("displayButton");
+    QTest::addColumn<bool>("formatShown");
+    QTest::addColumn<QString>("storedDisplay");
+    QTest::newRow("-m and -e") << "-m" << "-e" << 1 << 4 << false << "-e";
+    QTest::newRow("-p and -F shows the format box") << "-p" << "-F" << 2 << 7 << true << "-F";
+    QTest::newRow("-c, a disabled button, is shown") << "-b" << "-c" << 0 << 5 << false << "-c";
+    QTest::newRow("unknown flags keep the start selection") << "-x" << "-f " << 0 << 3 << false << "-f";
+    QTest::newRow("case counts") << "-B" << "-E" << 0 << 3 << false << "-f";
+}
+
+void tst_EnvDialogs::envLoadsTheStoredFlags()
+{
+    QFETCH(QString, ambiguity);
+    QFETCH(QString, display);
+    QFETCH(int, ambiguityButton);
+    QFETCH(int, displayButton);
+    QFETCH(bool, formatShown);
+    QFETCH(QString, storedDisplay);
+    Settings &s = Globals::settings();
+    s.gOptions = {ambiguity, display, QString(), QString()};
+    s.gFormat = QStringLiteral("%m\\n");
+    frmEnv *d = frmEnv::showDialog();
+    QVERIFY(d->Option1[std::size_t(ambiguityButton)]->isChecked());
+    QVERIFY(d->Option1[std::size_t(displayButton)]->isChecked());
+    QCOMPARE(d->txtE[2]->isVisibleTo(d), formatShown);
+    QCOMPARE(d->txtE[2]->text(), QStringLiteral("%m\\n"));
+    d->cmdOK[0]->click();
+    QCOMPARE(s.gOptions[1], storedDisplay);
+}
+
+void tst_EnvDialogs::envStoresAndWritesOnOk()
+{
+    Settings &s = Globals::settings();
+    s.gOptions = {QString(), QString(), QStringLiteral("-j"), QStringLiteral("-x")};
+    frmEnv *d = frmEnv::showDialog();
+    QCOMPARE(d->windowTitle(), QStringLiteral("環境設定"));
+    QCOMPARE(d->pos(), QPoint(0, 0));
+    QCOMPARE(d->size(), QSize(500, 533));
+    QVERIFY(d->Check1[0]->isChecked() && !d->Check1[0]->isEnabled());
+    QVERIFY(!d->Check1[1]->isChecked() && !d->txtE[3]->isVisibleTo(d));
+    d->txtE[0]->setText(QStringLiteral("/opt/解析/bin/cbf"));
+    d->txtE[1]->setText(QStringLiteral("/opt/other"));
+    d->Option1[2]->click();
+    d->Option1[4]->click();
+    d->txtE[3]->setText(QStringLiteral("/rc"));
+    d->cmdOK[0]->click();
+    QCOMPARE(s.gEnginePath[0], QStringLiteral("/opt/解析/bin/cbf"));
+    QCOMPARE(s.gEnginePath[1], QStringLiteral("/opt/other"));
+    QCOMPARE(s.gEnginePath[2], QStringLiteral("/opt/解析/"));
+    QCOMPARE(s.gOptions[0], QStringLiteral("-p"));
+    QCOMPARE(s.gOptions[1], QStringLiteral("-e"));
+    QCOMPARE(s.gOptions[2], QStringLiteral("-j"));
+    QCOMPARE(s.gOptions[3], QString()); // only "-r" checks the box
+    QCOMPARE(s.gResource, QStringLiteral("/rc"));
+    QVERIFY(m_wb->folder.read(QStringLiteral("Sorvanta.ini")).contains("bfpath=/opt/"));
+    QVERIFY(!frmEnv::openDialog());
+}
+
+void tst_EnvDialogs::envCancelStoresNothing()
+{
+    const Settings before = Globals::settings();
+    for (int way = 0; way < 3; ++way) {
+        frmEnv *d = frmEnv::showDialog();
+        d->txtE[0]->setText(QStringLiteral("/changed/bin/cbf"));
+        d->txtE[4]->setText(QStringLiteral("    9"));
+        d->Option1[1]->click();
+        if (way == 0)
+            d->cmdOK[1]->click();
+        else if (way == 1)
+            QTest::keyClick(d->txtE[0], Qt::Key_Escape);
+        else
+            d->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(Globals::settings().gEnginePath, before.gEnginePath);
+        QCOMPARE(Globals::settings().gAnsNum, before.gAnsNum);
+        QCOMPARE(Globals::settings().gOptions, before.gOptions);
+    }
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("Sorvanta.ini")));
+}
+
+void tst_EnvDialogs::envSpinnerAndCountBox()
+{
+    Globals::settings().gAnsNum = QStringLiteral("  5");
+    frmEnv *d = frmEnv::showDialog();
+    QCOMPARE(d->txtE[4]->text(), QStringLiteral("  5")); // as stored
+    QCOMPARE(d->UpDown1->value(), 5);
+    QCOMPARE(d->txtE[4]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    d->UpDown1->setValueQuietly(0);
+    d->UpDown1->stepUp();
+    d->UpDown1->stepUp();
+    QCOMPARE(d->txtE[4]->text(), QStringLiteral("    2"));
+    for (int i = 0; i < 20; ++i)
+        d->UpDown1->stepUp();
+    QCOMPARE(d->txtE[4]->text(), QStringLiteral("    10")); // the range ends at 10
+    d->UpDown1->stepDown();
+    d->cmdOK[0]->click();
+    QCOMPARE(Globals::settings().gAnsNum, QStringLiteral("    9"));
+
+    Globals::settings().gAnsNum = QStringLiteral("lots");
+    d = frmEnv::showDialog();
+    QCOMPARE(d->txtE[4]->text(), QStringLiteral("lots"));
+    QCOMPARE(d->UpDown1->value(), 0);
+}
+
+void tst_EnvDialogs::envFocusSelectsTheText()
+{
+    frmEnv *d = frmEnv::showDialog();
+    d->txtE[1]->setText(QStringLiteral("/opt/other"));
+    d->txtE_GotFocus(1);
+    QCOMPARE(d->txtE[1]->selectedText(), QStringLiteral("/opt/other"));
+    d->txtE[4]->setText(QStringLiteral("    12"));
+    d->txtE_GotFocus(4);
+    QCOMPARE(d->txtE[4]->selectedText(), QStringLiteral("12"));
+    d->txtE[4]->setText(QStringLiteral("  1"));
+    d->txtE_GotFocus(4);
+    QCOMPARE(d->txtE[4]->selectedText(), QString());
+}
+
+void tst_EnvDialogs::envBrowse()
+{
+    frmEnv *d = frmEnv::showDialog();
+    d->txtE[0]->setText(QStringLiteral("/before"));
+    m_wb->ui.files << QString() << QStringLiteral("/opt/bf/bin/cbf") << QStringLiteral("/etc/rc");
+    d->cmdRef[0]->click(); // cancelled: unchanged
+    QCOMPARE(d->txtE[0]->text(), QStringLiteral("/before"));
+    d->cmdRef[0]->click();
+    QCOMPARE(d->txtE[0]->text(), QStringLiteral("/opt/bf/bin/cbf"));
+    QCOMPARE(m_wb->ui.dialogs[0].filter, QStringLiteral("cbf|cbf|すべてのﾌｧｲﾙ (*.*)|*.*|"));
+    d->cmdRef[3]->click();
+    QCOMPARE(d->txtE[3]->text(), QStringLiteral("/etc/rc"));
+    QCOMPARE(m_wb->ui.dialogs[2].filter, QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|"));
+}
+
+void tst_EnvDialogs::env2Enabling()
+{
+    frmEnv2 *d = frmEnv2::showDialog();
+    QCOMPARE(d->windowTitle(), QStringLiteral("環境変数設定2"));
+    QCOMPARE(d->size(), QSize(481, 286));
+    QCOMPARE(d->cmdOK[0]->text(), QStringLiteral("ＯＫ"));
+    QCOMPARE(d->cmdOK[1]->text(), QStringLiteral("Ｃａｎｃｅｌ"));
+    QVERIFY(d->optSaveType[0]->isChecked() && d->optAnlydSaveType[0]->isChecked());
+    QVERIFY(!d->CmbSepareter->isEnabled());
+    QVERIFY(d->cmbCSVSet[0]->isEnabled() && d->cmbCSVSet[1]->isEnabled());
+    QCOMPARE(d->CmbSepareter->currentText(), QStringLiteral("**********ここから解析結果"));
+    QCOMPARE(d->cmbCSVSet[1]->currentText(), QStringLiteral("タブ区切り(9)"));
+    d->optSaveType[1]->click();
+    QVERIFY(d->CmbSepareter->isEnabled());
+    d->CmbSepareter->setEditText(QStringLiteral("=== 結果 ==="));
+    d->optSaveType[0]->click();
+    QVERIFY(!d->CmbSepareter->isEnabled());
+    QCOMPARE(d->CmbSepareter->currentText(), QStringLiteral("=== 結果 ==="));
+    d->optAnlydSaveType[1]->click();
+    QVERIFY(!d->cmbCSVSet[0]->isEnabled() && !d->cmbCSVSet[1]->isEnabled());
+    d->cmdOK[0]->click();
+    const Settings &s = Globals::settings();
+    QVERIFY(s.gSaveType);
+    QCOMPARE(s.gSepareter, QStringLiteral("=== 結果 ==="));
+    QVERIFY(!s.gAnlydSaveType);
+    QCOMPARE(s.gCSVSet0, QStringLiteral("csv"));
+    QVERIFY(m_wb->folder.read(QStringLiteral("Sorvanta.ini")).contains("gAnlydSaveType=False"));
+
+    // Loaded with one file and untouched output, the rules hold at once.
+    d = frmEnv2::showDialog();
+    QVERIFY(d->optAnlydSaveType[1]->isChecked());
+    QVERIFY(!d->cmbCSVSet[0]->isEnabled());
+}
+
+void tst_EnvDialogs::env2StoresWhatIsTyped()
+{
+    frmEnv2 *d = frmEnv2::showDialog();
+    d->cmbCSVSet[1]->setEditText(QStringLiteral(";"));
+    d->cmbCSVSet[0]->setEditText(QStringLiteral("tsv"));
+    d->cmdOK[0]->click();
+    QCOMPARE(Globals::settings().gCSVSet1, QStringLiteral(";"));
+    QCOMPARE(Globals::settings().gCSVSet0, QStringLiteral("tsv"));
+    d = frmEnv2::showDialog();
+    QCOMPARE(d->cmbCSVSet[1]->currentText(), QStringLiteral(";")); // shown though not in the list
+}
+
+void tst_EnvDialogs::env2ListsAreFilledOncePerOpening()
+{
+    frmEnv2 *d = frmEnv2::showDialog();
+    d->cmdOK[1]->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    d = frmEnv2::showDialog();
+    QCOMPARE(d->CmbSepareter->count(), 2);
+    QCOMPARE(d->cmbCSVSet[0]->count(), 2);
+    QCOMPARE(d->cmbCSVSet[1]->count(), 4);
+    QCOMPARE(d->cmbCSVSet[1]->itemText(3), QStringLiteral("ﾀﾞﾌﾞﾙｸｫｰﾄとｶﾝﾏ(\",\")"));
+    QCOMPARE(frmEnv2::showDialog(), d); // shown again, not loaded twice
+    QCOMPARE(d->cmbCSVSet[1]->count(), 4);
+}
+
+void tst_EnvDialogs::env2CancelStoresNothing()
+{
+    frmEnv2 *d = frmEnv2::showDialog();
+    d->optSaveType[1]->click();
+    d->optAnlydSaveType[1]->click();
+    d->cmbCSVSet[0]->setEditText(QStringLiteral("x"));
+    d->cmdOK[1]->click();
+    const Settings &s = Globals::settings();
+    QVERIFY(s.gSaveType && s.gAnlydSaveType);
+    QCOMPARE(s.gCSVSet0, QStringLiteral("csv"));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("Sorvanta.ini")));
+}
+
+QTEST_MAIN(tst_EnvDialogs)
+#include "tst_envdialogs.moc"
