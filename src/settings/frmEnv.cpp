@@ -60,29 +60,12 @@ frmEnv *frmEnv::openDialog()
 frmEnv *frmEnv::showDialog()
 {
     frmMain *main = frmMain::instance();
-    if (!s_open) {
-        s_open = new frmEnv;
-        if (main)
-            main->mdiArea()->addSubWindow(s_open);
-    }
-    s_open->show();
-    if (main)
-        main->mdiArea()->setActiveSubWindow(s_open);
-    return s_open;
+    return showChildDialog(s_open, main ? main->mdiArea() : nullptr);
 }
 
-frmEnv::frmEnv()
+frmEnv::frmEnv() : ChildDialog(QStringLiteral("環境設定"), kBackColor)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("環境設定"));
-    auto *client = new QWidget;
-    client->setAutoFillBackground(true);
-    QPalette pal = client->palette();
-    pal.setColor(QPalette::Window, ui::vbColor(kBackColor));
-    client->setPalette(pal);
-    setWidget(client);
+    QWidget *client = this->client();
 
     QGroupBox *parser = frame(QStringLiteral("パーザー"), client, {8, 6, 470, 78});
     plain(new QLabel(QStringLiteral("BreakFast"), parser))->setGeometry(10, 22, 70, 22);

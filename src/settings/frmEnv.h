@@ -3,7 +3,7 @@
 // number of solutions. A child window of the main window; OK stores and writes at once.
 #pragma once
 
-#include <QMdiSubWindow>
+#include "ui/ChildDialog.h"
 #include <array>
 
 class QCheckBox;
@@ -12,7 +12,7 @@ class QPushButton;
 class QRadioButton;
 class UpDown;
 
-class frmEnv : public QMdiSubWindow {
+class frmEnv : public ChildDialog {
     Q_OBJECT
 public:
     // Shows the dialog, loading it when it is not open.
@@ -37,6 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    template <class T> friend T *showChildDialog(QPointer<T> &open, QMdiArea *area);
     frmEnv();
     void Form_Load();
     void storeSettings();

@@ -47,30 +47,15 @@ frmEnv2 *frmEnv2::openDialog()
 frmEnv2 *frmEnv2::showDialog()
 {
     frmMain *main = frmMain::instance();
-    if (!s_open) {
-        s_open = new frmEnv2;
-        if (main)
-            main->mdiArea()->addSubWindow(s_open);
-    }
-    s_open->show();
-    if (main)
-        main->mdiArea()->setActiveSubWindow(s_open);
-    return s_open;
+    return showChildDialog(s_open, main ? main->mdiArea() : nullptr);
 }
 
-frmEnv2::frmEnv2()
+frmEnv2::frmEnv2() : ChildDialog(QStringLiteral("環境変数設定2"), kBackColor)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    setWindowTitle(QStringLiteral("環境変数設定2"));
-    auto *client = new QWidget;
-    client->setAutoFillBackground(true);
+    QWidget *client = this->client();
     QPalette pal = client->palette();
-    pal.setColor(QPalette::Window, ui::vbColor(kBackColor));
     pal.setColor(QPalette::Button, ui::vbColor(kBackColor));
     client->setPalette(pal);
-    setWidget(client);
 
     QGroupBox *saveType = frame(QStringLiteral("原文と解析結果の保存の形式"), client, {8, 6, 448, 84});
     optSaveType[0] = new QRadioButton(QStringLiteral("別個に保存"), saveType);

@@ -3,14 +3,14 @@
 // A child window of the main window; OK stores and writes at once.
 #pragma once
 
-#include <QMdiSubWindow>
+#include "ui/ChildDialog.h"
 #include <array>
 
 class QComboBox;
 class QPushButton;
 class QRadioButton;
 
-class frmEnv2 : public QMdiSubWindow {
+class frmEnv2 : public ChildDialog {
     Q_OBJECT
 public:
     static frmEnv2 *showDialog();
@@ -27,6 +27,7 @@ public:
     void cmdOK_Click(int index);
 
 private:
+    template <class T> friend T *showChildDialog(QPointer<T> &open, QMdiArea *area);
     frmEnv2();
     void Form_Load();
 };

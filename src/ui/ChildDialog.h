@@ -1,0 +1,31 @@
+// A dialog that is a child window of the main window: fixed size, a title and a close box,
+// its controls on a client area of the dialog's back colour.
+#pragma once
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class ChildDialog : public QMdiSubWindow {
+    Q_OBJECT
+protected:
+    ChildDialog(const QString &caption, quint32 backColor);
+    QWidget *client() const { return m_client; }
+
+private:
+    QWidget *m_client = nullptr;
+};
+
+// Shows the one dialog of its kind in the area, loading it when it is not open.
+template <class T> T *showChildDialog(QPointer<T> &open, QMdiArea *area)
+{
+    if (!open) {
+        open = new T;
+        if (area)
+            area->addSubWindow(open);
+    }
+    open->show();
+    if (area)
+        area->setActiveSubWindow(open);
+    return open;
+}
