@@ -1,0 +1,259 @@
+#include "Analyzer.h"
+
+#include <algorithm>
+#include <queue>
+
+namespace bf {
+
+CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length)
+{
+    const unsigned b = p[0];
+    length = 1;
+    if (b < 0x80) {
+        if (b == ' ' || b == '\t')
+            return CharClass::Space;
+        if (b >= '0' && b <= '9')
+            return CharClass::Digit;
+        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'))
+            return CharClass::Alphabet;
+        return CharClass::Symbol;
+    }
+    if (b >= 0xA1 && b <= 0xDF)
+        return CharClass::HalfKatakana;
+    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    if (!lead || left < 2)
+        return CharClass::Other;
+    const unsigned t = p[1];
+    if (t < 0x40 || t == 0x7F || t > 0xFC)
+        return CharClass::Other;
+    length = 2;
+    const unsigned code = (b << 8) | t;
+    if (code >= 0x824F && code <= 0x8258)
+        return CharClass::Digit;
+    if ((code >= 0x8260 && code <= 0x8279) || (code >= 0x8281 && code <= 0x829A))
+        return CharClass::Alphabet;
+    if (code >= 0x829F && code <= 0x82F1)
+        return CharClass::Hiragana;
+    if ((code >= 0x8340 && code <= 0x8396) || code == 0x815B)
+        return CharClass::Katakana;
+    if (code >= 0x889F)
+        return CharClass::Kanji;
+    if (code == 0x8140)
+        return CharClass::Space;
+    return CharClass::Symbol;
+}
+
+const char *charClassName(CharClass c)
+{
+    switch (c) {
+    case CharClass::Space: return "\x8b\xf3\x94\x92";                 // 空白
+    case CharClass::Hiragana: return "\x82\xd0\x82\xe7\x82\xaa\x82\xc8"; // ひらがな
+    case CharClass::Katakana: return "\x83\x4a\x83\x5e\x83\x4a\x83\x69"; // カタカナ
+    case CharClass::HalfKatakana: return "\x94\xbc\x8a\x70\x83\x4a\x83\x5e\x83\x4a\x83\x69"; // 半角カタカナ
+    case CharClass::Kanji: return "\x8a\xbf\x8e\x9a";                 // 漢字
+    case CharClass::Alphabet: return "\x83\x41\x83\x8b\x83\x74\x83\x40\x83\x78\x83\x62\x83\x67"; // アルファベット
+    case CharClass::Digit: return "\x90\x94\x8e\x9a";                 // 数字
+    case CharClass::Symbol: return "\x8b\x4c\x8d\x86";                // 記号
+    case CharClass::Other: break;
+    }
+    return "\x82\xbb\x82\xcc\x91\xbc"; // その他
+}
+
+int Analyzer::addNode(Node n)
+{
+    m_nodes.push_back(n);
+    return static_cast<int>(m_nodes.size() - 1);
+}
+
+// The cheapest way into `node` from the nodes that end where it starts.
+void Analyzer::relax(int index)
+{
+    Node &n = m_nodes[std::size_t(index)];
+    long long best = -1;
+    int from = -1;
+    for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        const Node &prev = m_nodes[std::size_t(p)];
+        const long long c = prev.best + m_parser.connection(prev.cls, n.cls) * m_parser.table().connectionWeight;
+        if (best < 0 || c < best) {
+            best = c;
+            from = p;
+        }
+    }
+    n.prev = from;
+    n.best = from < 0 ? -1 : best + n.cost;
+}
+
+void Analyzer::build(std::string_view s)
+{
+    const PosTable &t = m_parser.table();
+    const auto *text = reinterpret_cast<const unsigned char *>(s.data());
+    const std::size_t len = s.size();
+    m_nodes.clear();
+    m_endingAt.assign(len + 1, -1);
+    m_link.resize(len + 1);
+    for (std::size_t i = 0; i <= len; ++i)
+        m_link[i] = static_cast<std::uint32_t>(i);
+
+    Node bos;
+    bos.cls = t.bosClass;
+    m_endingAt[0] = addNode(bos);
+
+    auto finish = [&](int index) {
+        relax(index);
+        Node &n = m_nodes[std::size_t(index)];
+        if (n.best < 0)
+            return;
+        n.nextEnding = m_endingAt[n.end];
+        m_endingAt[n.end] = index;
+    };
+
+    std::size_t i = 0;
+    while (i < len) {
+        std::size_t charLength = 1;
+        const CharClass cc = classify(text + i, len - i, charLength);
+        if (m_endingAt[m_link[i]] < 0) { // nothing reaches here
+            i += charLength;
+            continue;
+        }
+        if (cc == CharClass::Space && t.spacePos < 0 && text[i] < 0x80) {
+            // Blanks are passed over: what ends before them connects to what follows.
+            m_link[i + charLength] = m_link[i];
+            i += charLength;
+            continue;
+        }
+        bool exactSingle = false;
+        m_parser.lookup(s.data() + i, len - i, [&](const Record &r, std::size_t length) {
+            Node n;
+            n.start = static_cast<std::uint32_t>(i);
+            n.end = static_cast<std::uint32_t>(i + length);
+            n.cls = r.cls;
+            n.pos = r.pos;
+            n.ctype = r.ctype;
+            n.cform = r.cform;
+            n.cost = static_cast<long long>(r.cost) * t.posMultiplier[r.pos] * t.morphemeWeight;
+            n.record = r;
+            finish(addNode(n));
+            exactSingle = true;
+        });
+        // An unknown word: a run of katakana, letters or digits, else one character.
+        std::size_t end = i + charLength;
+        if (cc == CharClass::Katakana || cc == CharClass::HalfKatakana || cc == CharClass::Alphabet ||
+            cc == CharClass::Digit) {
+            while (end < len) {
+                std::size_t l = 1;
+                if (classify(text + end, len - end, l) != cc)
+                    break;
+                end += l;
+            }
+        }
+        (void)exactSingle;
+        for (int p : t.unknownPos) {
+            Node n;
+            n.start = static_cast<std::uint32_t>(i);
+            n.end = static_cast<std::uint32_t>(end);
+            n.pos = p;
+            n.cls = std::max(0, t.classOf(p, -1, -1, std::string()));
+            n.cost = static_cast<long long>(t.unknownCost) * t.morphemeWeight;
+            n.unknown = cc;
+            finish(addNode(n));
+        }
+        i += charLength;
+    }
+}
+
+void Analyzer::print(const std::vector<int> &path, long long cost, std::string_view s, std::string &out) const
+{
+    out += "accumulated cost = ";
+    out += std::to_string(cost);
+    out += "\r\n";
+    for (int index : path) {
+        const Node &n = m_nodes[std::size_t(index)];
+        out.append(s.substr(n.start, n.end - n.start));
+        if (n.record.surface.empty()) {
+            out += " \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("; // 未定義語
+            out += charClassName(n.unknown);
+            out += ")\r\n";
+            continue;
+        }
+        out += " (";
+        out += m_parser.posName(n.pos);
+        if (n.ctype >= 0) {
+            out += ':';
+            out += m_parser.ctypeName(n.ctype);
+            out += ':';
+            out += m_parser.formName(n.ctype, n.cform);
+        }
+        out += ") ";
+        auto field = [&](std::string_view f) { out.append(f.empty() ? std::string_view("*") : f); };
+        field(n.record.reading);
+        out += ' ';
+        field(n.record.base);
+        out += ' ';
+        field(n.record.pron);
+        out += "\r\n";
+    }
+}
+
+void Analyzer::analyze(std::string_view sentence, int solutions, std::string &out)
+{
+    if (sentence.empty())
+        return;
+    build(sentence);
+    const PosTable &t = m_parser.table();
+    Node eos;
+    eos.start = static_cast<std::uint32_t>(sentence.size());
+    eos.end = eos.start;
+    eos.cls = t.eosClass;
+    const int eosIndex = addNode(eos);
+    relax(eosIndex);
+    if (m_nodes[std::size_t(eosIndex)].best < 0)
+        return; // cannot happen: an unknown word starts wherever a path arrives
+
+    if (solutions <= 1) {
+        std::vector<int> path;
+        for (int n = m_nodes[std::size_t(eosIndex)].prev; n > 0; n = m_nodes[std::size_t(n)].prev)
+            path.push_back(n);
+        std::reverse(path.begin(), path.end());
+        print(path, m_nodes[std::size_t(eosIndex)].best, sentence, out);
+        return;
+    }
+
+    // The N best: a search backward from the end, guided by the exact best cost forward.
+    struct Partial {
+        int node;
+        long long after; // cost of everything after this node up to the end
+        int parent;      // the partial path this one extends
+    };
+    std::vector<Partial> partials{{eosIndex, 0, -1}};
+    auto worse = [&](int a, int b) {
+        const Partial &x = partials[std::size_t(a)], &y = partials[std::size_t(b)];
+        return m_nodes[std::size_t(x.node)].best + x.after > m_nodes[std::size_t(y.node)].best + y.after;
+    };
+    std::priority_queue<int, std::vector<int>, decltype(worse)> queue(worse);
+    queue.push(0);
+    int found = 0;
+    std::size_t budget = 200000; // bounds the search on a huge lattice
+    while (!queue.empty() && found < solutions && budget-- > 0) {
+        const int at = queue.top();
+        queue.pop();
+        const Partial here = partials[std::size_t(at)];
+        const Node &n = m_nodes[std::size_t(here.node)];
+        if (here.node == 0) {
+            std::vector<int> path;
+            for (int p = here.parent; p >= 0 && partials[std::size_t(p)].node != eosIndex; p = partials[std::size_t(p)].parent)
+                path.push_back(partials[std::size_t(p)].node);
+            print(path, here.after, sentence, out);
+            ++found;
+            continue;
+        }
+        const long long through = here.after + (here.node == eosIndex ? 0 : n.cost);
+        for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+            const Node &prev = m_nodes[std::size_t(p)];
+            const long long after = through + m_parser.connection(prev.cls, n.cls) * t.connectionWeight;
+            partials.push_back({p, after, at});
+            queue.push(static_cast<int>(partials.size() - 1));
+        }
+    }
+}
+
+} // namespace bf

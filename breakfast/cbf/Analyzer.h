@@ -1,0 +1,55 @@
+// The analysis of one sentence: every dictionary word and unknown word that can start at
+// each position forms a lattice; the cheapest path through it, or the N cheapest, is the
+// answer. Costs: each morpheme's cost times its part of speech's multiplier and the morpheme
+// weight, plus each connection's cost times the connection weight.
+#pragma once
+
+#include "Parser.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bf {
+
+// The character classes that group runs of unknown characters.
+enum class CharClass { Space, Hiragana, Katakana, HalfKatakana, Kanji, Alphabet, Digit, Symbol, Other };
+
+// The class of the Shift-JIS character at `p` and its length in bytes.
+CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length);
+const char *charClassName(CharClass c); // Shift-JIS
+
+class Analyzer {
+public:
+    explicit Analyzer(const Parser &parser) : m_parser(parser) {}
+
+    // Appends the N best analyses of a sentence (Shift-JIS) to `out`: per solution a line
+    // "accumulated cost = C", then a line per morpheme, each ending in CR LF.
+    void analyze(std::string_view sentence, int solutions, std::string &out);
+
+private:
+    struct Node {
+        std::uint32_t start = 0, end = 0;
+        int cls = 0;
+        int pos = -1;
+        int ctype = -1, cform = -1;
+        long long cost = 0; // weighted morpheme cost
+        long long best = 0; // cheapest path from the sentence start through this node
+        int prev = -1;
+        int nextEnding = -1; // the next node ending at the same position
+        Record record;       // empty surface for an unknown word
+        CharClass unknown = CharClass::Other;
+    };
+
+    void build(std::string_view s);
+    int addNode(Node n);
+    void relax(int node);
+    void print(const std::vector<int> &path, long long cost, std::string_view s, std::string &out) const;
+
+    const Parser &m_parser;
+    std::vector<Node> m_nodes;
+    std::vector<int> m_endingAt;  // first node ending at each position
+    std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
+};
+
+} // namespace bf

@@ -1,0 +1,68 @@
+#include "Parser.h"
+
+#include "core/Errors.h"
+#include "core/Files.h"
+
+#include <cstring>
+
+namespace bf {
+namespace {
+
+std::uint32_t get32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t(u[3]) << 24);
+}
+
+} // namespace
+
+Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profilePath))
+{
+    m_table = PosTable::read(m_profile.find(m_profile.value("品詞接続情報対応表ファイル名", "pct")));
+    if (!m_table.hasCosts)
+        throw ToolError("the part-of-speech table has no costs (nkrc2pct was not run)");
+    m_defaultConnection = m_table.defaultConnectionCost == 0 ? kForbidden : m_table.defaultConnectionCost;
+
+    const std::string ctbPath = m_profile.find(m_profile.value("接続表ファイル名", "ctb"));
+    m_ctb = std::make_unique<MappedFile>(ctbPath);
+    const std::string_view ctb = m_ctb->bytes();
+    if (ctb.size() < 12 || std::memcmp(ctb.data(), kTableMagic, 8) != 0)
+        throw ToolError(ctbPath + ": not a connection table");
+    m_classes = static_cast<int>(get32(ctb.data() + 8));
+    if (m_classes != m_table.classCount || ctb.size() != 12 + 2 * std::size_t(m_classes) * std::size_t(m_classes))
+        throw ToolError(ctbPath + ": does not fit the part-of-speech table");
+    m_matrix = ctb.data() + 12;
+
+    const std::string dic = m_profile.value("辞書ファイル名", "sys.dic");
+    m_rcd = std::make_unique<MappedFile>(m_profile.find(dic + ".rcd"));
+    m_records = m_rcd->bytes();
+    const std::string idxPath = m_profile.find(dic + ".idx");
+    m_idx = std::make_unique<MappedFile>(idxPath);
+    const std::string_view idx = m_idx->bytes();
+    if (idx.size() < 20 || std::memcmp(idx.data(), kIndexMagic, 8) != 0)
+        throw ToolError(idxPath + ": not a dictionary index");
+    m_entryCount = get32(idx.data() + 8);
+    const std::uint32_t units = get32(idx.data() + 12);
+    const std::size_t tableBytes = std::size_t(m_entryCount) * sizeof(IndexEntry);
+    if (idx.size() != 20 + tableBytes + std::size_t(units) * m_trie.unit_size())
+        throw ToolError(idxPath + ": damaged");
+    m_entries = reinterpret_cast<const IndexEntry *>(idx.data() + 20);
+    if (units > 0) {
+        m_trie.set_array(const_cast<char *>(idx.data() + 20 + tableBytes), units);
+        m_hasTrie = true;
+    }
+
+    const Grammar &g = m_table.grammar;
+    for (const PartOfSpeech &p : g.pos)
+        m_posNames.push_back(toSjis(p.name()));
+    for (const ConjugationType &c : g.ctypes) {
+        m_ctypeNames.push_back(toSjis(c.name));
+        std::vector<std::string> forms;
+        for (const ConjugationForm &f : c.forms)
+            forms.push_back(toSjis(f.name));
+        m_formNames.push_back(forms);
+    }
+    delimiters = toSjis(m_profile.value("区切り文字", m_table.delimiters));
+}
+
+} // namespace bf

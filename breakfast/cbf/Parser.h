@@ -1,0 +1,82 @@
+// The installed parser as the analyzer uses it: found through the profile in the working
+// folder, its connection table, dictionary records and index mapped into memory.
+#pragma once
+
+#include "MappedFile.h"
+#include "core/PosTable.h"
+#include "core/Profile.h"
+#include "core/Records.h"
+
+#include <darts.h>
+#include <memory>
+
+namespace bf {
+
+class Parser {
+public:
+    // Throws ToolError naming what is missing or damaged.
+    explicit Parser(const std::string &profilePath);
+
+    const PosTable &table() const { return m_table; }
+    int classCount() const { return m_classes; }
+
+    // The connection cost of a class following another; kForbidden when they never connect.
+    static constexpr long long kForbidden = 1000000000LL;
+    long long connection(int previous, int next) const
+    {
+        const auto *m = reinterpret_cast<const unsigned char *>(m_matrix) + 2 * (std::size_t(previous) * std::size_t(m_classes) + std::size_t(next));
+        const auto v = static_cast<std::int16_t>(m[0] | (m[1] << 8));
+        if (v == kNoRule)
+            return m_defaultConnection;
+        return v == kNoConnect ? kForbidden : v;
+    }
+
+    // The records whose surface is a prefix of text, calling found(record, length).
+    template <class F> void lookup(const char *text, std::size_t length, F found) const;
+
+    // Names in Shift-JIS for printing.
+    const std::string &posName(int pos) const { return m_posNames[std::size_t(pos)]; }
+    const std::string &ctypeName(int ctype) const { return m_ctypeNames[std::size_t(ctype)]; }
+    const std::string &formName(int ctype, int form) const { return m_formNames[std::size_t(ctype)][std::size_t(form)]; }
+    std::string delimiters; // Shift-JIS
+
+private:
+    Profile m_profile;
+    PosTable m_table;
+    std::unique_ptr<MappedFile> m_ctb, m_rcd, m_idx;
+    const char *m_matrix = nullptr;
+    int m_classes = 0;
+    long long m_defaultConnection = kForbidden;
+    std::string_view m_records;
+    const IndexEntry *m_entries = nullptr;
+    std::uint32_t m_entryCount = 0;
+    Darts::DoubleArray m_trie;
+    bool m_hasTrie = false;
+    std::vector<std::string> m_posNames, m_ctypeNames;
+    std::vector<std::vector<std::string>> m_formNames;
+};
+
+template <class F> void Parser::lookup(const char *text, std::size_t length, F found) const
+{
+    if (!m_hasTrie)
+        return;
+    Darts::DoubleArray::result_pair_type hits[64];
+    const std::size_t n = m_trie.commonPrefixSearch(text, hits, 64, std::min<std::size_t>(length, 255));
+    for (std::size_t h = 0; h < std::min<std::size_t>(n, 64); ++h) {
+        const auto v = static_cast<std::uint32_t>(hits[h].value);
+        if (v >= m_entryCount)
+            continue;
+        const IndexEntry e = m_entries[v];
+        std::size_t offset = e.offset;
+        for (std::uint32_t k = 0; k < e.count; ++k) {
+            Record r;
+            std::size_t recordLength = 0;
+            if (!readRecord(m_records, offset, r, recordLength))
+                break;
+            found(r, hits[h].length);
+            offset += recordLength;
+        }
+    }
+}
+
+} // namespace bf

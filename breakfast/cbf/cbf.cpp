@@ -1,0 +1,100 @@
+// cbf: the BreakFast analyzer.
+//   cbf [-j] [-y] [-abN] [-o OUTPUT] [INPUT]
+// Reads Shift-JIS text (INPUT, or standard input), analyzes each sentence with the parser
+// named by ./profile, and writes the analyses (OUTPUT, or standard output), Shift-JIS with
+// CR LF. -j ends a sentence at the delimiters (。 unless the resource file names others) as
+// well as at each line end; -y selects the one-line-per-morpheme layout (the only one);
+// -abN prints the N best solutions, best first.
+#include "Analyzer.h"
+#include "Parser.h"
+#include "core/Files.h"
+#include "core/ToolMain.h"
+
+namespace {
+
+// The sentences of a line: with -j it ends after each delimiter character too.
+template <class F> void sentences(std::string_view line, bool split, const std::string &delimiters, F each)
+{
+    if (!split) {
+        each(line);
+        return;
+    }
+    std::size_t start = 0, i = 0;
+    while (i < line.size()) {
+        std::size_t length = 1;
+        bf::classify(reinterpret_cast<const unsigned char *>(line.data() + i), line.size() - i, length);
+        const std::string_view ch = line.substr(i, length);
+        bool ends = false;
+        for (std::size_t d = 0; d < delimiters.size();) {
+            std::size_t dl = 1;
+            bf::classify(reinterpret_cast<const unsigned char *>(delimiters.data() + d), delimiters.size() - d, dl);
+            if (delimiters.compare(d, dl, ch) == 0)
+                ends = true;
+            d += dl;
+        }
+        i += length;
+        if (ends) {
+            each(line.substr(start, i - start));
+            start = i;
+        }
+    }
+    if (start < line.size())
+        each(line.substr(start));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-o OUTPUT] [INPUT]", [](const auto &args) {
+        bool split = false;
+        int solutions = 1;
+        std::string input = "-", output;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string &a = args[i];
+            if (a == "-j") {
+                split = true;
+            } else if (a == "-y") {
+            } else if (a.rfind("-ab", 0) == 0) {
+                const std::string n = a.size() > 3 ? a.substr(3) : (i + 1 < args.size() ? args[++i] : "");
+                try {
+                    solutions = std::stoi(n);
+                } catch (...) {
+                    throw bf::UsageError("-ab needs a number");
+                }
+                if (solutions < 1)
+                    throw bf::UsageError("-ab needs a number of 1 or more");
+            } else if (a == "-o") {
+                if (++i >= args.size())
+                    throw bf::UsageError("-o needs a file name");
+                output = args[i];
+            } else if (!a.empty() && a[0] == '-' && a != "-") {
+                throw bf::UsageError("unknown option " + a);
+            } else {
+                input = a;
+            }
+        }
+        const bf::Parser parser("profile");
+        bf::Analyzer analyzer(parser);
+        const std::string text = bf::readBytes(input);
+        std::string out;
+        out.reserve(text.size() * 8);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+            if (end == std::string::npos)
+                end = text.size();
+            std::string_view line(text.data() + start, end - start);
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1);
+            sentences(line, split, parser.delimiters,
+                      [&](std::string_view s) { analyzer.analyze(s, solutions, out); });
+            start = next;
+        }
+        if (output.empty())
+            bf::writeStdout(out);
+        else
+            bf::writeFileAtomically(output, out);
+    });
+}

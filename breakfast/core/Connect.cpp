@@ -1,0 +1,204 @@
+#include "Connect.h"
+
+#include "Errors.h"
+#include "Files.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace bf {
+
+bool Pattern::operator<(const Pattern &o) const
+{
+    return std::tie(pos, ctype, cform, word) < std::tie(o.pos, o.ctype, o.cform, o.word);
+}
+
+bool Pattern::operator==(const Pattern &o) const
+{
+    return std::tie(pos, ctype, cform, word) == std::tie(o.pos, o.ctype, o.cform, o.word);
+}
+
+namespace {
+
+Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
+{
+    // (pos-list [ctype [cform [word]]])
+    if (!alt.isList || alt.items.empty() || !alt.items[0].isList)
+        throw errorAt(file, alt.line, "a rule position must start with a part of speech list");
+    Pattern p;
+    const std::vector<std::string> path = atomsOf(alt.items[0]);
+    p.pos = g.findPos(path);
+    if (p.pos < 0)
+        throw errorAt(file, alt.line, "unknown part of speech " + joinPath(path));
+    auto atomAt = [&](std::size_t i) -> std::string {
+        if (alt.items.size() <= i)
+            return "*";
+        if (!alt.items[i].isAtom())
+            throw errorAt(file, alt.line, "expected a name in a rule position");
+        return canonicalName(alt.items[i].atom);
+    };
+    const std::string ctype = atomAt(1), cform = atomAt(2), word = atomAt(3);
+    if (ctype != "*") {
+        p.ctype = g.findCtype(ctype);
+        if (p.ctype < 0)
+            throw errorAt(file, alt.line, "unknown conjugation type " + ctype);
+    }
+    if (cform != "*") {
+        bool known = false;
+        for (int ct = 0; ct < static_cast<int>(g.ctypes.size()) && !known; ++ct)
+            known = (p.ctype < 0 || ct == p.ctype) && g.findForm(ct, cform) >= 0;
+        if (!known)
+            throw errorAt(file, alt.line, "unknown conjugation form " + cform + (p.ctype < 0 ? "" : " of " + ctype));
+        p.cform = cform;
+    }
+    if (word != "*")
+        p.word = word;
+    return p;
+}
+
+bool matches(const Pattern &p, const ClassKey &k, const Grammar &g)
+{
+    if (!g.within(k.pos, p.pos))
+        return false;
+    if (p.ctype >= 0 && p.ctype != k.ctype)
+        return false;
+    if (!p.cform.empty() &&
+        (k.ctype < 0 || k.cform < 0 || g.ctypes[std::size_t(k.ctype)].forms[std::size_t(k.cform)].name != p.cform))
+        return false;
+    return p.word.empty() || p.word == k.word;
+}
+
+} // namespace
+
+std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
+{
+    std::vector<SExpr> top;
+    try {
+        top = parseSExprs(readText(file));
+    } catch (const ParseError &e) {
+        throw errorAt(file, e.line(), e.what());
+    }
+    std::vector<Rule> rules;
+    for (const SExpr &r : top) {
+        if (!r.isList || r.items.size() < 1 || !r.items[0].isList)
+            throw errorAt(file, r.line, "expected ((positions...) cost)");
+        Rule rule;
+        rule.line = r.line;
+        rule.cost = 10; // a rule without a cost
+        if (r.items.size() > 1) {
+            if (!r.items[1].isAtom())
+                throw errorAt(file, r.line, "the cost must be a number");
+            try {
+                rule.cost = std::stoi(r.items[1].atom);
+            } catch (...) {
+                throw errorAt(file, r.line, "the cost must be a number, not " + r.items[1].atom);
+            }
+        }
+        for (const SExpr &position : r.items[0].items) {
+            if (!position.isList || position.items.empty())
+                throw errorAt(file, position.line, "an empty rule position");
+            std::vector<Pattern> alternatives;
+            // A position is either one pattern or a list of alternative patterns.
+            if (position.items[0].isList && !position.items[0].items.empty() && position.items[0].items[0].isList) {
+                for (const SExpr &alt : position.items)
+                    alternatives.push_back(readPattern(alt, g, file));
+            } else {
+                alternatives.push_back(readPattern(position, g, file));
+            }
+            rule.positions.push_back(std::move(alternatives));
+        }
+        if (rule.positions.size() < 2)
+            throw errorAt(file, r.line, "a rule needs at least two positions");
+        rules.push_back(std::move(rule));
+    }
+    return rules;
+}
+
+ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &rules)
+{
+    ConnectionTable t;
+    std::vector<Pattern> patterns;
+    for (const Rule &r : rules)
+        for (const auto &position : r.positions)
+            for (const Pattern &p : position) {
+                patterns.push_back(p);
+                if (!p.word.empty())
+                    t.lexical.emplace_back(p.pos, p.word);
+            }
+    std::sort(patterns.begin(), patterns.end());
+    patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
+    std::sort(t.lexical.begin(), t.lexical.end());
+    t.lexical.erase(std::unique(t.lexical.begin(), t.lexical.end()), t.lexical.end());
+
+    // Every key a morpheme can have: part of speech, conjugation, and a word some rule names.
+    for (int p = 0; p < static_cast<int>(g.pos.size()); ++p) {
+        std::vector<std::string> words{""};
+        for (const auto &[lp, w] : t.lexical)
+            if (g.within(p, lp))
+                words.push_back(w);
+        std::sort(words.begin(), words.end());
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        for (const std::string &w : words) {
+            if (!g.pos[std::size_t(p)].conjugates) {
+                t.keys.push_back(ClassKey{p, -1, -1, w});
+                continue;
+            }
+            for (int ct : g.ctypesFor(p))
+                for (int cf = 0; cf < static_cast<int>(g.ctypes[std::size_t(ct)].forms.size()); ++cf)
+                    t.keys.push_back(ClassKey{p, ct, cf, w});
+        }
+    }
+
+    // Keys that match the same patterns share a class.
+    std::map<std::vector<bool>, int> classOf;
+    std::vector<std::vector<int>> patternClasses(patterns.size());
+    for (const ClassKey &k : t.keys) {
+        std::vector<bool> signature(patterns.size());
+        for (std::size_t i = 0; i < patterns.size(); ++i)
+            signature[i] = matches(patterns[i], k, g);
+        auto [it, added] = classOf.emplace(signature, t.classCount);
+        if (added) {
+            for (std::size_t i = 0; i < patterns.size(); ++i)
+                if (signature[i])
+                    patternClasses[i].push_back(t.classCount);
+            ++t.classCount;
+        }
+        t.keyClass.push_back(it->second);
+    }
+    auto classOfPos = [&](const std::string &marker) {
+        const int p = g.findPos({marker});
+        for (std::size_t i = 0; i < t.keys.size(); ++i)
+            if (t.keys[i].pos == p && t.keys[i].word.empty())
+                return t.keyClass[i];
+        return 0;
+    };
+    t.bosClass = classOfPos(kSentenceStart);
+    t.eosClass = classOfPos(kSentenceEnd);
+
+    const std::size_t n = std::size_t(t.classCount);
+    t.matrix.assign(n * n, kNoRule);
+    auto classesOf = [&](const std::vector<Pattern> &alternatives) {
+        std::vector<int> out;
+        for (const Pattern &p : alternatives) {
+            const auto at = std::lower_bound(patterns.begin(), patterns.end(), p) - patterns.begin();
+            out.insert(out.end(), patternClasses[std::size_t(at)].begin(), patternClasses[std::size_t(at)].end());
+        }
+        return out;
+    };
+    for (const Rule &r : rules) {
+        if (r.positions.size() != 2) {
+            ++t.longerRules;
+            continue;
+        }
+        const std::int16_t cost = static_cast<std::int16_t>(std::clamp(r.cost, -1, 32767));
+        const std::vector<int> left = classesOf(r.positions[0]);
+        const std::vector<int> right = classesOf(r.positions[1]);
+        for (int a : left)
+            for (int b : right)
+                t.matrix[std::size_t(a) * n + std::size_t(b)] = cost;
+    }
+    return t;
+}
+
+} // namespace bf

@@ -1,0 +1,57 @@
+// The connection rules and the connection classes compiled from them.
+//
+// A rule is a list of positions and a cost; each position names a part of speech (itself
+// or anything below it), optionally a conjugation type and form ("*" for any) and a word.
+// Two morphemes that no rule tells apart share a connection class; the connection table
+// holds one cost for each ordered pair of classes, a later rule overriding an earlier one.
+#pragma once
+
+#include "Grammar.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bf {
+
+struct Pattern {
+    int pos = -1;
+    int ctype = -1; // -1: any
+    std::string cform; // the form's name; empty: any (a name alone fits every type that has it)
+    std::string word;
+    bool operator<(const Pattern &o) const;
+    bool operator==(const Pattern &o) const;
+};
+
+struct Rule {
+    std::vector<std::vector<Pattern>> positions; // each position: its alternatives
+    int cost = 0;
+    int line = 0;
+};
+
+std::vector<Rule> readConnectRules(const std::string &file, const Grammar &grammar);
+
+struct ClassKey {
+    int pos = -1;
+    int ctype = -1;
+    int cform = -1;
+    std::string word; // empty unless a rule names this word
+};
+
+constexpr std::int16_t kNoRule = -2;   // the pair takes the default connection cost
+constexpr std::int16_t kNoConnect = -1; // the pair never connects
+
+struct ConnectionTable {
+    std::vector<ClassKey> keys;
+    std::vector<int> keyClass;                       // the class of each key
+    std::vector<std::pair<int, std::string>> lexical; // (part of speech, word) that rules name
+    int classCount = 0;
+    int bosClass = 0;
+    int eosClass = 0;
+    std::vector<std::int16_t> matrix; // classCount * classCount, previous class major
+    int longerRules = 0;              // rules of more than two positions (not in the table)
+};
+
+ConnectionTable compileConnections(const Grammar &grammar, const std::vector<Rule> &rules);
+
+} // namespace bf

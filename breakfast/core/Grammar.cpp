@@ -1,0 +1,227 @@
+#include "Grammar.h"
+
+#include "Errors.h"
+#include "Files.h"
+#include "common/Cp932.h"
+
+#include <unordered_map>
+
+namespace bf {
+
+std::string joinPath(const std::vector<std::string> &path)
+{
+    std::string out;
+    for (const std::string &p : path) {
+        if (!out.empty())
+            out += '-';
+        out += p;
+    }
+    return out;
+}
+
+std::string PartOfSpeech::name() const
+{
+    return joinPath(path);
+}
+
+const std::string &canonicalName(const std::string &name)
+{
+    static std::unordered_map<std::string, std::string> cache;
+    auto it = cache.find(name);
+    if (it != cache.end())
+        return it->second;
+    cp932::EncodeStats stats;
+    const std::string sjis = cp932::encodeUtf8(name, &stats);
+    return cache.emplace(name, stats.ok() ? cp932::decodeToUtf8(sjis) : name).first->second;
+}
+
+std::vector<std::string> atomsOf(const SExpr &list)
+{
+    std::vector<std::string> out;
+    if (list.isAtom()) {
+        out.push_back(canonicalName(list.atom));
+        return out;
+    }
+    for (const SExpr &item : list.items)
+        if (item.isAtom())
+            out.push_back(canonicalName(item.atom));
+    return out;
+}
+
+namespace {
+std::vector<SExpr> parseFile(const std::string &file)
+{
+    try {
+        return parseSExprs(readText(file));
+    } catch (const ParseError &e) {
+        throw errorAt(file, e.line(), e.what());
+    }
+}
+
+std::string ending(const std::string &atom)
+{
+    return atom == "*" ? std::string() : atom;
+}
+} // namespace
+
+void Grammar::addPos(const SExpr &node, int parent, bool conjugates, std::vector<std::string> path,
+                     const std::string &file)
+{
+    if (!node.isList || node.items.empty() || !node.items.front().isAtom())
+        throw errorAt(file, node.line, "a part of speech must start with its name");
+    std::string name = canonicalName(node.items.front().atom);
+    std::size_t at = 1;
+    // The conjugation marker: glued to the name in the ChaSen dialect, a separate atom in JUMAN's.
+    if (name.size() > 1 && name.back() == '%') {
+        name.pop_back();
+        conjugates = true;
+    } else if (node.items.size() > 1 && node.items[1].isAtom() && node.items[1].atom == "%") {
+        conjugates = true;
+        at = 2;
+    }
+    path.push_back(name);
+    PartOfSpeech p;
+    p.path = path;
+    p.parent = parent;
+    p.conjugates = conjugates;
+    const int id = static_cast<int>(pos.size());
+    pos.push_back(p);
+    m_posIndex[joinPath(path)] = id;
+    for (std::size_t i = at; i < node.items.size(); ++i) {
+        const SExpr &child = node.items[i];
+        if (child.isList)
+            addPos(child, id, conjugates, path, file);
+    }
+}
+
+void Grammar::readGrammar(const std::string &file)
+{
+    for (const SExpr &top : parseFile(file))
+        addPos(top, -1, false, {}, file);
+    if (pos.empty())
+        throw ToolError(file + ": no part of speech defined");
+}
+
+void Grammar::addSentenceMarkers()
+{
+    for (const std::string &marker : {kSentenceStart, kSentenceEnd}) {
+        if (findPos({marker}) >= 0)
+            continue;
+        PartOfSpeech p;
+        p.path = {marker};
+        m_posIndex[marker] = static_cast<int>(pos.size());
+        pos.push_back(p);
+    }
+}
+
+void Grammar::readCtypes(const std::string &file)
+{
+    for (const SExpr &top : parseFile(file)) {
+        if (!top.isList || top.items.size() < 2 || !top.items[0].isList || !top.items[1].isList)
+            throw errorAt(file, top.line, "expected ((part of speech) (conjugation types))");
+        const int p = findPos(atomsOf(top.items[0]));
+        if (p < 0)
+            throw errorAt(file, top.line, "unknown part of speech " + joinPath(atomsOf(top.items[0])));
+        for (const std::string &name : atomsOf(top.items[1])) {
+            auto it = m_ctypeIndex.find(name);
+            int ct = 0;
+            if (it == m_ctypeIndex.end()) {
+                ct = static_cast<int>(ctypes.size());
+                ctypes.push_back(ConjugationType{name, {}, 0});
+                m_ctypeIndex[name] = ct;
+            } else {
+                ct = it->second;
+            }
+            ctypesOfPos[p].push_back(ct);
+        }
+    }
+}
+
+void Grammar::readCforms(const std::string &file)
+{
+    for (const SExpr &top : parseFile(file)) {
+        if (!top.isList || top.items.size() < 2 || !top.items[0].isAtom() || !top.items[1].isList)
+            throw errorAt(file, top.line, "expected (conjugation type ((form ending reading) ...))");
+        const std::string &name = canonicalName(top.items[0].atom);
+        int ct = findCtype(name);
+        if (ct < 0) {
+            ct = static_cast<int>(ctypes.size());
+            ctypes.push_back(ConjugationType{name, {}, 0});
+            m_ctypeIndex[name] = ct;
+        }
+        ConjugationType &type = ctypes[std::size_t(ct)];
+        type.forms.clear();
+        for (const SExpr &form : top.items[1].items) {
+            const std::vector<std::string> a = atomsOf(form);
+            if (!form.isList || a.size() < 2)
+                throw errorAt(file, form.line, "a form needs a name and an ending");
+            ConjugationForm f;
+            f.name = a[0];
+            f.ending = ending(a[1]);
+            f.reading = a.size() > 2 ? ending(a[2]) : f.ending;
+            f.pron = a.size() > 3 ? ending(a[3]) : f.reading;
+            if (f.name == "基本形")
+                type.basicForm = static_cast<int>(type.forms.size());
+            type.forms.push_back(f);
+        }
+        if (type.forms.empty())
+            throw errorAt(file, top.line, "conjugation type " + name + " has no forms");
+    }
+}
+
+void Grammar::rebuildIndex()
+{
+    m_posIndex.clear();
+    m_ctypeIndex.clear();
+    for (std::size_t i = 0; i < pos.size(); ++i)
+        m_posIndex[joinPath(pos[i].path)] = static_cast<int>(i);
+    for (std::size_t i = 0; i < ctypes.size(); ++i)
+        m_ctypeIndex[ctypes[i].name] = static_cast<int>(i);
+}
+
+int Grammar::findPos(const std::vector<std::string> &path) const
+{
+    auto it = m_posIndex.find(joinPath(path));
+    return it == m_posIndex.end() ? -1 : it->second;
+}
+
+int Grammar::findCtype(const std::string &name) const
+{
+    auto it = m_ctypeIndex.find(canonicalName(name));
+    return it == m_ctypeIndex.end() ? -1 : it->second;
+}
+
+int Grammar::findForm(int ctype, const std::string &name) const
+{
+    if (ctype < 0 || ctype >= static_cast<int>(ctypes.size()))
+        return -1;
+    const auto &forms = ctypes[std::size_t(ctype)].forms;
+    const std::string &canonical = canonicalName(name);
+    for (std::size_t i = 0; i < forms.size(); ++i)
+        if (forms[i].name == canonical)
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool Grammar::within(int p, int ancestor) const
+{
+    for (; p >= 0; p = pos[std::size_t(p)].parent)
+        if (p == ancestor)
+            return true;
+    return false;
+}
+
+std::vector<int> Grammar::ctypesFor(int p) const
+{
+    for (int q = p; q >= 0; q = pos[std::size_t(q)].parent) {
+        auto it = ctypesOfPos.find(q);
+        if (it != ctypesOfPos.end())
+            return it->second;
+    }
+    std::vector<int> all;
+    for (std::size_t i = 0; i < ctypes.size(); ++i)
+        all.push_back(static_cast<int>(i));
+    return all;
+}
+
+} // namespace bf

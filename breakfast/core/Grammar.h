@@ -1,0 +1,74 @@
+// The grammar of a rule set: the part-of-speech hierarchy, the conjugation types and the
+// conjugation forms of each type.
+#pragma once
+
+#include "SExpr.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bf {
+
+struct PartOfSpeech {
+    std::vector<std::string> path; // from the top level down, e.g. 名詞 / 固有名詞 / 地域
+    int parent = -1;
+    bool conjugates = false;
+    std::string name() const;      // the path joined with "-"
+};
+
+struct ConjugationForm {
+    std::string name;
+    std::string ending;  // "" for "*"
+    std::string reading;
+    std::string pron;
+};
+
+struct ConjugationType {
+    std::string name;
+    std::vector<ConjugationForm> forms;
+    int basicForm = 0; // the form a dictionary headword is written in
+};
+
+// The markers of a sentence's start and end, as the connection rules name them.
+inline const std::string kSentenceStart = "文頭";
+inline const std::string kSentenceEnd = "文末";
+
+class Grammar {
+public:
+    std::vector<PartOfSpeech> pos;
+    std::vector<ConjugationType> ctypes;
+    std::map<int, std::vector<int>> ctypesOfPos; // from the ctypes file; absent: all types
+
+    // Each reads one file; throws ToolError with the file and line of a malformed entry.
+    void readGrammar(const std::string &file);
+    void readCtypes(const std::string &file);
+    void readCforms(const std::string &file);
+    // Adds 文頭 and 文末 when the grammar does not define them.
+    void addSentenceMarkers();
+    // After pos and ctypes were filled directly (from a part-of-speech table).
+    void rebuildIndex();
+
+    // The part of speech with exactly this path, or -1.
+    int findPos(const std::vector<std::string> &path) const;
+    int findCtype(const std::string &name) const;
+    int findForm(int ctype, const std::string &name) const;
+    // True when `pos` is `ancestor` or lies below it.
+    bool within(int pos, int ancestor) const;
+    // The conjugation types a part of speech may take.
+    std::vector<int> ctypesFor(int pos) const;
+
+private:
+    void addPos(const SExpr &node, int parent, bool conjugates, std::vector<std::string> path, const std::string &file);
+    std::map<std::string, int> m_posIndex;
+    std::map<std::string, int> m_ctypeIndex;
+};
+
+std::vector<std::string> atomsOf(const SExpr &list);
+
+// A name as it reads back from the tables, which are Shift-JIS: U+2212 and U+FF0D, or
+// U+301C and U+FF5E, are one name. Names without a Shift-JIS form stay as they are.
+const std::string &canonicalName(const std::string &name);
+std::string joinPath(const std::vector<std::string> &path);
+
+} // namespace bf

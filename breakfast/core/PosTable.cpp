@@ -1,0 +1,246 @@
+#include "PosTable.h"
+
+#include "Errors.h"
+#include "Files.h"
+
+#include <sstream>
+
+namespace bf {
+namespace {
+
+std::vector<std::string> split(const std::string &line, char sep = '\t')
+{
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = line.find(sep, start);
+        out.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos)
+            return out;
+        start = at + 1;
+    }
+}
+
+int toInt(const std::string &s, const std::string &file, int line)
+{
+    try {
+        std::size_t used = 0;
+        const int v = std::stoi(s, &used);
+        if (used == s.size())
+            return v;
+    } catch (...) {
+    }
+    throw errorAt(file, line, "expected a number, not \"" + s + "\"");
+}
+
+} // namespace
+
+PosTable PosTable::fromCompiled(const Grammar &grammar, const ConnectionTable &table)
+{
+    PosTable t;
+    t.grammar = grammar;
+    t.keys = table.keys;
+    t.keyClass = table.keyClass;
+    t.lexical = table.lexical;
+    t.classCount = table.classCount;
+    t.bosClass = table.bosClass;
+    t.eosClass = table.eosClass;
+    t.posMultiplier.assign(grammar.pos.size(), 1);
+    t.index();
+    return t;
+}
+
+std::string PosTable::text() const
+{
+    std::ostringstream out;
+    out << "pct\t1\n";
+    for (std::size_t i = 0; i < grammar.pos.size(); ++i) {
+        const PartOfSpeech &p = grammar.pos[i];
+        out << "pos\t" << i << '\t' << p.parent << '\t' << (p.conjugates ? 1 : 0) << '\t' << joinPath(p.path) << '\n';
+    }
+    for (std::size_t i = 0; i < grammar.ctypes.size(); ++i) {
+        const ConjugationType &c = grammar.ctypes[i];
+        out << "ctype\t" << i << '\t' << c.basicForm << '\t' << c.name << '\n';
+        for (const ConjugationForm &f : c.forms)
+            out << "form\t" << i << '\t' << f.name << '\t' << f.ending << '\t' << f.reading << '\t' << f.pron << '\n';
+    }
+    for (const auto &[p, list] : grammar.ctypesOfPos) {
+        out << "ctypes\t" << p;
+        for (int ct : list)
+            out << '\t' << ct;
+        out << '\n';
+    }
+    for (const auto &[p, w] : lexical)
+        out << "lexical\t" << p << '\t' << w << '\n';
+    out << "classes\t" << classCount << '\t' << bosClass << '\t' << eosClass << '\n';
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const ClassKey &k = keys[i];
+        out << "key\t" << k.pos << '\t' << k.ctype << '\t' << k.cform << '\t' << keyClass[i] << '\t' << k.word << '\n';
+    }
+    if (hasCosts) {
+        out << "defconn\t" << defaultConnectionCost << '\n';
+        out << "weights\t" << connectionWeight << '\t' << morphemeWeight << '\n';
+        out << "unknowncost\t" << unknownCost << '\n';
+        for (int p : unknownPos)
+            out << "unknown\t" << p << '\n';
+        out << "space\t" << spacePos << '\n';
+        out << "delimiters\t" << delimiters << '\n';
+        for (std::size_t i = 0; i < posMultiplier.size(); ++i)
+            out << "cost\t" << i << '\t' << posMultiplier[i] << '\n';
+    }
+    return out.str();
+}
+
+PosTable PosTable::read(const std::string &file)
+{
+    const std::string text = fromSjis(readBytes(file));
+    std::istringstream in(text);
+    std::string line;
+    PosTable t;
+    int lineNo = 0;
+    bool header = false;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty())
+            continue;
+        const std::vector<std::string> f = split(line);
+        const std::string &what = f[0];
+        auto need = [&](std::size_t n) {
+            if (f.size() < n)
+                throw errorAt(file, lineNo, "a \"" + what + "\" line needs " + std::to_string(n) + " fields");
+        };
+        auto num = [&](std::size_t i) { return toInt(f[i], file, lineNo); };
+        if (what == "pct") {
+            header = true;
+        } else if (!header) {
+            throw ToolError(file + ": not a part-of-speech connection table");
+        } else if (what == "pos") {
+            need(5);
+            PartOfSpeech p;
+            p.parent = num(2);
+            p.conjugates = num(3) != 0;
+            p.path = split(f[4], '-');
+            t.grammar.pos.push_back(p);
+        } else if (what == "ctype") {
+            need(4);
+            t.grammar.ctypes.push_back(ConjugationType{f[3], {}, num(2)});
+        } else if (what == "form") {
+            need(6);
+            const int ct = num(1);
+            if (ct < 0 || ct >= static_cast<int>(t.grammar.ctypes.size()))
+                throw errorAt(file, lineNo, "form of an unknown conjugation type");
+            t.grammar.ctypes[std::size_t(ct)].forms.push_back(ConjugationForm{f[2], f[3], f[4], f[5]});
+        } else if (what == "ctypes") {
+            need(2);
+            std::vector<int> list;
+            for (std::size_t i = 2; i < f.size(); ++i)
+                list.push_back(num(i));
+            t.grammar.ctypesOfPos[num(1)] = list;
+        } else if (what == "lexical") {
+            need(3);
+            t.lexical.emplace_back(num(1), f[2]);
+        } else if (what == "classes") {
+            need(4);
+            t.classCount = num(1);
+            t.bosClass = num(2);
+            t.eosClass = num(3);
+        } else if (what == "key") {
+            need(6);
+            t.keys.push_back(ClassKey{num(1), num(2), num(3), f[5]});
+            t.keyClass.push_back(num(4));
+        } else if (what == "defconn") {
+            need(2);
+            t.defaultConnectionCost = num(1);
+            t.hasCosts = true;
+        } else if (what == "weights") {
+            need(3);
+            t.connectionWeight = num(1);
+            t.morphemeWeight = num(2);
+        } else if (what == "unknowncost") {
+            need(2);
+            t.unknownCost = num(1);
+        } else if (what == "unknown") {
+            need(2);
+            t.unknownPos.push_back(num(1));
+        } else if (what == "space") {
+            need(2);
+            t.spacePos = num(1);
+        } else if (what == "delimiters") {
+            t.delimiters = f.size() > 1 ? f[1] : std::string();
+        } else if (what == "cost") {
+            need(3);
+            const int p = num(1);
+            if (p >= 0) {
+                if (t.posMultiplier.size() <= std::size_t(p))
+                    t.posMultiplier.resize(std::size_t(p) + 1, 1);
+                t.posMultiplier[std::size_t(p)] = num(2);
+            }
+        }
+    }
+    if (!header)
+        throw ToolError(file + ": not a part-of-speech connection table");
+    t.posMultiplier.resize(t.grammar.pos.size(), 1);
+    t.grammar.rebuildIndex();
+    t.index();
+    return t;
+}
+
+void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
+{
+    hasCosts = true;
+    defaultConnectionCost = rc.defaultConnectionCost;
+    connectionWeight = rc.connectionWeight;
+    morphemeWeight = rc.morphemeWeight;
+    delimiters = rc.delimiters;
+    posMultiplier.assign(grammar.pos.size(), 1);
+    // Later definitions win; a definition covers its part of speech and everything below.
+    for (const PosCost &c : rc.posCosts) {
+        if (c.unknown) {
+            unknownCost = c.value;
+            continue;
+        }
+        const int at = c.all ? -1 : grammar.findPos(c.path);
+        if (!c.all && at < 0)
+            throw ToolError(rcFile + ": unknown part of speech " + joinPath(c.path) + " in the costs");
+        for (std::size_t p = 0; p < grammar.pos.size(); ++p)
+            if (c.all || grammar.within(static_cast<int>(p), at))
+                posMultiplier[p] = c.value;
+    }
+    unknownPos.clear();
+    for (const auto &path : rc.unknownPos) {
+        const int p = grammar.findPos(path);
+        if (p < 0)
+            throw ToolError(rcFile + ": unknown part of speech " + joinPath(path) + " for unknown words");
+        unknownPos.push_back(p);
+    }
+    spacePos = rc.spacePos.empty() ? -1 : grammar.findPos(rc.spacePos);
+}
+
+void PosTable::index()
+{
+    m_classIndex.clear();
+    m_lexicalByWord.clear();
+    for (const auto &[lp, w] : lexical)
+        m_lexicalByWord[w].push_back(lp);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        m_classIndex[{keys[i].pos, keys[i].ctype, keys[i].cform, keys[i].word}] = keyClass[i];
+}
+
+int PosTable::classOf(int pos, int ctype, int cform, const std::string &base) const
+{
+    if (auto named = m_lexicalByWord.find(base); named != m_lexicalByWord.end()) {
+        for (int lp : named->second) {
+            if (!grammar.within(pos, lp))
+                continue;
+            auto it = m_classIndex.find({pos, ctype, cform, base});
+            if (it != m_classIndex.end())
+                return it->second;
+        }
+    }
+    auto it = m_classIndex.find({pos, ctype, cform, std::string()});
+    return it == m_classIndex.end() ? -1 : it->second;
+}
+
+} // namespace bf

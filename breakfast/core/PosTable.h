@@ -1,0 +1,54 @@
+// The part-of-speech connection table (the "pct" file): the grammar, the connection class of
+// every key, and, once the resource file has been applied, the costs and weights. A text file
+// of tab-separated lines in Shift-JIS; the first field of a line says what it holds.
+#pragma once
+
+#include "Connect.h"
+#include "Grammar.h"
+#include "Rc.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace bf {
+
+struct PosTable {
+    Grammar grammar;
+    std::vector<ClassKey> keys;
+    std::vector<int> keyClass;
+    std::vector<std::pair<int, std::string>> lexical;
+    int classCount = 0;
+    int bosClass = 0;
+    int eosClass = 0;
+
+    // From the resource file (nkrc2pct).
+    bool hasCosts = false;
+    std::vector<int> posMultiplier; // per part of speech
+    std::vector<int> unknownPos;
+    int unknownCost = 30000;
+    int defaultConnectionCost = 0;
+    int connectionWeight = 1;
+    int morphemeWeight = 1;
+    int spacePos = -1;
+    std::string delimiters = "。";
+
+    static PosTable fromCompiled(const Grammar &grammar, const ConnectionTable &table);
+    // Throws ToolError naming the file when it cannot be read or is not a table.
+    static PosTable read(const std::string &file);
+    std::string text() const; // UTF-8; written in Shift-JIS
+
+    // Resolves the resource file's costs for every part of speech.
+    void applyRc(const Rc &rc, const std::string &rcFile);
+
+    // The connection class of a morpheme; its base form counts when a rule names it.
+    int classOf(int pos, int ctype, int cform, const std::string &base) const;
+
+private:
+    void index();
+    std::map<std::tuple<int, int, int, std::string>, int> m_classIndex;
+    std::map<std::string, std::vector<int>> m_lexicalByWord;
+};
+
+} // namespace bf

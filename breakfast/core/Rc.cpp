@@ -1,0 +1,80 @@
+#include "Rc.h"
+
+#include "Errors.h"
+#include "Files.h"
+#include "Grammar.h"
+#include "SExpr.h"
+
+namespace bf {
+namespace {
+
+bool is(const std::string &label, const char *english, const char *japanese)
+{
+    return label == english || label == japanese;
+}
+
+int number(const SExpr &item, const std::string &file)
+{
+    if (!item.isAtom())
+        throw errorAt(file, item.line, "expected a number");
+    try {
+        return std::stoi(item.atom);
+    } catch (...) {
+        throw errorAt(file, item.line, "expected a number, not " + item.atom);
+    }
+}
+
+} // namespace
+
+Rc Rc::read(const std::string &file)
+{
+    std::vector<SExpr> top;
+    try {
+        top = parseSExprs(readText(file));
+    } catch (const ParseError &e) {
+        throw errorAt(file, e.line(), e.what());
+    }
+    Rc rc;
+    for (const SExpr &entry : top) {
+        if (!entry.isList || entry.items.empty() || !entry.items[0].isAtom())
+            continue;
+        const std::string &label = entry.items[0].atom;
+        const auto &items = entry.items;
+        if (is(label, "UNKNOWN_POS", "未知語品詞")) {
+            for (std::size_t i = 1; i < items.size(); ++i)
+                rc.unknownPos.push_back(atomsOf(items[i]));
+        } else if (is(label, "DEF_CONN_COST", "未定義連接コスト") && items.size() > 1) {
+            rc.defaultConnectionCost = number(items[1], file);
+        } else if (is(label, "CONN_WEIGHT", "連接コスト重み") && items.size() > 1) {
+            rc.connectionWeight = number(items[1], file);
+        } else if (is(label, "MORPH_WEIGHT", "形態素コスト重み") && items.size() > 1) {
+            rc.morphemeWeight = number(items[1], file);
+        } else if (is(label, "SPACE_POS", "空白品詞") && items.size() > 1) {
+            rc.spacePos = atomsOf(items[1]);
+        } else if (is(label, "DELIMITER", "区切り文字") && items.size() > 1 && items[1].isAtom()) {
+            rc.delimiters = items[1].atom;
+        } else if (is(label, "POS_COST", "品詞コスト")) {
+            for (std::size_t i = 1; i < items.size(); ++i) {
+                const SExpr &def = items[i];
+                if (!def.isList || def.items.size() < 2 || !def.items[0].isList)
+                    throw errorAt(file, def.line, "expected ((part of speech) cost)");
+                PosCost c;
+                c.path = atomsOf(def.items[0]);
+                c.value = number(def.items[1], file);
+                if (c.path.size() == 1 && c.path[0] == "*") {
+                    c.all = true;
+                    c.path.clear();
+                } else if (c.path.size() == 1 && (c.path[0] == "UNKNOWN" || c.path[0] == "未知語")) {
+                    c.unknown = true;
+                    c.path.clear();
+                }
+                rc.posCosts.push_back(c);
+            }
+        }
+    }
+    if (rc.unknownPos.empty())
+        rc.unknownPos.push_back({"名詞", "サ変接続"});
+    return rc;
+}
+
+} // namespace bf

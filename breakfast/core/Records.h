@@ -1,0 +1,50 @@
+// The system dictionary's binary records (sys.dic.bin, sorted into sys.dic.rcd) and the
+// index over them (sys.dic.idx). Little-endian; strings in Shift-JIS.
+//
+// A record: u16 length of the whole record, u16 surface length, u16 class, u16 part of
+// speech, i16 conjugation type, i16 conjugation form, i32 cost, u16 reading length, u16 base
+// length, u16 pronunciation length, then the four strings.
+//
+// The index: "BFIDX1\0\0", u32 surface count n, u32 trie units, u32 0; n pairs (u32 offset of
+// the first record of the surface in sys.dic.rcd, u32 record count); the double-array trie
+// (darts) over the surfaces, whose values number those pairs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bf {
+
+constexpr std::size_t kRecordHeader = 22;
+
+struct Record {
+    std::string_view surface;
+    std::uint16_t cls = 0;
+    std::uint16_t pos = 0;
+    std::int16_t ctype = -1;
+    std::int16_t cform = -1;
+    std::int32_t cost = 0;
+    std::string_view reading;
+    std::string_view base;
+    std::string_view pron;
+};
+
+void appendRecord(std::string &out, const Record &r);
+
+// The record at `offset` of `data`; false when it does not fit (a damaged file).
+bool readRecord(std::string_view data, std::size_t offset, Record &r, std::size_t &length);
+
+// Every record of a file's bytes; throws ToolError naming the file when one is damaged.
+std::vector<Record> readRecords(std::string_view data, const std::string &file);
+
+struct IndexEntry {
+    std::uint32_t offset;
+    std::uint32_t count;
+};
+
+inline const char kIndexMagic[8] = {'B', 'F', 'I', 'D', 'X', '1', 0, 0};
+inline const char kTableMagic[8] = {'B', 'F', 'C', 'T', 'B', '1', 0, 0};
+
+} // namespace bf

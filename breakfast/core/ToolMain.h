@@ -1,0 +1,41 @@
+// The frame of every build tool: a failure goes to standard error as "tool: file:line: what"
+// and the tool ends with 1; a wrong command line ends it with 2.
+#pragma once
+
+#include "Errors.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bf {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline int runTool(const char *name, int argc, char **argv, const char *usage,
+                   const std::function<void(const std::vector<std::string> &)> &body)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string &a : args) {
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: %s %s\n", name, usage);
+            return 0;
+        }
+    }
+    try {
+        body(args);
+        return 0;
+    } catch (const UsageError &e) {
+        std::fprintf(stderr, "%s: %s\nusage: %s %s\n", name, e.what(), name, usage);
+        return 2;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", name, e.what());
+        return 1;
+    }
+}
+
+} // namespace bf

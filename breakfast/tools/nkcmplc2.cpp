@@ -1,0 +1,45 @@
+// nkcmplc2 GRAMMAR CTYPES CFORMS CONNECT CTB PCT
+// Compiles the grammar, the conjugation types and forms and the connection rules into the
+// connection table CTB and the part-of-speech connection table PCT.
+#include "core/Connect.h"
+#include "core/Files.h"
+#include "core/PosTable.h"
+#include "core/Records.h"
+#include "core/ToolMain.h"
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    return bf::runTool("nkcmplc2", argc, argv, "GRAMMAR CTYPES CFORMS CONNECT CTB PCT", [](const auto &args) {
+        if (args.size() != 6)
+            throw bf::UsageError("six file names are needed");
+        bf::Grammar grammar;
+        grammar.readGrammar(args[0]);
+        grammar.addSentenceMarkers();
+        grammar.readCtypes(args[1]);
+        grammar.readCforms(args[2]);
+        const std::vector<bf::Rule> rules = bf::readConnectRules(args[3], grammar);
+        bf::ConnectionTable table = bf::compileConnections(grammar, rules);
+        if (rules.empty()) {
+            // An empty rule file (as the JUMAN grammar ships): every pair connects at cost 10.
+            std::fprintf(stderr, "nkcmplc2: %s holds no connection rules: every pair connects at cost 10\n",
+                         args[3].c_str());
+            std::fill(table.matrix.begin(), table.matrix.end(), std::int16_t(10));
+        }
+        if (table.longerRules > 0)
+            std::fprintf(stderr, "nkcmplc2: %d rules of more than two positions are not used: the table holds pairs\n",
+                         table.longerRules);
+        std::string ctb(bf::kTableMagic, sizeof bf::kTableMagic);
+        const auto n = static_cast<std::uint32_t>(table.classCount);
+        for (int shift = 0; shift < 32; shift += 8)
+            ctb += static_cast<char>((n >> shift) & 0xFF);
+        for (std::int16_t v : table.matrix) {
+            ctb += static_cast<char>(static_cast<std::uint16_t>(v) & 0xFF);
+            ctb += static_cast<char>(static_cast<std::uint16_t>(v) >> 8);
+        }
+        const std::string pct = bf::toSjis(bf::PosTable::fromCompiled(grammar, table).text());
+        bf::writeFileAtomically(args[4], ctb);
+        bf::writeFileAtomically(args[5], pct);
+    });
+}

@@ -1,0 +1,178 @@
+// nkj2tsv CFORMS PCT < DICTIONARY > ENTRIES
+// Expands one dictionary into its entries, one line per surface form: surface, part of
+// speech, conjugation type and form ("*" for none), connection class, cost, reading, base
+// form, pronunciation; tab-separated, Shift-JIS. A conjugating word gives one entry per
+// form of its type. An entry whose text has no Shift-JIS form is reported and skipped.
+#include "core/Errors.h"
+#include "core/Files.h"
+#include "core/PosTable.h"
+#include "core/SExpr.h"
+#include "core/ToolMain.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+constexpr int kDefaultWordCost = 65535; // a headword without a cost
+
+struct Headword {
+    std::string text;
+    int cost = kDefaultWordCost;
+};
+
+const bf::SExpr *attribute(const bf::SExpr &attrs, const char *japanese, const char *english)
+{
+    for (const bf::SExpr &a : attrs.items)
+        if (a.isList && !a.items.empty() && a.items[0].isAtom() &&
+            (a.items[0].atom == japanese || a.items[0].atom == english))
+            return &a;
+    return nullptr;
+}
+
+std::string atomAfterLabel(const bf::SExpr *a)
+{
+    if (!a || a->items.size() < 2 || !a->items[1].isAtom())
+        return std::string();
+    return a->items[1].atom;
+}
+
+bool endsWith(const std::string &s, const std::string &tail)
+{
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+class Expander {
+public:
+    Expander(const bf::PosTable &table, const bf::Grammar &forms) : m_table(table), m_forms(forms) {}
+
+    void entry(const bf::SExpr &posItem, const bf::SExpr &attrs, const std::string &file);
+    std::string output() const { return m_out.str(); }
+    int skipped = 0;
+
+private:
+    void emit(const std::string &surface, int pos, int ctype, int cform, int cost, const std::string &reading,
+              const std::string &base, const std::string &pron, const std::string &file, int line);
+    const bf::PosTable &m_table;
+    const bf::Grammar &m_forms;
+    std::ostringstream m_out;
+};
+
+void Expander::entry(const bf::SExpr &posItem, const bf::SExpr &attrs, const std::string &file)
+{
+    if (posItem.items.size() < 2)
+        throw bf::errorAt(file, posItem.line, "the part of speech is missing");
+    const std::vector<std::string> path = bf::atomsOf(posItem.items[1]);
+    const int pos = m_table.grammar.findPos(path);
+    if (pos < 0)
+        throw bf::errorAt(file, posItem.line, "unknown part of speech " + bf::joinPath(path));
+
+    const bf::SExpr *head = attribute(attrs, "見出し語", "LEX");
+    if (!head || head->items.size() < 2)
+        throw bf::errorAt(file, attrs.line, "the entry has no headword");
+    std::vector<Headword> heads;
+    for (std::size_t i = 1; i < head->items.size(); ++i) {
+        const bf::SExpr &h = head->items[i];
+        Headword w;
+        if (h.isAtom()) {
+            w.text = h.atom;
+        } else if (!h.items.empty() && h.items[0].isAtom()) {
+            w.text = h.items[0].atom;
+            if (h.items.size() > 1 && h.items[1].isAtom()) {
+                try {
+                    w.cost = static_cast<int>(std::stod(h.items[1].atom));
+                } catch (...) {
+                    throw bf::errorAt(file, h.line, "the headword's cost must be a number");
+                }
+            }
+        } else {
+            throw bf::errorAt(file, h.line, "a malformed headword");
+        }
+        heads.push_back(w);
+    }
+    const std::string readingAttr = atomAfterLabel(attribute(attrs, "読み", "READING"));
+    const std::string pronAttr = atomAfterLabel(attribute(attrs, "発音", "PRON"));
+    const std::string ctypeName = atomAfterLabel(attribute(attrs, "活用型", "CTYPE"));
+
+    for (const Headword &w : heads) {
+        const std::string reading = readingAttr.empty() ? w.text : readingAttr;
+        const std::string pron = pronAttr.empty() ? reading : pronAttr;
+        if (ctypeName.empty() || ctypeName == "*") {
+            emit(w.text, pos, -1, -1, w.cost, reading, w.text, pron, file, attrs.line);
+            continue;
+        }
+        const int ct = m_table.grammar.findCtype(ctypeName);
+        const int formsType = m_forms.findCtype(ctypeName);
+        if (ct < 0 || formsType < 0)
+            throw bf::errorAt(file, attrs.line, "unknown conjugation type " + ctypeName);
+        const bf::ConjugationType &type = m_forms.ctypes[std::size_t(formsType)];
+        const bf::ConjugationForm &basic = type.forms[std::size_t(type.basicForm)];
+        // The headword stands in its basic form: the stem is what precedes that ending.
+        if (!endsWith(w.text, basic.ending) || !endsWith(reading, basic.reading))
+            throw bf::errorAt(file, attrs.line,
+                              w.text + " does not end in the basic form ending " + basic.ending + " of " + ctypeName);
+        const std::string stem = w.text.substr(0, w.text.size() - basic.ending.size());
+        const std::string readingStem = reading.substr(0, reading.size() - basic.reading.size());
+        const std::string pronStem = endsWith(pron, basic.pron) ? pron.substr(0, pron.size() - basic.pron.size()) : readingStem;
+        for (std::size_t f = 0; f < type.forms.size(); ++f) {
+            const bf::ConjugationForm &form = type.forms[f];
+            if (stem.empty() && form.ending.empty())
+                continue; // no surface to find in a text
+            emit(stem + form.ending, pos, ct, static_cast<int>(f), w.cost, readingStem + form.reading, w.text,
+                 pronStem + form.pron, file, attrs.line);
+        }
+    }
+}
+
+void Expander::emit(const std::string &surface, int pos, int ctype, int cform, int cost, const std::string &reading,
+                    const std::string &base, const std::string &pron, const std::string &file, int line)
+{
+    const int cls = m_table.classOf(pos, ctype, cform, bf::canonicalName(base));
+    if (cls < 0)
+        throw bf::errorAt(file, line, "no connection class for " + surface);
+    std::ostringstream fields;
+    const bf::Grammar &g = m_table.grammar;
+    fields << surface << '\t' << g.pos[std::size_t(pos)].name() << '\t'
+           << (ctype < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].name) << '\t'
+           << (cform < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].forms[std::size_t(cform)].name) << '\t'
+           << cls << '\t' << cost << '\t' << reading << '\t' << base << '\t' << pron << "\r\n";
+    try {
+        m_out << bf::toSjis(fields.str());
+    } catch (const bf::ToolError &) {
+        std::fprintf(stderr, "nkj2tsv: %s:%d: %s has no Shift-JIS form; entry skipped\n", file.c_str(), line,
+                     surface.c_str());
+        ++skipped;
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return bf::runTool("nkj2tsv", argc, argv, "CFORMS PCT < DICTIONARY", [](const auto &args) {
+        if (args.size() != 2)
+            throw bf::UsageError("the conjugation forms and the table are needed");
+        bf::Grammar forms;
+        forms.readCforms(args[0]);
+        const bf::PosTable table = bf::PosTable::read(args[1]);
+        const std::string file = "standard input";
+        std::vector<bf::SExpr> items;
+        try {
+            items = bf::parseSExprs(bf::readText("-"));
+        } catch (const bf::ParseError &e) {
+            throw bf::errorAt(file, e.line(), e.what());
+        }
+        Expander expander(table, forms);
+        // Entries are pairs: (品詞 (...)) followed by ((見出し語 ...) (読み ...) ...).
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const bf::SExpr &item = items[i];
+            if (!item.isList || (item.head() != "品詞" && item.head() != "POS"))
+                throw bf::errorAt(file, item.line, "expected (品詞 (...)) to begin an entry");
+            if (i + 1 >= items.size() || !items[i + 1].isList)
+                throw bf::errorAt(file, item.line, "the entry's attributes are missing");
+            expander.entry(item, items[i + 1], file);
+            ++i;
+        }
+        bf::writeStdout(expander.output());
+    });
+}

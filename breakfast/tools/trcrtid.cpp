@@ -1,0 +1,70 @@
+// trcrtid [-q] [-S] [-H N] [-b N] [-c N] < SORTED > INDEX
+// Builds the index over the sorted records: a double-array trie from each surface to its
+// run of records. The options of the build's command line are accepted for compatibility
+// and change nothing.
+#include "core/Files.h"
+#include "core/Records.h"
+#include "core/ToolMain.h"
+
+#include <darts.h>
+
+int main(int argc, char **argv)
+{
+    return bf::runTool("trcrtid", argc, argv, "[-q] [-S] [-H N] [-b N] [-c N] < SORTED", [](const auto &args) {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string &a = args[i];
+            if (a == "-H" || a == "-b" || a == "-c") {
+                if (++i >= args.size())
+                    throw bf::UsageError(a + " needs a value");
+            } else if (a != "-q" && a != "-S") {
+                throw bf::UsageError("unknown option " + a);
+            }
+        }
+        const std::string data = bf::readBytes("-");
+        std::vector<std::string_view> surfaces;
+        std::vector<bf::IndexEntry> entries;
+        std::size_t offset = 0;
+        while (offset < data.size()) {
+            bf::Record r;
+            std::size_t length = 0;
+            if (!bf::readRecord(data, offset, r, length))
+                throw bf::ToolError("standard input: damaged record at byte " + std::to_string(offset));
+            if (!surfaces.empty() && surfaces.back() == r.surface) {
+                ++entries.back().count;
+            } else {
+                if (!surfaces.empty() && r.surface < surfaces.back())
+                    throw bf::ToolError("standard input: the records are not sorted (use srtbnr first)");
+                surfaces.push_back(r.surface);
+                entries.push_back({static_cast<std::uint32_t>(offset), 1});
+            }
+            offset += length;
+        }
+        std::vector<std::string> keys(surfaces.begin(), surfaces.end());
+        std::vector<const char *> keyPtrs;
+        std::vector<std::size_t> lengths;
+        std::vector<Darts::DoubleArray::value_type> values;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            keyPtrs.push_back(keys[i].data());
+            lengths.push_back(keys[i].size());
+            values.push_back(static_cast<Darts::DoubleArray::value_type>(i));
+        }
+        Darts::DoubleArray trie;
+        if (!keys.empty() && trie.build(keys.size(), keyPtrs.data(), lengths.data(), values.data()) != 0)
+            throw bf::ToolError("the index could not be built");
+        std::string out(bf::kIndexMagic, sizeof bf::kIndexMagic);
+        auto put32 = [&](std::uint32_t v) {
+            for (int shift = 0; shift < 32; shift += 8)
+                out += static_cast<char>((v >> shift) & 0xFF);
+        };
+        put32(static_cast<std::uint32_t>(entries.size()));
+        put32(static_cast<std::uint32_t>(keys.empty() ? 0 : trie.size()));
+        put32(0);
+        for (const bf::IndexEntry &e : entries) {
+            put32(e.offset);
+            put32(e.count);
+        }
+        if (!keys.empty())
+            out.append(static_cast<const char *>(trie.array()), trie.total_size());
+        bf::writeStdout(out);
+    });
+}
