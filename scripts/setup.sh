@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libbenchmark-dev fonts-ipafont-gothic)
+packages=(g++ cmake ninja-build qt6-base-dev libbenchmark-dev fonts-ipafont-gothic adwaita-icon-theme darts ipadic-common)
 
 install_missing() {
   local missing=()
@@ -27,6 +27,8 @@ build() { # folder, extra cmake options...
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" --parallel "$(nproc)"
+  # The default analyzer the shipped settings point at.
+  bash scripts/build-default-parser.sh "$dir/breakfast-root" "$dir/breakfast/bin"
 }
 
 mode=${1:-start}

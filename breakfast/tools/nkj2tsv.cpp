@@ -37,6 +37,26 @@ std::string atomAfterLabel(const bf::SExpr *a)
     return a->items[1].atom;
 }
 
+// "{キョウ/コンニチ}" offers alternative readings; the first is the one shown.
+std::string firstAlternatives(const std::string &s)
+{
+    std::string out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t open = s.find('{', i);
+        const std::size_t close = open == std::string::npos ? std::string::npos : s.find('}', open);
+        if (close == std::string::npos) {
+            out.append(s, i, std::string::npos);
+            break;
+        }
+        out.append(s, i, open - i);
+        const std::size_t slash = s.find('/', open);
+        out.append(s, open + 1, (slash < close ? slash : close) - open - 1);
+        i = close + 1;
+    }
+    return out;
+}
+
 bool endsWith(const std::string &s, const std::string &tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -90,8 +110,8 @@ void Expander::entry(const bf::SExpr &posItem, const bf::SExpr &attrs, const std
         }
         heads.push_back(w);
     }
-    const std::string readingAttr = atomAfterLabel(attribute(attrs, "読み", "READING"));
-    const std::string pronAttr = atomAfterLabel(attribute(attrs, "発音", "PRON"));
+    const std::string readingAttr = firstAlternatives(atomAfterLabel(attribute(attrs, "読み", "READING")));
+    const std::string pronAttr = firstAlternatives(atomAfterLabel(attribute(attrs, "発音", "PRON")));
     const std::string ctypeName = atomAfterLabel(attribute(attrs, "活用型", "CTYPE"));
 
     for (const Headword &w : heads) {
