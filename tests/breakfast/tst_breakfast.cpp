@@ -1,0 +1,264 @@
+// The analyzer and its build tools on a tiny grammar and dictionary: the parser built with
+// the nine tools as a parser build runs them, analyses compared byte for byte with expected
+// files, the tools' failures, and the workbench running the analyzer.
+#include "Workbench.h"
+#include "analysis/ResultModel.h"
+#include "common/ShiftJis.h"
+#include "settings/Globals.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBin = QStringLiteral(BREAKFAST_BIN);
+const QString kData = QStringLiteral(BREAKFAST_DATA);
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+// One tool in `folder`, standard input from a file or bytes, standard output kept or
+// appended to a file: the way a parser build starts them.
+Run run(const QString &folder, const QString &tool, const QStringList &args, const QByteArray &input = {},
+        const QString &appendTo = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    if (!appendTo.isEmpty())
+        p.setStandardOutputFile(appendTo, QIODevice::Append);
+    p.start(QDir(kBin).filePath(tool), args);
+    p.waitForStarted();
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return Run{p.exitCode(), p.readAllStandardOutput(), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+// Builds the tiny parser into root/lib with the nine tools, in the order and with the
+// command lines of a parser build.
+bool buildTinyParser(const QString &root)
+{
+    const QDir r(root);
+    r.mkpath(QStringLiteral("bin"));
+    r.mkpath(QStringLiteral("lib"));
+    const QString bin = r.filePath(QStringLiteral("bin"));
+    const QString rules = kData + QStringLiteral("/tiny/");
+    const QString rc = rules + QStringLiteral("chasenrc"), cforms = rules + QStringLiteral("chasen.cforms");
+    auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile f(QDir(bin).filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (run(bin, QStringLiteral("nkcmplc2"),
+            {rules + QStringLiteral("chasen.grammar"), rules + QStringLiteral("chasen.ctypes"), cforms,
+             rules + QStringLiteral("chasen.connect"), QStringLiteral("ctb"), QStringLiteral("pct")})
+            .exitCode != 0)
+        return false;
+    const Run pct = run(bin, QStringLiteral("nkrc2pct"), {rc, QStringLiteral("pct")});
+    const Run sym = [&] {
+        write(QStringLiteral("pct"), pct.out);
+        return run(bin, QStringLiteral("nkpct2sm"), {QStringLiteral("pct")});
+    }();
+    const Run pos = run(bin, QStringLiteral("nkrp2pos"), {rc, QStringLiteral("pct")});
+    if (pct.exitCode || sym.exitCode || pos.exitCode || !write(QStringLiteral("sym"), sym.out) ||
+        !write(QStringLiteral("pos"), pos.out) || !write(QStringLiteral("sct"), "# \r\n"))
+        return false;
+    const Run entries = run(bin, QStringLiteral("nkj2tsv"), {cforms, QStringLiteral("pct")},
+                            readAll(rules + QStringLiteral("tiny.dic")));
+    if (entries.exitCode != 0 ||
+        run(bin, QStringLiteral("nktxt2bn"),
+            QStringLiteral("-k -w -0 -S sym -y -p 2").split(u' '), entries.out, QDir(bin).filePath(QStringLiteral("sys.dic.bin")))
+                .exitCode != 0)
+        return false;
+    const Run rcd = run(bin, QStringLiteral("srtbnr"), {QStringLiteral("-u"), QStringLiteral("sys.dic.bin")});
+    const Run idx = run(bin, QStringLiteral("trcrtid"), QStringLiteral("-q -S -H 7 -b 1 -c 2").split(u' '), rcd.out);
+    const Run tail = run(bin, QStringLiteral("nkrc2prf"), {rc});
+    const QByteArray profile =
+        toShiftJis(u"辞書検索パス: .;C:\\bf;C:\\Temp\\4.0.4\\lib\r\n辞書ファイル名: sys.dic\r\n接続表ファイル名: ctb\r\n"
+                   u"接続表修正情報ファイル名: sct\r\n記号表ファイル名: sym\r\n品詞定義ファイル名: pos\r\n"
+                   u"品詞接続情報対応表ファイル名: pct\r\n") + tail.out;
+    if (rcd.exitCode || idx.exitCode || tail.exitCode || !write(QStringLiteral("sys.dic.rcd"), rcd.out) ||
+        !write(QStringLiteral("sys.dic.idx"), idx.out) || !write(QStringLiteral("profile"), profile))
+        return false;
+    for (const char *product : {"pct", "ctb", "sct", "sym", "pos", "sys.dic.bin", "sys.dic.rcd", "sys.dic.idx", "profile"})
+        if (!QFile::rename(QDir(bin).filePath(QLatin1String(product)), r.filePath(QStringLiteral("lib/")) + QLatin1String(product)))
+            return false;
+    return QFile::copy(QDir(kBin).filePath(QStringLiteral("cbf")), QDir(bin).filePath(QStringLiteral("cbf")));
+}
+
+} // namespace
+
+class tst_Breakfast : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void analysesMatchTheExpectedFiles_data();
+    void analysesMatchTheExpectedFiles();
+    void everyFormOfAConjugatingWord_data();
+    void everyFormOfAConjugatingWord();
+    void toolFailures_data();
+    void toolFailures();
+    void aFailedToolLeavesNoHalfMadeProduct();
+    void workbenchRunsTheAnalyzer();
+
+private:
+    QTemporaryDir m_root;
+    QString lib() const { return m_root.filePath(QStringLiteral("lib")); }
+};
+
+void tst_Breakfast::initTestCase()
+{
+    QVERIFY(buildTinyParser(m_root.path()));
+}
+
+void tst_Breakfast::analysesMatchTheExpectedFiles_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("-j: one solution per sentence") << QStringList{"-j", "-y"} << "split.out";
+    QTest::newRow("-ab3: three solutions per line, best first") << QStringList{"-y", "-ab3"} << "nbest.out";
+}
+
+void tst_Breakfast::analysesMatchTheExpectedFiles()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    QFile::remove(QDir(lib()).filePath(QStringLiteral("outtemp.txt")));
+    QFile::copy(kData + QStringLiteral("/sample.txt"), QDir(lib()).filePath(QStringLiteral("temp.txt")));
+    const Run r = run(lib(), QStringLiteral("../bin/cbf"),
+                      options + QStringList{QStringLiteral("-o"), QStringLiteral("outtemp.txt"), QStringLiteral("temp.txt")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(readAll(QDir(lib()).filePath(QStringLiteral("outtemp.txt"))),
+             readAll(kData + QStringLiteral("/expected/") + expected));
+}
+
+void tst_Breakfast::everyFormOfAConjugatingWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("basic form") << "書く。" << "書く (動詞-自立:五段・カ行:基本形) カク 書く カク";
+    QTest::newRow("irrealis") << "書か" << "書か (動詞-自立:五段・カ行:未然形) カカ 書く カカ";
+    QTest::newRow("continuative") << "書き手紙" << "書き (動詞-自立:五段・カ行:連用形) カキ 書く カキ";
+    QTest::newRow("before ta") << "書いた" << "書い (動詞-自立:五段・カ行:連用タ接続) カイ 書く カイ";
+    QTest::newRow("auxiliary") << "天気でし" << "でし (助動詞:特殊・デス:連用形) デシ です デシ";
+}
+
+void tst_Breakfast::everyFormOfAConjugatingWord()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+    const Run r = run(lib(), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")}, toShiftJis(text + QStringLiteral("\r\n")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QVERIFY2(fromShiftJis(r.out).split(QStringLiteral("\r\n")).contains(line), qPrintable(fromShiftJis(r.out)));
+}
+
+// Each row: a tool, its arguments, its standard input, the exit code and what standard error
+// must say.
+void tst_Breakfast::toolFailures_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error");
+    const QString t = kData + QStringLiteral("/tiny/");
+    const QString g = t + "chasen.grammar", ct = t + "chasen.ctypes", cf = t + "chasen.cforms";
+    QTest::newRow("missing grammar") << "nkcmplc2" << QStringList{t + "none", ct, cf, t + "chasen.connect", "c", "p"}
+                                     << "" << 1 << "none: No such file or directory";
+    QTest::newRow("too few arguments") << "nkcmplc2" << QStringList{g, ct, cf} << "" << 2 << "usage: nkcmplc2";
+    QTest::newRow("unbalanced rule") << "nkcmplc2" << QStringList{g, ct, cf, "bad.connect", "c", "p"} << "" << 1
+                                     << "bad.connect:2: '(' without a matching ')'";
+    QTest::newRow("rule naming an unknown part of speech")
+        << "nkcmplc2" << QStringList{g, ct, cf, "unknown.connect", "c", "p"} << "" << 1
+        << "unknown.connect:1: unknown part of speech 形容詞";
+    QTest::newRow("dictionary with an unknown part of speech")
+        << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 固有名詞)) ((見出し語 (東京 10)))" << 1
+        << "standard input:1: unknown part of speech 名詞-固有名詞";
+    QTest::newRow("verb not in its basic form")
+        << "nkj2tsv" << QStringList{cf, "pct"}
+        << "\n(品詞 (動詞 自立)) ((見出し語 (書け 10)) (読み カケ) (活用型 五段・カ行))" << 1
+        << "standard input:2: 書け does not end in the basic form ending く";
+    QTest::newRow("entry without attributes") << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 一般))" << 1
+                                              << "the entry's attributes are missing";
+    QTest::newRow("no symbol table") << "nktxt2bn" << QStringList{"-k"} << "" << 2 << "-S SYM is needed";
+    QTest::newRow("damaged records") << "srtbnr" << QStringList{"-u", "damaged.bin"} << "" << 1
+                                     << "damaged.bin: damaged record at byte 0";
+    QTest::newRow("analyzer without a profile") << "cbf" << QStringList{"-y"} << "" << 1 << "profile: No such file";
+}
+
+void tst_Breakfast::toolFailures()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, args);
+    QFETCH(QString, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QTemporaryDir work;
+    auto put = [&](const char *name, const QByteArray &bytes) {
+        QFile f(work.filePath(QLatin1String(name)));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    };
+    put("bad.connect", "((((名詞)) ((助詞))) 10)\n((((名詞)) ((助詞)) 10)\n");
+    put("unknown.connect", QStringLiteral("((((形容詞)) ((助詞))) 10)\n").toUtf8());
+    put("damaged.bin", "\x05\x00garbage");
+    put("pct", readAll(QDir(lib()).filePath(QStringLiteral("pct"))));
+    const Run r = run(work.path(), tool, args, input.toUtf8());
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(error), qPrintable(r.err));
+}
+
+void tst_Breakfast::aFailedToolLeavesNoHalfMadeProduct()
+{
+    QTemporaryDir work;
+    const QString t = kData + QStringLiteral("/tiny/");
+    QFile bad(work.filePath(QStringLiteral("bad.connect")));
+    bad.open(QIODevice::WriteOnly);
+    bad.write("((((名詞)) ((助詞))) 10)\n((((名詞)) ((未知))) 10)\n");
+    bad.close();
+    const Run r = run(work.path(), QStringLiteral("nkcmplc2"),
+                      {t + "chasen.grammar", t + "chasen.ctypes", t + "chasen.cforms", QStringLiteral("bad.connect"),
+                       QStringLiteral("ctb"), QStringLiteral("pct")});
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY(!QFile::exists(work.filePath(QStringLiteral("ctb"))));
+    QVERIFY(!QFile::exists(work.filePath(QStringLiteral("pct"))));
+
+    // A dictionary entry without a Shift-JIS form is reported and passed over, not mangled.
+    const Run skipped = run(lib(), QStringLiteral("../bin/nkj2tsv"), {t + "chasen.cforms", QStringLiteral("pct")},
+                            QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (𠮷 10)))\n(品詞 (名詞 一般)) ((見出し語 (吉 10)))\n").toUtf8());
+    QCOMPARE(skipped.exitCode, 0);
+    QVERIFY2(skipped.err.contains(QStringLiteral("entry skipped")), qPrintable(skipped.err));
+    QCOMPARE(fromShiftJis(skipped.out).count(QStringLiteral("\r\n")), 1);
+}
+
+void tst_Breakfast::workbenchRunsTheAnalyzer()
+{
+    Workbench wb;
+    Settings &s = Globals::settings();
+    s.gEnginePath[0] = m_root.filePath(QStringLiteral("bin/cbf"));
+    s.gEnginePath[2] = m_root.path() + QLatin1Char('/');
+    frmEditor1 *w = wb.newDocument();
+    w->RichTextBox1->setPlainText(QStringLiteral("手紙を書いた。"));
+    wb.main->mnuProjectItem_Click(2);
+    QVERIFY2(wb.ui.messages.isEmpty(), qPrintable(wb.ui.messages.value(0).text));
+    const ResultModel &rows = *w->ListItems;
+    QCOMPARE(rows.rowCount(), 6);
+    QCOMPARE(rows.cell(0, 0), QStringLiteral("accumulated cost = 490"));
+    const QStringList written{rows.cell(3, 0), rows.cell(3, 1), rows.cell(3, 2), rows.cell(3, 3), rows.cell(3, 4)};
+    QCOMPARE(written, (QStringList{"書い", "(動詞-自立:五段・カ行:連用タ接続)", "カイ", "書く", "カイ"}));
+}
+
+QTEST_MAIN(tst_Breakfast)
+#include "tst_breakfast.moc"
