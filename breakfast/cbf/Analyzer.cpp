@@ -65,22 +65,29 @@ int Analyzer::addNode(Node n)
     return static_cast<int>(m_nodes.size() - 1);
 }
 
-// The cheapest way into `node` from the nodes that end where it starts.
+// The cheapest way into `node` from the nodes that end where it starts. It depends only on
+// the node's class, so it is worked out once per class and start position.
 void Analyzer::relax(int index)
 {
     Node &n = m_nodes[std::size_t(index)];
-    long long best = -1;
-    int from = -1;
-    for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-        const Node &prev = m_nodes[std::size_t(p)];
-        const long long c = prev.best + m_parser.connection(prev.cls, n.cls) * m_parser.table().connectionWeight;
-        if (best < 0 || c < best) {
-            best = c;
-            from = p;
+    const std::size_t cls = std::size_t(n.cls);
+    if (m_stamp[cls] != m_currentStamp) {
+        long long best = -1;
+        int from = -1;
+        for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+            const Node &prev = m_nodes[std::size_t(p)];
+            const long long c = prev.best + m_parser.connection(prev.cls, n.cls) * m_parser.table().connectionWeight;
+            if (best < 0 || c < best) {
+                best = c;
+                from = p;
+            }
         }
+        m_stamp[cls] = m_currentStamp;
+        m_bestIn[cls] = best;
+        m_bestFrom[cls] = from;
     }
-    n.prev = from;
-    n.best = from < 0 ? -1 : best + n.cost;
+    n.prev = m_bestFrom[cls];
+    n.best = n.prev < 0 ? -1 : m_bestIn[cls] + n.cost;
 }
 
 void Analyzer::build(std::string_view s)
@@ -90,6 +97,11 @@ void Analyzer::build(std::string_view s)
     const std::size_t len = s.size();
     m_nodes.clear();
     m_endingAt.assign(len + 1, -1);
+    if (m_stamp.size() != std::size_t(m_parser.classCount())) {
+        m_stamp.assign(std::size_t(m_parser.classCount()), 0);
+        m_bestIn.resize(m_stamp.size());
+        m_bestFrom.resize(m_stamp.size());
+    }
     m_link.resize(len + 1);
     for (std::size_t i = 0; i <= len; ++i)
         m_link[i] = static_cast<std::uint32_t>(i);
@@ -109,6 +121,7 @@ void Analyzer::build(std::string_view s)
 
     std::size_t i = 0;
     while (i < len) {
+        ++m_currentStamp; // a new start position: no class has its way in yet
         std::size_t charLength = 1;
         const CharClass cc = classify(text + i, len - i, charLength);
         if (m_endingAt[m_link[i]] < 0) { // nothing reaches here
@@ -121,8 +134,9 @@ void Analyzer::build(std::string_view s)
             i += charLength;
             continue;
         }
-        bool exactSingle = false;
-        m_parser.lookup(s.data() + i, len - i, [&](const Record &r, std::size_t length) {
+        bool found = false;
+        m_parser.lookup(s.data() + i, len - i, [&](const Record &r, std::size_t length, std::uint32_t offset) {
+            found = true;
             Node n;
             n.start = static_cast<std::uint32_t>(i);
             n.end = static_cast<std::uint32_t>(i + length);
@@ -131,14 +145,20 @@ void Analyzer::build(std::string_view s)
             n.ctype = r.ctype;
             n.cform = r.cform;
             n.cost = static_cast<long long>(r.cost) * t.posMultiplier[r.pos] * t.morphemeWeight;
-            n.record = r;
+            n.record = offset;
+            n.known = true;
             finish(addNode(n));
-            exactSingle = true;
         });
-        // An unknown word: a run of katakana, letters or digits, else one character.
+        // An unknown word: a run of katakana, letters or digits, which may be longer than any
+        // dictionary word there; else one character, where no dictionary word starts.
+        const bool run = cc == CharClass::Katakana || cc == CharClass::HalfKatakana || cc == CharClass::Alphabet ||
+                         cc == CharClass::Digit;
+        if (found && !run) {
+            i += charLength;
+            continue;
+        }
         std::size_t end = i + charLength;
-        if (cc == CharClass::Katakana || cc == CharClass::HalfKatakana || cc == CharClass::Alphabet ||
-            cc == CharClass::Digit) {
+        if (run) {
             while (end < len) {
                 std::size_t l = 1;
                 if (classify(text + end, len - end, l) != cc)
@@ -146,13 +166,12 @@ void Analyzer::build(std::string_view s)
                 end += l;
             }
         }
-        (void)exactSingle;
-        for (int p : t.unknownPos) {
+        for (std::size_t u = 0; u < t.unknownPos.size(); ++u) {
             Node n;
             n.start = static_cast<std::uint32_t>(i);
             n.end = static_cast<std::uint32_t>(end);
-            n.pos = p;
-            n.cls = std::max(0, t.classOf(p, -1, -1, std::string()));
+            n.pos = t.unknownPos[u];
+            n.cls = t.unknownClass[u];
             n.cost = static_cast<long long>(t.unknownCost) * t.morphemeWeight;
             n.unknown = cc;
             finish(addNode(n));
@@ -169,7 +188,7 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
     for (int index : path) {
         const Node &n = m_nodes[std::size_t(index)];
         out.append(s.substr(n.start, n.end - n.start));
-        if (n.record.surface.empty()) {
+        if (!n.known) {
             out += " \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("; // 未定義語
             out += charClassName(n.unknown);
             out += ")\r\n";
@@ -184,12 +203,13 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
             out += m_parser.formName(n.ctype, n.cform);
         }
         out += ") ";
+        const Record r = m_parser.record(n.record);
         auto field = [&](std::string_view f) { out.append(f.empty() ? std::string_view("*") : f); };
-        field(n.record.reading);
+        field(r.reading);
         out += ' ';
-        field(n.record.base);
+        field(r.base);
         out += ' ';
-        field(n.record.pron);
+        field(r.pron);
         out += "\r\n";
     }
 }
@@ -205,6 +225,7 @@ void Analyzer::analyze(std::string_view sentence, int solutions, std::string &ou
     eos.end = eos.start;
     eos.cls = t.eosClass;
     const int eosIndex = addNode(eos);
+    ++m_currentStamp;
     relax(eosIndex);
     if (m_nodes[std::size_t(eosIndex)].best < 0)
         return; // cannot happen: an unknown word starts wherever a path arrives

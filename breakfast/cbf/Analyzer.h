@@ -36,8 +36,9 @@ private:
         long long cost = 0; // weighted morpheme cost
         long long best = 0; // cheapest path from the sentence start through this node
         int prev = -1;
-        int nextEnding = -1; // the next node ending at the same position
-        Record record;       // empty surface for an unknown word
+        int nextEnding = -1;       // the next node ending at the same position
+        std::uint32_t record = 0;  // offset of the dictionary record, for printing
+        bool known = false;        // false for an unknown word
         CharClass unknown = CharClass::Other;
     };
 
@@ -50,6 +51,11 @@ private:
     std::vector<Node> m_nodes;
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
+    // The best way in for a class at the current start position, computed once per class.
+    std::vector<std::uint32_t> m_stamp;
+    std::vector<long long> m_bestIn;
+    std::vector<int> m_bestFrom;
+    std::uint32_t m_currentStamp = 0;
 };
 
 } // namespace bf

@@ -18,7 +18,7 @@ std::uint32_t get32(const char *p)
 
 Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profilePath))
 {
-    m_table = PosTable::read(m_profile.find(m_profile.value("品詞接続情報対応表ファイル名", "pct")));
+    m_table = PosTable::read(m_profile.find(m_profile.value("品詞接続情報対応表ファイル名", "pct")), false);
     if (!m_table.hasCosts)
         throw ToolError("the part-of-speech table has no costs (nkrc2pct was not run)");
     m_defaultConnection = m_table.defaultConnectionCost == 0 ? kForbidden : m_table.defaultConnectionCost;

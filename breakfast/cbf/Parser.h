@@ -24,7 +24,7 @@ public:
     static constexpr long long kForbidden = 1000000000LL;
     long long connection(int previous, int next) const
     {
-        const auto *m = reinterpret_cast<const unsigned char *>(m_matrix) + 2 * (std::size_t(previous) * std::size_t(m_classes) + std::size_t(next));
+        const auto *m = reinterpret_cast<const unsigned char *>(m_matrix) + 2 * (std::size_t(next) * std::size_t(m_classes) + std::size_t(previous));
         const auto v = static_cast<std::int16_t>(m[0] | (m[1] << 8));
         if (v == kNoRule)
             return m_defaultConnection;
@@ -33,6 +33,15 @@ public:
 
     // The records whose surface is a prefix of text, calling found(record, length).
     template <class F> void lookup(const char *text, std::size_t length, F found) const;
+
+    // The record at an offset the lookup reported.
+    Record record(std::uint32_t offset) const
+    {
+        Record r;
+        std::size_t length = 0;
+        readRecord(m_records, offset, r, length);
+        return r;
+    }
 
     // Names in Shift-JIS for printing.
     const std::string &posName(int pos) const { return m_posNames[std::size_t(pos)]; }
@@ -73,7 +82,7 @@ template <class F> void Parser::lookup(const char *text, std::size_t length, F f
             std::size_t recordLength = 0;
             if (!readRecord(m_records, offset, r, recordLength))
                 break;
-            found(r, hits[h].length);
+            found(r, hits[h].length, static_cast<std::uint32_t>(offset));
             offset += recordLength;
         }
     }

@@ -196,7 +196,7 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
         const std::vector<int> right = classesOf(r.positions[1]);
         for (int a : left)
             for (int b : right)
-                t.matrix[std::size_t(a) * n + std::size_t(b)] = cost;
+                t.matrix[std::size_t(b) * n + std::size_t(a)] = cost;
     }
     return t;
 }

@@ -48,7 +48,9 @@ struct ConnectionTable {
     int classCount = 0;
     int bosClass = 0;
     int eosClass = 0;
-    std::vector<std::int16_t> matrix; // classCount * classCount, previous class major
+    // classCount * classCount, next class major: the costs into one class lie together, as the
+    // analyzer reads them when it looks at every way into a node.
+    std::vector<std::int16_t> matrix;
     int longerRules = 0;              // rules of more than two positions (not in the table)
 };
 

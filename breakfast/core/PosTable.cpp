@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Files.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace bf {
@@ -81,8 +82,8 @@ std::string PosTable::text() const
         out << "defconn\t" << defaultConnectionCost << '\n';
         out << "weights\t" << connectionWeight << '\t' << morphemeWeight << '\n';
         out << "unknowncost\t" << unknownCost << '\n';
-        for (int p : unknownPos)
-            out << "unknown\t" << p << '\n';
+        for (std::size_t i = 0; i < unknownPos.size(); ++i)
+            out << "unknown\t" << unknownPos[i] << '\t' << unknownClass[i] << '\n';
         out << "space\t" << spacePos << '\n';
         out << "delimiters\t" << delimiters << '\n';
         for (std::size_t i = 0; i < posMultiplier.size(); ++i)
@@ -91,7 +92,7 @@ std::string PosTable::text() const
     return out.str();
 }
 
-PosTable PosTable::read(const std::string &file)
+PosTable PosTable::read(const std::string &file, bool withKeys)
 {
     const std::string text = fromSjis(readBytes(file));
     std::istringstream in(text);
@@ -104,6 +105,8 @@ PosTable PosTable::read(const std::string &file)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty())
+            continue;
+        if (!withKeys && (line.compare(0, 4, "key\t") == 0 || line.compare(0, 8, "lexical\t") == 0))
             continue;
         const std::vector<std::string> f = split(line);
         const std::string &what = f[0];
@@ -162,8 +165,9 @@ PosTable PosTable::read(const std::string &file)
             need(2);
             t.unknownCost = num(1);
         } else if (what == "unknown") {
-            need(2);
+            need(3);
             t.unknownPos.push_back(num(1));
+            t.unknownClass.push_back(num(2));
         } else if (what == "space") {
             need(2);
             t.spacePos = num(1);
@@ -183,7 +187,8 @@ PosTable PosTable::read(const std::string &file)
         throw ToolError(file + ": not a part-of-speech connection table");
     t.posMultiplier.resize(t.grammar.pos.size(), 1);
     t.grammar.rebuildIndex();
-    t.index();
+    if (withKeys)
+        t.index();
     return t;
 }
 
@@ -214,6 +219,7 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
         if (p < 0)
             throw ToolError(rcFile + ": unknown part of speech " + joinPath(path) + " for unknown words");
         unknownPos.push_back(p);
+        unknownClass.push_back(std::max(0, classOf(p, -1, -1, std::string())));
     }
     spacePos = rc.spacePos.empty() ? -1 : grammar.findPos(rc.spacePos);
 }

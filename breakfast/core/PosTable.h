@@ -27,6 +27,7 @@ struct PosTable {
     bool hasCosts = false;
     std::vector<int> posMultiplier; // per part of speech
     std::vector<int> unknownPos;
+    std::vector<int> unknownClass; // the connection class of each unknown-word part of speech
     int unknownCost = 30000;
     int defaultConnectionCost = 0;
     int connectionWeight = 1;
@@ -35,8 +36,9 @@ struct PosTable {
     std::string delimiters = "。";
 
     static PosTable fromCompiled(const Grammar &grammar, const ConnectionTable &table);
-    // Throws ToolError naming the file when it cannot be read or is not a table.
-    static PosTable read(const std::string &file);
+    // Throws ToolError naming the file when it cannot be read or is not a table. The analyzer
+    // needs no keys: it reads the table without them (and cannot look classes up).
+    static PosTable read(const std::string &file, bool withKeys = true);
     std::string text() const; // UTF-8; written in Shift-JIS
 
     // Resolves the resource file's costs for every part of speech.
