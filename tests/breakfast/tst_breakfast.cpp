@@ -128,7 +128,7 @@ void tst_Breakfast::analysesMatchTheExpectedFiles_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("expected");
     QTest::newRow("-j: one solution per sentence") << QStringList{"-j", "-y"} << "split.out";
-    QTest::newRow("-ab3: three solutions per line, best first") << QStringList{"-y", "-ab3"} << "nbest.out";
+    QTest::newRow("-ab3: up to three solutions per line, best first, as many as there are") << QStringList{"-y", "-ab3"} << "nbest.out";
 }
 
 void tst_Breakfast::analysesMatchTheExpectedFiles()
