@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""The analyzer against Debian's mecab (mecab-ipadic-utf8) and chasen (ipadic), side by side
+on the same Japanese prose, and the parser build against mecab-dict-index.
+
+    bench/analyzer_speed.py [--lib LIB] [--text UTF8_TEXT] [--chars N]
+
+LIB is a parser's lib folder (default build/breakfast-root/lib, which the set-up builds).
+Without --text, prose is taken from chasen's Japanese manual (needs pdftotext) and repeated
+to N characters (default 1,500,000). Targets: at least twice the characters per second of
+both; start-up under 20 ms; resident memory under 100 MB; the nine tools on the full ipadic
+faster than mecab-dict-index; ten times the text in at most eleven times the time.
+"""
+import argparse
+import os
+import resource
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def prose(chars):
+    text = subprocess.run(["pdftotext", "/usr/share/doc/chasen/manual-j.pdf", "-"], capture_output=True,
+                          check=True).stdout.decode("utf-8", "replace")
+    lines = []
+    for l in (l.strip() for l in text.splitlines()):
+        if len(l) > 15 and sum(1 for c in l if ord(c) > 0x3000) > len(l) * 0.6:
+            try:
+                l.encode("cp932")
+                lines.append(l.replace(" ", ""))
+            except UnicodeEncodeError:
+                pass
+    out, n, i = [], 0, 0
+    while n < chars:
+        out.append(lines[i % len(lines)])
+        n += len(out[-1])
+        i += 1
+    return out
+
+
+def best_of(runs, command, data, cwd=None):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, input=data, cwd=cwd, stdout=subprocess.DEVNULL, check=True)
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--lib", default=os.path.join(ROOT, "build", "breakfast-root", "lib"))
+    p.add_argument("--text")
+    p.add_argument("--chars", type=int, default=1500000)
+    a = p.parse_args()
+    lines = [l.rstrip("\n") for l in open(a.text, encoding="utf-8")] if a.text else prose(a.chars)
+    chars = sum(len(l) for l in lines)
+    utf8 = "".join(l + "\n" for l in lines).encode("utf-8")
+    sjis = "".join(l + "\r\n" for l in lines).encode("cp932")
+    cbf = [os.path.join(a.lib, "..", "bin", "cbf"), "-y"]
+
+    ours = best_of(3, cbf, sjis, cwd=a.lib)
+    rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+    print(f"text: {chars} characters in {len(lines)} lines")
+    print(f"cbf      {ours:7.3f} s  {chars / ours / 1e6:5.2f} M chars/s  max resident {rss:.0f} MB")
+    for name, command in (("mecab", ["mecab"]), ("chasen", ["chasen"])):
+        if shutil.which(command[0]):
+            t = best_of(3, command, utf8)
+            print(f"{name:8} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  (cbf {t / ours:.2f}x)")
+    startup = best_of(10, cbf, "今日は良い天気です。\r\n".encode("cp932"), cwd=a.lib)
+    print(f"cbf start-up and one line: {startup * 1000:.1f} ms")
+    ten = best_of(1, cbf, sjis * 10, cwd=a.lib)
+    print(f"ten times the text: {ten / ours:.2f} times as long")
+
+    with tempfile.TemporaryDirectory() as work:
+        start = time.perf_counter()
+        subprocess.run(["bash", os.path.join(ROOT, "scripts", "build-default-parser.sh"), os.path.join(work, "root"),
+                        os.path.join(a.lib, "..", "bin")], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        build = time.perf_counter() - start
+        print(f"the nine tools on the full ipadic: {build:.2f} s")
+        index = "/usr/lib/mecab/mecab-dict-index"
+        if os.path.exists(index) and os.path.isdir("/usr/share/mecab/dic/ipadic"):
+            out = os.path.join(work, "mecab")
+            os.mkdir(out)
+            start = time.perf_counter()
+            subprocess.run([index, "-d", "/usr/share/mecab/dic/ipadic", "-o", out, "-f", "EUC-JP", "-t", "UTF-8"],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            print(f"mecab-dict-index on the same ipadic: {time.perf_counter() - start:.2f} s")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
