@@ -191,7 +191,9 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
             ++t.longerRules;
             continue;
         }
-        const std::int16_t cost = static_cast<std::int16_t>(std::clamp(r.cost, -1, 32767));
+        // JUMAN: 0 forbids a pair, and costs count ten times (its word weights have one decimal).
+        const int scaled = g.dialect == Dialect::Juman ? (r.cost == 0 ? -1 : r.cost * 10) : r.cost;
+        const std::int16_t cost = static_cast<std::int16_t>(std::clamp(scaled, -1, 32767));
         const std::vector<int> left = classesOf(r.positions[0]);
         const std::vector<int> right = classesOf(r.positions[1]);
         for (int a : left)

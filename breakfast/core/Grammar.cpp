@@ -67,17 +67,18 @@ std::string ending(const std::string &atom)
 void Grammar::addPos(const SExpr &node, int parent, bool conjugates, std::vector<std::string> path,
                      const std::string &file)
 {
-    if (!node.isList || node.items.empty() || !node.items.front().isAtom())
+    // ChaSen: (name child...), the marker % glued to the name or as the next atom.
+    // JUMAN: ((name [%]) (child...)).
+    const bool juman = node.isList && !node.items.empty() && node.items.front().isList;
+    const SExpr &head = juman ? node.items.front() : node;
+    if (!head.isList || head.items.empty() || !head.items.front().isAtom())
         throw errorAt(file, node.line, "a part of speech must start with its name");
-    std::string name = canonicalName(node.items.front().atom);
-    std::size_t at = 1;
-    // The conjugation marker: glued to the name in the ChaSen dialect, a separate atom in JUMAN's.
+    std::string name = canonicalName(head.items.front().atom);
     if (name.size() > 1 && name.back() == '%') {
         name.pop_back();
         conjugates = true;
-    } else if (node.items.size() > 1 && node.items[1].isAtom() && node.items[1].atom == "%") {
+    } else if (head.items.size() > 1 && head.items[1].isAtom() && head.items[1].atom == "%") {
         conjugates = true;
-        at = 2;
     }
     path.push_back(name);
     PartOfSpeech p;
@@ -87,7 +88,14 @@ void Grammar::addPos(const SExpr &node, int parent, bool conjugates, std::vector
     const int id = static_cast<int>(pos.size());
     pos.push_back(p);
     m_posIndex[joinPath(path)] = id;
-    for (std::size_t i = at; i < node.items.size(); ++i) {
+    if (juman) {
+        if (node.items.size() > 1 && node.items[1].isList)
+            for (const SExpr &child : node.items[1].items)
+                if (child.isList)
+                    addPos(child, id, conjugates, path, file);
+        return;
+    }
+    for (std::size_t i = 1; i < node.items.size(); ++i) {
         const SExpr &child = node.items[i];
         if (child.isList)
             addPos(child, id, conjugates, path, file);
@@ -96,8 +104,11 @@ void Grammar::addPos(const SExpr &node, int parent, bool conjugates, std::vector
 
 void Grammar::readGrammar(const std::string &file)
 {
-    for (const SExpr &top : parseFile(file))
+    for (const SExpr &top : parseFile(file)) {
+        if (top.isList && !top.items.empty() && top.items.front().isList)
+            dialect = Dialect::Juman;
         addPos(top, -1, false, {}, file);
+    }
     if (pos.empty())
         throw ToolError(file + ": no part of speech defined");
 }

@@ -34,8 +34,11 @@ struct ConjugationType {
 inline const std::string kSentenceStart = "文頭";
 inline const std::string kSentenceEnd = "文末";
 
+enum class Dialect { ChaSen, Juman };
+
 class Grammar {
 public:
+    Dialect dialect = Dialect::ChaSen; // JUMAN's grammar writes a node as ((name [%]) (children))
     std::vector<PartOfSpeech> pos;
     std::vector<ConjugationType> ctypes;
     std::map<int, std::vector<int>> ctypesOfPos; // from the ctypes file; absent: all types

@@ -55,6 +55,7 @@ std::string PosTable::text() const
 {
     std::ostringstream out;
     out << "pct\t1\n";
+    out << "dialect\t" << (grammar.dialect == Dialect::Juman ? "juman" : "chasen") << '\n';
     for (std::size_t i = 0; i < grammar.pos.size(); ++i) {
         const PartOfSpeech &p = grammar.pos[i];
         out << "pos\t" << i << '\t' << p.parent << '\t' << (p.conjugates ? 1 : 0) << '\t' << joinPath(p.path) << '\n';
@@ -119,6 +120,8 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
             header = true;
         } else if (!header) {
             throw ToolError(file + ": not a part-of-speech connection table");
+        } else if (what == "dialect") {
+            t.grammar.dialect = f.size() > 1 && f[1] == "juman" ? Dialect::Juman : Dialect::ChaSen;
         } else if (what == "pos") {
             need(5);
             PartOfSpeech p;
@@ -214,13 +217,29 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
                 posMultiplier[p] = c.value;
     }
     unknownPos.clear();
-    for (const auto &path : rc.unknownPos) {
+    unknownClass.clear();
+    std::vector<std::vector<std::string>> unknownPaths = rc.unknownPos;
+    if (unknownPaths.empty()) {
+        // Not named: ChaSen's usual one, or JUMAN's part of speech for unknown words.
+        for (const std::vector<std::string> &candidate :
+             {std::vector<std::string>{"名詞", "サ変接続"}, std::vector<std::string>{"未定義語", "その他"}})
+            if (grammar.findPos(candidate) >= 0) {
+                unknownPaths.push_back(candidate);
+                break;
+            }
+        if (unknownPaths.empty())
+            throw ToolError(rcFile + ": names no part of speech for unknown words");
+    }
+    for (const auto &path : unknownPaths) {
         const int p = grammar.findPos(path);
         if (p < 0)
             throw ToolError(rcFile + ": unknown part of speech " + joinPath(path) + " for unknown words");
         unknownPos.push_back(p);
         unknownClass.push_back(std::max(0, classOf(p, -1, -1, std::string())));
     }
+    // JUMAN gives unknown words a part-of-speech cost and a weight of 1 (ten, counted tenfold).
+    if (!rc.unknownCostGiven && grammar.dialect == Dialect::Juman)
+        unknownCost = posMultiplier[std::size_t(unknownPos.front())] * (grammar.dialect == Dialect::Juman ? 10 : 1);
     spacePos = rc.spacePos.empty() ? -1 : grammar.findPos(rc.spacePos);
 }
 

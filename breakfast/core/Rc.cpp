@@ -61,19 +61,20 @@ Rc Rc::read(const std::string &file)
                 PosCost c;
                 c.path = atomsOf(def.items[0]);
                 c.value = number(def.items[1], file);
+                if (c.path.size() > 1 && c.path.back() == "*")
+                    c.path.pop_back(); // JUMAN's (特殊 *): the part of speech and all below it
                 if (c.path.size() == 1 && c.path[0] == "*") {
                     c.all = true;
                     c.path.clear();
                 } else if (c.path.size() == 1 && (c.path[0] == "UNKNOWN" || c.path[0] == "未知語")) {
                     c.unknown = true;
                     c.path.clear();
+                    rc.unknownCostGiven = true;
                 }
                 rc.posCosts.push_back(c);
             }
         }
     }
-    if (rc.unknownPos.empty())
-        rc.unknownPos.push_back({"名詞", "サ変接続"});
     return rc;
 }
 

@@ -17,6 +17,7 @@ struct PosCost {
 struct Rc {
     std::vector<std::vector<std::string>> unknownPos;
     std::vector<PosCost> posCosts;
+    bool unknownCostGiven = false;
     int defaultConnectionCost = 0; // 0: pairs no rule covers never connect
     int connectionWeight = 1;
     int morphemeWeight = 1;

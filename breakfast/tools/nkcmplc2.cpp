@@ -25,7 +25,8 @@ int main(int argc, char **argv)
             // An empty rule file (as the JUMAN grammar ships): every pair connects at cost 10.
             std::fprintf(stderr, "nkcmplc2: %s holds no connection rules: every pair connects at cost 10\n",
                          args[3].c_str());
-            std::fill(table.matrix.begin(), table.matrix.end(), std::int16_t(10));
+            const bool juman = grammar.dialect == bf::Dialect::Juman; // JUMAN's costs count ten times
+            std::fill(table.matrix.begin(), table.matrix.end(), std::int16_t(juman ? 100 : 10));
         }
         if (table.longerRules > 0)
             std::fprintf(stderr, "nkcmplc2: %d rules of more than two positions are not used: the table holds pairs\n",

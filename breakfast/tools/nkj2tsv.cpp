@@ -66,9 +66,12 @@ class Expander {
 public:
     Expander(const bf::PosTable &table, const bf::Grammar &forms) : m_table(table), m_forms(forms) {}
 
-    void entry(const bf::SExpr &posItem, const bf::SExpr &attrs, const std::string &file);
+    // ChaSen: (品詞 (path...)) ((見出し語 (word cost)) ...); JUMAN: (path (sub ((読み ...) ...))).
+    void entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
+               const std::string &file);
     std::string output() const { return m_out.str(); }
     int skipped = 0;
+    int compounds = 0;
 
 private:
     void emit(const std::string &surface, int pos, int ctype, int cform, int cost, const std::string &reading,
@@ -78,14 +81,14 @@ private:
     std::ostringstream m_out;
 };
 
-void Expander::entry(const bf::SExpr &posItem, const bf::SExpr &attrs, const std::string &file)
+void Expander::entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
+                     const std::string &file)
 {
-    if (posItem.items.size() < 2)
-        throw bf::errorAt(file, posItem.line, "the part of speech is missing");
-    const std::vector<std::string> path = bf::atomsOf(posItem.items[1]);
     const int pos = m_table.grammar.findPos(path);
     if (pos < 0)
-        throw bf::errorAt(file, posItem.line, "unknown part of speech " + bf::joinPath(path));
+        throw bf::errorAt(file, line, "unknown part of speech " + bf::joinPath(path));
+    if (!attrs.isList)
+        throw bf::errorAt(file, line, "the entry's attributes are missing");
 
     const bf::SExpr *head = attribute(attrs, "見出し語", "LEX");
     if (!head || head->items.size() < 2)
@@ -94,13 +97,16 @@ void Expander::entry(const bf::SExpr &posItem, const bf::SExpr &attrs, const std
     for (std::size_t i = 1; i < head->items.size(); ++i) {
         const bf::SExpr &h = head->items[i];
         Headword w;
+        if (juman)
+            w.cost = 10; // a weight of 1, counted tenfold
         if (h.isAtom()) {
             w.text = h.atom;
         } else if (!h.items.empty() && h.items[0].isAtom()) {
             w.text = h.items[0].atom;
             if (h.items.size() > 1 && h.items[1].isAtom()) {
                 try {
-                    w.cost = static_cast<int>(std::stod(h.items[1].atom));
+                    const double v = std::stod(h.items[1].atom);
+                    w.cost = static_cast<int>(juman ? v * 10 + 0.5 : v);
                 } catch (...) {
                     throw bf::errorAt(file, h.line, "the headword's cost must be a number");
                 }
@@ -128,16 +134,23 @@ void Expander::entry(const bf::SExpr &posItem, const bf::SExpr &attrs, const std
         const bf::ConjugationType &type = m_forms.ctypes[std::size_t(formsType)];
         const bf::ConjugationForm &basic = type.forms[std::size_t(type.basicForm)];
         // The headword stands in its basic form: the stem is what precedes that ending.
-        if (!endsWith(w.text, basic.ending) || !endsWith(reading, basic.reading))
+        if (!endsWith(w.text, basic.ending))
             throw bf::errorAt(file, attrs.line,
                               w.text + " does not end in the basic form ending " + basic.ending + " of " + ctypeName);
+        if (!endsWith(reading, basic.reading)) {
+            // JUMAN writes some types' endings in kanji (来る): their readings cannot be formed.
+            std::fprintf(stderr, "nkj2tsv: %s:%d: the reading %s does not end in %s; entry skipped\n", file.c_str(),
+                         attrs.line, reading.c_str(), basic.reading.c_str());
+            ++skipped;
+            continue;
+        }
         const std::string stem = w.text.substr(0, w.text.size() - basic.ending.size());
         const std::string readingStem = reading.substr(0, reading.size() - basic.reading.size());
         const std::string pronStem = endsWith(pron, basic.pron) ? pron.substr(0, pron.size() - basic.pron.size()) : readingStem;
         for (std::size_t f = 0; f < type.forms.size(); ++f) {
             const bf::ConjugationForm &form = type.forms[f];
-            if (stem.empty() && form.ending.empty())
-                continue; // no surface to find in a text
+            if ((stem.empty() && form.ending.empty()) || form.name == "語幹")
+                continue; // no word of its own to find in a text
             emit(stem + form.ending, pos, ct, static_cast<int>(f), w.cost, readingStem + form.reading, w.text,
                  pronStem + form.pron, file, attrs.line);
         }
@@ -183,16 +196,47 @@ int main(int argc, char **argv)
             throw bf::errorAt(file, e.line(), e.what());
         }
         Expander expander(table, forms);
-        // Entries are pairs: (品詞 (...)) followed by ((見出し語 ...) (読み ...) ...).
         for (std::size_t i = 0; i < items.size(); ++i) {
             const bf::SExpr &item = items[i];
-            if (!item.isList || (item.head() != "品詞" && item.head() != "POS"))
-                throw bf::errorAt(file, item.line, "expected (品詞 (...)) to begin an entry");
-            if (i + 1 >= items.size() || !items[i + 1].isList)
+            if (!item.isList || item.items.empty() || !item.items[0].isAtom())
+                throw bf::errorAt(file, item.line, "expected a dictionary entry");
+            if (item.head() == "品詞" || item.head() == "POS") {
+                // ChaSen: (品詞 (...)) followed by ((見出し語 ...) (読み ...) ...).
+                if (item.items.size() < 2)
+                    throw bf::errorAt(file, item.line, "the part of speech is missing");
+                if (i + 1 >= items.size() || !items[i + 1].isList)
+                    throw bf::errorAt(file, item.line, "the entry's attributes are missing");
+                expander.entry(bf::atomsOf(item.items[1]), item.line, items[i + 1], false, file);
+                ++i;
+                continue;
+            }
+            // JUMAN: (part (subpart (attributes...))) or (part (attributes...)).
+            if (item.head() == "連語") {
+                ++expander.compounds;
+                continue;
+            }
+            if (item.items.size() < 2 || !item.items[1].isList || item.items[1].items.empty())
                 throw bf::errorAt(file, item.line, "the entry's attributes are missing");
-            expander.entry(item, items[i + 1], file);
-            ++i;
+            // A subcategory may hold several entries: (特殊 (句点 (attributes) (attributes))).
+            std::vector<std::string> path{bf::canonicalName(item.items[0].atom)};
+            for (std::size_t k = 1; k < item.items.size(); ++k) {
+                const bf::SExpr &part = item.items[k];
+                if (!part.isList || part.items.empty())
+                    throw bf::errorAt(file, part.line, "the entry's attributes are missing");
+                if (!part.items[0].isAtom()) {
+                    expander.entry(path, part.line, part, true, file);
+                    continue;
+                }
+                std::vector<std::string> sub = path;
+                sub.push_back(bf::canonicalName(part.items[0].atom));
+                if (part.items.size() < 2)
+                    throw bf::errorAt(file, part.line, "the entry's attributes are missing");
+                for (std::size_t e = 1; e < part.items.size(); ++e)
+                    expander.entry(sub, part.items[e].line, part.items[e], true, file);
+            }
         }
+        if (expander.compounds > 0)
+            std::fprintf(stderr, "nkj2tsv: %d compound entries (連語) are not read\n", expander.compounds);
         bf::writeStdout(expander.output());
     });
 }

@@ -47,24 +47,36 @@ Run run(const QString &folder, const QString &tool, const QStringList &args, con
     return Run{p.exitCode(), p.readAllStandardOutput(), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
-// Builds the tiny parser into root/lib with the nine tools, in the order and with the
-// command lines of a parser build.
-bool buildTinyParser(const QString &root)
+// The rule files of a rule set, in the order of a project's rule file set.
+struct RuleSet {
+    QString folder, rc, grammar, connect, kankei, katuyou, dictionary;
+};
+
+const RuleSet kChaSen{kData + QStringLiteral("/tiny/"), "chasenrc", "chasen.grammar", "chasen.connect",
+                      "chasen.ctypes", "chasen.cforms", "tiny.dic"};
+const RuleSet kJuman{kData + QStringLiteral("/tiny-juman/"), "jumanrc", "JUMAN.grammar", "JUMAN.connect",
+                     "JUMAN.kankei", "JUMAN.katuyou", "tiny.dic"};
+
+// Builds a parser into root/lib with the nine tools, in the order and with the command
+// lines of a parser build; what the tools said on standard error is kept in `said`.
+bool buildParser(const QString &root, const RuleSet &set, QString *said = nullptr)
 {
     const QDir r(root);
     r.mkpath(QStringLiteral("bin"));
     r.mkpath(QStringLiteral("lib"));
     const QString bin = r.filePath(QStringLiteral("bin"));
-    const QString rules = kData + QStringLiteral("/tiny/");
-    const QString rc = rules + QStringLiteral("chasenrc"), cforms = rules + QStringLiteral("chasen.cforms");
+    const QString rules = set.folder;
+    const QString rc = rules + set.rc, cforms = rules + set.katuyou;
     auto write = [&](const QString &name, const QByteArray &bytes) {
         QFile f(QDir(bin).filePath(name));
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
     };
-    if (run(bin, QStringLiteral("nkcmplc2"),
-            {rules + QStringLiteral("chasen.grammar"), rules + QStringLiteral("chasen.ctypes"), cforms,
-             rules + QStringLiteral("chasen.connect"), QStringLiteral("ctb"), QStringLiteral("pct")})
-            .exitCode != 0)
+    const Run tables = run(bin, QStringLiteral("nkcmplc2"),
+                           {rules + set.grammar, rules + set.kankei, cforms, rules + set.connect, QStringLiteral("ctb"),
+                            QStringLiteral("pct")});
+    if (said)
+        *said += tables.err;
+    if (tables.exitCode != 0)
         return false;
     const Run pct = run(bin, QStringLiteral("nkrc2pct"), {rc, QStringLiteral("pct")});
     const Run sym = [&] {
@@ -76,7 +88,9 @@ bool buildTinyParser(const QString &root)
         !write(QStringLiteral("pos"), pos.out) || !write(QStringLiteral("sct"), "# \r\n"))
         return false;
     const Run entries = run(bin, QStringLiteral("nkj2tsv"), {cforms, QStringLiteral("pct")},
-                            readAll(rules + QStringLiteral("tiny.dic")));
+                            readAll(rules + set.dictionary));
+    if (said)
+        *said += entries.err;
     if (entries.exitCode != 0 ||
         run(bin, QStringLiteral("nktxt2bn"),
             QStringLiteral("-k -w -0 -S sym -y -p 2").split(u' '), entries.out, QDir(bin).filePath(QStringLiteral("sys.dic.bin")))
@@ -112,6 +126,7 @@ private slots:
     void toolFailures();
     void aFailedToolLeavesNoHalfMadeProduct();
     void workbenchRunsTheAnalyzer();
+    void jumanDialect();
 
 private:
     QTemporaryDir m_root;
@@ -120,7 +135,7 @@ private:
 
 void tst_Breakfast::initTestCase()
 {
-    QVERIFY(buildTinyParser(m_root.path()));
+    QVERIFY(buildParser(m_root.path(), kChaSen));
 }
 
 void tst_Breakfast::analysesMatchTheExpectedFiles_data()
@@ -258,6 +273,24 @@ void tst_Breakfast::workbenchRunsTheAnalyzer()
     QCOMPARE(rows.cell(0, 0), QStringLiteral("accumulated cost = 490"));
     const QStringList written{rows.cell(3, 0), rows.cell(3, 1), rows.cell(3, 2), rows.cell(3, 3), rows.cell(3, 4)};
     QCOMPARE(written, (QStringList{"書い", "(動詞-自立:五段・カ行:連用タ接続)", "カイ", "書く", "カイ"}));
+}
+
+void tst_Breakfast::jumanDialect()
+{
+    QTemporaryDir root;
+    QString said;
+    QVERIFY(buildParser(root.path(), kJuman, &said));
+    QVERIFY2(said.contains(QStringLiteral("holds no connection rules: every pair connects at cost 10")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("1 compound entries (連語) are not read")), qPrintable(said));
+    const Run r = run(root.filePath(QStringLiteral("lib")), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
+                      toShiftJis(u"今日は手紙を書いた。かいた．\r\n"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QStringList lines = fromShiftJis(r.out).split(QStringLiteral("\r\n"));
+    // A headword weight of 1.6 (160 with the part of speech's 100) beats 今 and 日 apart.
+    for (const char *expected : {"今日 (名詞-時相名詞) きょう 今日 きょう", "書いた (動詞:子音動詞カ行:タ形) かいた 書く かいた",
+                                 "かいた (動詞:子音動詞カ行:タ形) かいた かく かいた", "。 (特殊-句点) 。 。 。",
+                                 "． (特殊-句点) ． ． ．"})
+        QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(lines.join(u'\n')));
 }
 
 QTEST_MAIN(tst_Breakfast)
