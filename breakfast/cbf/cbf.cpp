@@ -12,6 +12,17 @@
 
 namespace {
 
+const char *const kHelp =
+    "Analyzes Shift-JIS text with the parser that ./profile names.\n"
+    "  -j      a sentence also ends after each delimiter (\xe3\x80\x82 unless the resource file names others)\n"
+    "  -y      one line per morpheme (the only layout)\n"
+    "  -abN    the N best solutions of each sentence, best first\n"
+    "  -o FILE write the analyses to FILE (else to standard output)\n"
+    "Output, Shift-JIS with CR LF, per solution:\n"
+    "  accumulated cost = COST\n"
+    "  SURFACE (PART-OF-SPEECH[:TYPE:FORM]) READING BASE PRONUNCIATION\n"
+    "  SURFACE \xe6\x9c\xaa\xe5\xae\x9a\xe7\xbe\xa9\xe8\xaa\x9e (CHARACTER CLASS)   for an unknown word\n";
+
 // The sentences of a line: with -j it ends after each delimiter character too.
 template <class F> void sentences(std::string_view line, bool split, const std::string &delimiters, F each)
 {
@@ -96,5 +107,5 @@ int main(int argc, char **argv)
             bf::writeStdout(out);
         else
             bf::writeFileAtomically(output, out);
-    });
+    }, kHelp);
 }

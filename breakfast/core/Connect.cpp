@@ -57,9 +57,9 @@ Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
     return p;
 }
 
-bool matches(const Pattern &p, const ClassKey &k, const Grammar &g)
+bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::vector<std::vector<bool>> &within)
 {
-    if (!g.within(k.pos, p.pos))
+    if (!within[std::size_t(k.pos)][std::size_t(p.pos)])
         return false;
     if (p.ctype >= 0 && p.ctype != k.ctype)
         return false;
@@ -151,12 +151,16 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     }
 
     // Keys that match the same patterns share a class.
+    std::vector<std::vector<bool>> within(g.pos.size(), std::vector<bool>(g.pos.size()));
+    for (std::size_t a = 0; a < g.pos.size(); ++a)
+        for (std::size_t b = 0; b < g.pos.size(); ++b)
+            within[a][b] = g.within(static_cast<int>(a), static_cast<int>(b));
     std::map<std::vector<bool>, int> classOf;
     std::vector<std::vector<int>> patternClasses(patterns.size());
     for (const ClassKey &k : t.keys) {
         std::vector<bool> signature(patterns.size());
         for (std::size_t i = 0; i < patterns.size(); ++i)
-            signature[i] = matches(patterns[i], k, g);
+            signature[i] = matches(patterns[i], k, g, within);
         auto [it, added] = classOf.emplace(signature, t.classCount);
         if (added) {
             for (std::size_t i = 0; i < patterns.size(); ++i)

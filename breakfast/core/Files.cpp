@@ -20,15 +20,20 @@ ToolError errorAt(const std::string &file, int line, const std::string &message)
 
 std::string readBytes(const std::string &path)
 {
-    if (path == "-") {
-        std::ostringstream all;
-        all << std::cin.rdbuf();
-        return all.str();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE *f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (!f)
         throw ToolError(path + ": " + std::strerror(errno));
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes;
+    char buffer[1 << 16];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    const bool failed = std::ferror(f) != 0;
+    if (f != stdin)
+        std::fclose(f);
+    if (failed)
+        throw ToolError((path == "-" ? std::string("standard input") : path) + ": read failed");
+    return bytes;
 }
 
 namespace {

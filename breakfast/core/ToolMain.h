@@ -17,12 +17,12 @@ public:
 };
 
 inline int runTool(const char *name, int argc, char **argv, const char *usage,
-                   const std::function<void(const std::vector<std::string> &)> &body)
+                   const std::function<void(const std::vector<std::string> &)> &body, const char *help = nullptr)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string &a : args) {
         if (a == "--help" || a == "-h") {
-            std::printf("usage: %s %s\n", name, usage);
+            std::printf("usage: %s %s\n%s", name, usage, help ? help : "");
             return 0;
         }
     }
