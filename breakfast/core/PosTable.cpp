@@ -1,40 +1,13 @@
 #include "PosTable.h"
 
 #include "Errors.h"
+#include "Fields.h"
 #include "Files.h"
 
 #include <algorithm>
 #include <sstream>
 
 namespace bf {
-namespace {
-
-std::vector<std::string> split(const std::string &line, char sep = '\t')
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = line.find(sep, start);
-        out.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            return out;
-        start = at + 1;
-    }
-}
-
-int toInt(const std::string &s, const std::string &file, int line)
-{
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(s, &used);
-        if (used == s.size())
-            return v;
-    } catch (...) {
-    }
-    throw errorAt(file, line, "expected a number, not \"" + s + "\"");
-}
-
-} // namespace
 
 PosTable PosTable::fromCompiled(const Grammar &grammar, const ConnectionTable &table)
 {
@@ -109,13 +82,13 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
             continue;
         if (!withKeys && (line.compare(0, 4, "key\t") == 0 || line.compare(0, 8, "lexical\t") == 0))
             continue;
-        const std::vector<std::string> f = split(line);
+        const std::vector<std::string> f = splitFields(line);
         const std::string &what = f[0];
         auto need = [&](std::size_t n) {
             if (f.size() < n)
                 throw errorAt(file, lineNo, "a \"" + what + "\" line needs " + std::to_string(n) + " fields");
         };
-        auto num = [&](std::size_t i) { return toInt(f[i], file, lineNo); };
+        auto num = [&](std::size_t i) { return fieldNumber(f[i], file, lineNo); };
         if (what == "pct") {
             header = true;
         } else if (!header) {
@@ -127,7 +100,7 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
             PartOfSpeech p;
             p.parent = num(2);
             p.conjugates = num(3) != 0;
-            p.path = split(f[4], '-');
+            p.path = splitFields(f[4], '-');
             t.grammar.pos.push_back(p);
         } else if (what == "ctype") {
             need(4);

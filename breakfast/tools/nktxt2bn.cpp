@@ -3,6 +3,7 @@
 // speech and conjugations resolved through the symbol table SYM. -k, -w, -0, -y and -p N
 // are accepted for compatibility with the build's command line and change nothing.
 #include "core/Errors.h"
+#include "core/Fields.h"
 #include "core/Files.h"
 #include "core/Records.h"
 #include "core/ToolMain.h"
@@ -18,19 +19,6 @@ struct Symbols {
     std::map<std::pair<int, std::string>, int> form;
 };
 
-std::vector<std::string> fields(const std::string &line)
-{
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = line.find('\t', start);
-        out.push_back(line.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            return out;
-        start = at + 1;
-    }
-}
-
 Symbols readSymbols(const std::string &file)
 {
     Symbols s;
@@ -41,7 +29,7 @@ Symbols readSymbols(const std::string &file)
         ++n;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        const std::vector<std::string> f = fields(line);
+        const std::vector<std::string> f = bf::splitFields(line);
         if (n == 1 && f[0] != "sym")
             throw bf::ToolError(file + ": not a symbol table");
         if (f[0] == "pos" && f.size() >= 3)
@@ -54,18 +42,6 @@ Symbols readSymbols(const std::string &file)
     if (n == 0)
         throw bf::ToolError(file + ": not a symbol table");
     return s;
-}
-
-int number(const std::string &text, int line)
-{
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(text, &used);
-        if (used == text.size())
-            return v;
-    } catch (...) {
-    }
-    throw bf::errorAt("standard input", line, "expected a number, not \"" + text + "\"");
 }
 
 } // namespace
@@ -105,7 +81,7 @@ int main(int argc, char **argv)
             if (sjis.empty())
                 continue;
             // Names are looked up as UTF-8; the strings stay in Shift-JIS.
-            const std::vector<std::string> raw = fields(sjis);
+            const std::vector<std::string> raw = bf::splitFields(sjis);
             if (raw.size() != 9)
                 throw bf::errorAt("standard input", line, "an entry needs 9 fields, not " + std::to_string(raw.size()));
             const std::string posName = bf::fromSjis(raw[1]), ctypeName = bf::fromSjis(raw[2]), formName = bf::fromSjis(raw[3]);
@@ -125,8 +101,8 @@ int main(int argc, char **argv)
                 r.ctype = static_cast<std::int16_t>(ct->second);
                 r.cform = static_cast<std::int16_t>(form->second);
             }
-            r.cls = static_cast<std::uint16_t>(number(raw[4], line));
-            r.cost = number(raw[5], line);
+            r.cls = static_cast<std::uint16_t>(bf::fieldNumber(raw[4], "standard input", line));
+            r.cost = bf::fieldNumber(raw[5], "standard input", line);
             r.reading = raw[6];
             r.base = raw[7];
             r.pron = raw[8];
