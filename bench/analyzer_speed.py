@@ -65,8 +65,11 @@ def main():
 
     ours = best_of(3, cbf, sjis, cwd=a.lib)
     rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-    print(f"text: {chars} characters in {len(lines)} lines")
+    print(f"text: {chars} characters in {len(lines)} lines, {os.cpu_count()} processors")
     print(f"cbf      {ours:7.3f} s  {chars / ours / 1e6:5.2f} M chars/s  max resident {rss:.0f} MB")
+    for n in (1, 2):
+        t = best_of(3, cbf + ["-t", str(n)], sjis, cwd=a.lib)
+        print(f"cbf -t {n}  {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s")
     for name, command in (("mecab", ["mecab"]), ("chasen", ["chasen"])):
         if shutil.which(command[0]):
             t = best_of(3, command, utf8)

@@ -135,7 +135,7 @@ void Analyzer::build(std::string_view s)
             continue;
         }
         bool found = false;
-        m_parser.lookup(s.data() + i, len - i, [&](const Record &r, std::size_t length, std::uint32_t offset) {
+        m_parser.lookup(s.data() + i, len - i, [&](const Token &r, std::size_t length) {
             found = true;
             Node n;
             n.start = static_cast<std::uint32_t>(i);
@@ -145,7 +145,7 @@ void Analyzer::build(std::string_view s)
             n.ctype = r.ctype;
             n.cform = r.cform;
             n.cost = static_cast<long long>(r.cost) * t.posMultiplier[r.pos] * t.morphemeWeight;
-            n.record = offset;
+            n.record = r.record;
             n.known = true;
             finish(addNode(n));
         });

@@ -43,10 +43,21 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
         throw ToolError(idxPath + ": not a dictionary index");
     m_entryCount = get32(idx.data() + 8);
     const std::uint32_t units = get32(idx.data() + 12);
-    const std::size_t tableBytes = std::size_t(m_entryCount) * sizeof(IndexEntry);
+    m_tokenCount = get32(idx.data() + 16);
+    const std::size_t tableBytes = std::size_t(m_entryCount) * sizeof(IndexEntry) + std::size_t(m_tokenCount) * sizeof(Token);
     if (idx.size() != 20 + tableBytes + std::size_t(units) * m_trie.unit_size())
-        throw ToolError(idxPath + ": damaged");
+        throw ToolError(idxPath + ": damaged (or made by another version of trcrtid)");
     m_entries = reinterpret_cast<const IndexEntry *>(idx.data() + 20);
+    m_tokens = reinterpret_cast<const Token *>(idx.data() + 20 + std::size_t(m_entryCount) * sizeof(IndexEntry));
+    const auto &ctypes = m_table.grammar.ctypes;
+    for (std::uint32_t i = 0; i < m_tokenCount; ++i) {
+        const Token &t = m_tokens[i];
+        const bool conjugation = t.ctype >= 0 && std::size_t(t.ctype) < ctypes.size() && t.cform >= 0 &&
+                                 std::size_t(t.cform) < ctypes[std::size_t(t.ctype)].forms.size();
+        if (t.pos >= m_table.grammar.pos.size() || t.cls >= std::uint32_t(m_classes) || t.record >= m_records.size() ||
+            (t.ctype != -1 && !conjugation))
+            throw ToolError(idxPath + ": damaged token " + std::to_string(i));
+    }
     if (units > 0) {
         m_trie.set_array(const_cast<char *>(idx.data() + 20 + tableBytes), units);
         m_hasTrie = true;

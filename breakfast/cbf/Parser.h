@@ -31,7 +31,7 @@ public:
         return v == kNoConnect ? kForbidden : v;
     }
 
-    // The records whose surface is a prefix of text, calling found(record, length).
+    // The tokens whose surface is a prefix of text, calling found(token, length).
     template <class F> void lookup(const char *text, std::size_t length, F found) const;
 
     // The record at an offset the lookup reported.
@@ -59,6 +59,8 @@ private:
     std::string_view m_records;
     const IndexEntry *m_entries = nullptr;
     std::uint32_t m_entryCount = 0;
+    const Token *m_tokens = nullptr;
+    std::uint32_t m_tokenCount = 0;
     Darts::DoubleArray m_trie;
     bool m_hasTrie = false;
     std::vector<std::string> m_posNames, m_ctypeNames;
@@ -76,15 +78,10 @@ template <class F> void Parser::lookup(const char *text, std::size_t length, F f
         if (v >= m_entryCount)
             continue;
         const IndexEntry e = m_entries[v];
-        std::size_t offset = e.offset;
-        for (std::uint32_t k = 0; k < e.count; ++k) {
-            Record r;
-            std::size_t recordLength = 0;
-            if (!readRecord(m_records, offset, r, recordLength))
-                break;
-            found(r, hits[h].length, static_cast<std::uint32_t>(offset));
-            offset += recordLength;
-        }
+        if (e.firstToken > m_tokenCount || e.count > m_tokenCount - e.firstToken)
+            continue;
+        for (std::uint32_t k = 0; k < e.count; ++k)
+            found(m_tokens[e.firstToken + k], hits[h].length);
     }
 }
 

@@ -10,6 +10,9 @@
 #include "core/Files.h"
 #include "core/ToolMain.h"
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 const char *const kHelp =
@@ -18,6 +21,7 @@ const char *const kHelp =
     "  -y      one line per morpheme (the only layout)\n"
     "  -abN    the N best solutions of each sentence, best first\n"
     "  -o FILE write the analyses to FILE (else to standard output)\n"
+    "  -t N    analyze a large text in N threads (default: one per processor, at most 8)\n"
     "Output, Shift-JIS with CR LF, per solution:\n"
     "  accumulated cost = COST\n"
     "  SURFACE (PART-OF-SPEECH[:TYPE:FORM]) READING BASE PRONUNCIATION\n"
@@ -60,6 +64,7 @@ int main(int argc, char **argv)
     return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-o OUTPUT] [INPUT]", [](const auto &args) {
         bool split = false;
         int solutions = 1;
+        unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
         std::string input = "-", output;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string &a = args[i];
@@ -75,6 +80,13 @@ int main(int argc, char **argv)
                 }
                 if (solutions < 1)
                     throw bf::UsageError("-ab needs a number of 1 or more");
+            } else if (a == "-t") {
+                try {
+                    threads = static_cast<unsigned>(std::stoul(i + 1 < args.size() ? args[++i] : ""));
+                } catch (...) {
+                    throw bf::UsageError("-t needs a number");
+                }
+                threads = std::max(1u, threads);
             } else if (a == "-o") {
                 if (++i >= args.size())
                     throw bf::UsageError("-o needs a file name");
@@ -86,12 +98,10 @@ int main(int argc, char **argv)
             }
         }
         const bf::Parser parser("profile");
-        bf::Analyzer analyzer(parser);
         const std::string text = bf::readBytes(input);
-        std::string out;
-        out.reserve(text.size() * 8);
-        std::size_t start = 0;
-        while (start < text.size()) {
+        // The lines, each analysed alone.
+        std::vector<std::string_view> lines;
+        for (std::size_t start = 0; start < text.size();) {
             std::size_t end = text.find('\n', start);
             const std::size_t next = end == std::string::npos ? text.size() : end + 1;
             if (end == std::string::npos)
@@ -99,13 +109,32 @@ int main(int argc, char **argv)
             std::string_view line(text.data() + start, end - start);
             if (!line.empty() && line.back() == '\r')
                 line.remove_suffix(1);
-            sentences(line, split, parser.delimiters,
-                      [&](std::string_view s) { analyzer.analyze(s, solutions, out); });
+            lines.push_back(line);
             start = next;
         }
+        // A large text is cut into runs of lines analysed side by side, joined in order.
+        const std::size_t runs = text.size() < (1u << 18) ? 1 : std::size_t(threads) * 8;
+        std::vector<std::string> outputs(std::min(runs, std::max<std::size_t>(1, lines.size())));
+        std::atomic<std::size_t> nextRun{0};
+        auto work = [&] {
+            bf::Analyzer analyzer(parser);
+            for (std::size_t r; (r = nextRun++) < outputs.size();) {
+                const std::size_t from = lines.size() * r / outputs.size(), to = lines.size() * (r + 1) / outputs.size();
+                std::string &out = outputs[r];
+                for (std::size_t l = from; l < to; ++l)
+                    sentences(lines[l], split, parser.delimiters,
+                              [&](std::string_view sentence) { analyzer.analyze(sentence, solutions, out); });
+            }
+        };
+        std::vector<std::thread> pool;
+        for (unsigned t = 1; t < std::min<std::size_t>(threads, outputs.size()); ++t)
+            pool.emplace_back(work);
+        work();
+        for (std::thread &t : pool)
+            t.join();
         if (output.empty())
-            bf::writeStdout(out);
+            bf::writeStdout(outputs);
         else
-            bf::writeFileAtomically(output, out);
+            bf::writeFileAtomically(output, outputs);
     }, kHelp);
 }

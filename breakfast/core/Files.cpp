@@ -69,12 +69,18 @@ std::string readText(const std::string &path)
 
 void writeFileAtomically(const std::string &path, const std::string &bytes)
 {
+    writeFileAtomically(path, std::vector<std::string>{bytes});
+}
+
+void writeFileAtomically(const std::string &path, const std::vector<std::string> &pieces)
+{
     const std::string temp = path + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             throw ToolError(temp + ": " + std::strerror(errno));
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        for (const std::string &bytes : pieces)
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
             std::remove(temp.c_str());
@@ -90,7 +96,13 @@ void writeFileAtomically(const std::string &path, const std::string &bytes)
 
 void writeStdout(const std::string &bytes)
 {
-    std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    writeStdout(std::vector<std::string>{bytes});
+}
+
+void writeStdout(const std::vector<std::string> &pieces)
+{
+    for (const std::string &bytes : pieces)
+        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
     if (!std::cout)
         throw ToolError("standard output: write failed");

@@ -5,9 +5,11 @@
 // speech, i16 conjugation type, i16 conjugation form, i32 cost, u16 reading length, u16 base
 // length, u16 pronunciation length, then the four strings.
 //
-// The index: "BFIDX1\0\0", u32 surface count n, u32 trie units, u32 0; n pairs (u32 offset of
-// the first record of the surface in sys.dic.rcd, u32 record count); the double-array trie
-// (darts) over the surfaces, whose values number those pairs.
+// The index: "BFIDX2\0\0", u32 surface count n, u32 trie units, u32 token count t; n pairs
+// (u32 first token of the surface, u32 token count); t tokens, each what the analysis needs
+// of a record (u16 class, u16 part of speech, i16 type, i16 form, i32 cost, u32 offset of the
+// record in sys.dic.rcd); the double-array trie (darts) over the surfaces, whose values
+// number the pairs. The analysis reads tokens only, the records only to print.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +42,21 @@ bool readRecord(std::string_view data, std::size_t offset, Record &r, std::size_
 std::vector<Record> readRecords(std::string_view data, const std::string &file);
 
 struct IndexEntry {
-    std::uint32_t offset;
+    std::uint32_t firstToken;
     std::uint32_t count;
 };
 
-inline const char kIndexMagic[8] = {'B', 'F', 'I', 'D', 'X', '1', 0, 0};
+struct Token {
+    std::uint16_t cls;
+    std::uint16_t pos;
+    std::int16_t ctype;
+    std::int16_t cform;
+    std::int32_t cost;
+    std::uint32_t record;
+};
+static_assert(sizeof(Token) == 16, "tokens are stored as they lie in memory");
+
+inline const char kIndexMagic[8] = {'B', 'F', 'I', 'D', 'X', '2', 0, 0};
 inline const char kTableMagic[8] = {'B', 'F', 'C', 'T', 'B', '1', 0, 0};
 
 } // namespace bf

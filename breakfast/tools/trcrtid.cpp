@@ -23,6 +23,7 @@ int main(int argc, char **argv)
         const std::string data = bf::readBytes("-");
         std::vector<std::string_view> surfaces;
         std::vector<bf::IndexEntry> entries;
+        std::vector<bf::Token> tokens;
         std::size_t offset = 0;
         while (offset < data.size()) {
             bf::Record r;
@@ -35,8 +36,9 @@ int main(int argc, char **argv)
                 if (!surfaces.empty() && r.surface < surfaces.back())
                     throw bf::ToolError("standard input: the records are not sorted (use srtbnr first)");
                 surfaces.push_back(r.surface);
-                entries.push_back({static_cast<std::uint32_t>(offset), 1});
+                entries.push_back({static_cast<std::uint32_t>(tokens.size()), 1});
             }
+            tokens.push_back({r.cls, r.pos, r.ctype, r.cform, r.cost, static_cast<std::uint32_t>(offset)});
             offset += length;
         }
         std::vector<std::string> keys(surfaces.begin(), surfaces.end());
@@ -58,10 +60,18 @@ int main(int argc, char **argv)
         };
         put32(static_cast<std::uint32_t>(entries.size()));
         put32(static_cast<std::uint32_t>(keys.empty() ? 0 : trie.size()));
-        put32(0);
+        put32(static_cast<std::uint32_t>(tokens.size()));
         for (const bf::IndexEntry &e : entries) {
-            put32(e.offset);
+            put32(e.firstToken);
             put32(e.count);
+        }
+        for (const bf::Token &t : tokens) {
+            const std::uint32_t a = t.cls | (std::uint32_t(t.pos) << 16);
+            const std::uint32_t b = std::uint16_t(t.ctype) | (std::uint32_t(std::uint16_t(t.cform)) << 16);
+            put32(a);
+            put32(b);
+            put32(static_cast<std::uint32_t>(t.cost));
+            put32(t.record);
         }
         if (!keys.empty())
             out.append(static_cast<const char *>(trie.array()), trie.total_size());

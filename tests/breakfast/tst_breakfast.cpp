@@ -120,6 +120,7 @@ private slots:
     void initTestCase();
     void analysesMatchTheExpectedFiles_data();
     void analysesMatchTheExpectedFiles();
+    void threadsKeepTheOrder();
     void everyFormOfAConjugatingWord_data();
     void everyFormOfAConjugatingWord();
     void toolFailures_data();
@@ -157,6 +158,19 @@ void tst_Breakfast::analysesMatchTheExpectedFiles()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(readAll(QDir(lib()).filePath(QStringLiteral("outtemp.txt"))),
              readAll(kData + QStringLiteral("/expected/") + expected));
+}
+
+void tst_Breakfast::threadsKeepTheOrder()
+{
+    // Large enough to be cut into runs of lines; each line a little different.
+    QByteArray text;
+    for (int i = 0; text.size() < 400000; ++i)
+        text += toShiftJis(i % 3 == 0 ? u"今日は天気です。\r\n" : i % 3 == 1 ? u"手紙を書いた。\r\n" : u"ソルヴァンタ\r\n");
+    const Run one = run(lib(), QStringLiteral("../bin/cbf"), {QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("1")}, text);
+    const Run four = run(lib(), QStringLiteral("../bin/cbf"), {QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("4")}, text);
+    QCOMPARE(one.exitCode, 0);
+    QVERIFY(one.out.size() > text.size());
+    QVERIFY(one.out == four.out);
 }
 
 void tst_Breakfast::everyFormOfAConjugatingWord_data()
