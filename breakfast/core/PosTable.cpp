@@ -5,6 +5,7 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 
 namespace bf {
@@ -216,6 +217,14 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
     spacePos = rc.spacePos.empty() ? -1 : grammar.findPos(rc.spacePos);
 }
 
+std::string PosTable::indexKey(int pos, int ctype, int cform, const std::string &word)
+{
+    std::string key(12, '\0');
+    const int parts[3] = {pos, ctype, cform};
+    std::memcpy(key.data(), parts, sizeof parts);
+    return key + word;
+}
+
 void PosTable::index()
 {
     m_classIndex.clear();
@@ -223,7 +232,7 @@ void PosTable::index()
     for (const auto &[lp, w] : lexical)
         m_lexicalByWord[w].push_back(lp);
     for (std::size_t i = 0; i < keys.size(); ++i)
-        m_classIndex[{keys[i].pos, keys[i].ctype, keys[i].cform, keys[i].word}] = keyClass[i];
+        m_classIndex[indexKey(keys[i].pos, keys[i].ctype, keys[i].cform, keys[i].word)] = keyClass[i];
 }
 
 int PosTable::classOf(int pos, int ctype, int cform, const std::string &base) const
@@ -232,12 +241,12 @@ int PosTable::classOf(int pos, int ctype, int cform, const std::string &base) co
         for (int lp : named->second) {
             if (!grammar.within(pos, lp))
                 continue;
-            auto it = m_classIndex.find({pos, ctype, cform, base});
+            auto it = m_classIndex.find(indexKey(pos, ctype, cform, base));
             if (it != m_classIndex.end())
                 return it->second;
         }
     }
-    auto it = m_classIndex.find({pos, ctype, cform, std::string()});
+    auto it = m_classIndex.find(indexKey(pos, ctype, cform, std::string()));
     return it == m_classIndex.end() ? -1 : it->second;
 }
 

@@ -8,6 +8,7 @@
 #include "Rc.h"
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -49,7 +50,8 @@ struct PosTable {
 
 private:
     void index();
-    std::map<std::tuple<int, int, int, std::string>, int> m_classIndex;
+    static std::string indexKey(int pos, int ctype, int cform, const std::string &word);
+    std::unordered_map<std::string, int> m_classIndex;
     std::map<std::string, std::vector<int>> m_lexicalByWord;
 };
 

@@ -17,15 +17,29 @@ const std::string &SExpr::head() const
 std::vector<SExpr> parseSExprs(const std::string &text)
 {
     std::vector<SExpr> top;
+    SExprReader reader(text);
+    SExpr item;
+    while (reader.next(item))
+        top.push_back(std::move(item));
+    return top;
+}
+
+bool SExprReader::next(SExpr &result)
+{
+    const std::string &text = m_text;
+    std::vector<SExpr> top;
     std::vector<SExpr *> stack;
-    int line = 1;
+    int &line = m_line;
     const std::size_t n = text.size();
+    std::size_t &i = m_at;
     auto place = [&](SExpr item) -> SExpr * {
         std::vector<SExpr> &into = stack.empty() ? top : stack.back()->items;
         into.push_back(std::move(item));
         return &into.back();
     };
-    for (std::size_t i = 0; i < n;) {
+    while (i < n) {
+        if (stack.empty() && !top.empty())
+            break; // one whole top-level item
         const char c = text[i];
         if (c == '\n') {
             ++line;
@@ -85,7 +99,10 @@ std::vector<SExpr> parseSExprs(const std::string &text)
     }
     if (!stack.empty())
         throw ParseError(stack.back()->line, "'(' without a matching ')'");
-    return top;
+    if (top.empty())
+        return false;
+    result = std::move(top.front());
+    return true;
 }
 
 } // namespace bf

@@ -19,8 +19,22 @@ struct SExpr {
     const std::string &head() const;
 };
 
-// Parses every top-level item of a text; throws ParseError on unbalanced parentheses or an
-// unterminated string.
+// Reads a text's top-level items one at a time, so that a large dictionary never stands
+// whole in memory as a tree. Throws ParseError on unbalanced parentheses or an unterminated
+// string.
+class SExprReader {
+public:
+    explicit SExprReader(const std::string &text) : m_text(text) {}
+    // The next top-level item; false at the end of the text.
+    bool next(SExpr &item);
+
+private:
+    const std::string &m_text;
+    std::size_t m_at = 0;
+    int m_line = 1;
+};
+
+// Every top-level item of a text.
 std::vector<SExpr> parseSExprs(const std::string &text);
 
 } // namespace bf

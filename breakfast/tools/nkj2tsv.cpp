@@ -8,6 +8,7 @@
 #include "core/PosTable.h"
 #include "core/SExpr.h"
 #include "core/ToolMain.h"
+#include "common/Cp932.h"
 
 #include <cstdio>
 #include <sstream>
@@ -69,7 +70,8 @@ public:
     // ChaSen: (品詞 (path...)) ((見出し語 (word cost)) ...); JUMAN: (path (sub ((読み ...) ...))).
     void entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
                const std::string &file);
-    std::string output() const { return m_out.str(); }
+    // The entries in Shift-JIS; an entry without a Shift-JIS form is reported and left out.
+    std::string output();
     int skipped = 0;
     int compounds = 0;
 
@@ -78,7 +80,10 @@ private:
               const std::string &base, const std::string &pron, const std::string &file, int line);
     const bf::PosTable &m_table;
     const bf::Grammar &m_forms;
-    std::ostringstream m_out;
+    std::string m_utf8;               // every entry line, one after the other
+    std::vector<std::size_t> m_ends;  // where each line ends in m_utf8
+    std::vector<int> m_lines;         // the dictionary line each came from
+    std::string m_file;
 };
 
 void Expander::entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
@@ -163,19 +168,50 @@ void Expander::emit(const std::string &surface, int pos, int ctype, int cform, i
     const int cls = m_table.classOf(pos, ctype, cform, bf::canonicalName(base));
     if (cls < 0)
         throw bf::errorAt(file, line, "no connection class for " + surface);
-    std::ostringstream fields;
     const bf::Grammar &g = m_table.grammar;
-    fields << surface << '\t' << g.pos[std::size_t(pos)].name() << '\t'
-           << (ctype < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].name) << '\t'
-           << (cform < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].forms[std::size_t(cform)].name) << '\t'
-           << cls << '\t' << cost << '\t' << reading << '\t' << base << '\t' << pron << "\r\n";
-    try {
-        m_out << bf::toSjis(fields.str());
-    } catch (const bf::ToolError &) {
-        std::fprintf(stderr, "nkj2tsv: %s:%d: %s has no Shift-JIS form; entry skipped\n", file.c_str(), line,
+    auto add = [&](const std::string &field, char after) {
+        m_utf8 += field;
+        m_utf8 += after;
+    };
+    add(surface, '\t');
+    add(g.pos[std::size_t(pos)].name(), '\t');
+    add(ctype < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].name, '\t');
+    add(cform < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].forms[std::size_t(cform)].name, '\t');
+    add(std::to_string(cls), '\t');
+    add(std::to_string(cost), '\t');
+    add(reading, '\t');
+    add(base, '\t');
+    m_utf8 += pron;
+    m_utf8 += "\r\n";
+    m_ends.push_back(m_utf8.size());
+    m_lines.push_back(line);
+    m_file = file;
+}
+
+std::string Expander::output()
+{
+    // One conversion for the whole dictionary; only when it fails, entry by entry.
+    cp932::EncodeStats stats;
+    std::string all = cp932::encodeUtf8(m_utf8, &stats);
+    if (stats.ok())
+        return all;
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < m_ends.size(); ++i) {
+        const std::string entry = m_utf8.substr(start, m_ends[i] - start);
+        start = m_ends[i];
+        cp932::EncodeStats one;
+        const std::string sjis = cp932::encodeUtf8(entry, &one);
+        if (one.ok()) {
+            out += sjis;
+            continue;
+        }
+        const std::string surface = entry.substr(0, entry.find('\t'));
+        std::fprintf(stderr, "nkj2tsv: %s:%d: %s has no Shift-JIS form; entry skipped\n", m_file.c_str(), m_lines[i],
                      surface.c_str());
         ++skipped;
     }
+    return out;
 }
 
 } // namespace
@@ -189,51 +225,50 @@ int main(int argc, char **argv)
         forms.readCforms(args[0]);
         const bf::PosTable table = bf::PosTable::read(args[1]);
         const std::string file = "standard input";
-        std::vector<bf::SExpr> items;
-        try {
-            items = bf::parseSExprs(bf::readText("-"));
-        } catch (const bf::ParseError &e) {
-            throw bf::errorAt(file, e.line(), e.what());
-        }
+        const std::string text = bf::readText("-");
+        bf::SExprReader reader(text);
         Expander expander(table, forms);
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            const bf::SExpr &item = items[i];
-            if (!item.isList || item.items.empty() || !item.items[0].isAtom())
-                throw bf::errorAt(file, item.line, "expected a dictionary entry");
-            if (item.head() == "品詞" || item.head() == "POS") {
-                // ChaSen: (品詞 (...)) followed by ((見出し語 ...) (読み ...) ...).
-                if (item.items.size() < 2)
-                    throw bf::errorAt(file, item.line, "the part of speech is missing");
-                if (i + 1 >= items.size() || !items[i + 1].isList)
-                    throw bf::errorAt(file, item.line, "the entry's attributes are missing");
-                expander.entry(bf::atomsOf(item.items[1]), item.line, items[i + 1], false, file);
-                ++i;
-                continue;
-            }
-            // JUMAN: (part (subpart (attributes...))) or (part (attributes...)).
-            if (item.head() == "連語") {
-                ++expander.compounds;
-                continue;
-            }
-            if (item.items.size() < 2 || !item.items[1].isList || item.items[1].items.empty())
-                throw bf::errorAt(file, item.line, "the entry's attributes are missing");
-            // A subcategory may hold several entries: (特殊 (句点 (attributes) (attributes))).
-            std::vector<std::string> path{bf::canonicalName(item.items[0].atom)};
-            for (std::size_t k = 1; k < item.items.size(); ++k) {
-                const bf::SExpr &part = item.items[k];
-                if (!part.isList || part.items.empty())
-                    throw bf::errorAt(file, part.line, "the entry's attributes are missing");
-                if (!part.items[0].isAtom()) {
-                    expander.entry(path, part.line, part, true, file);
+        bf::SExpr item, attrs;
+        try {
+            while (reader.next(item)) {
+                if (!item.isList || item.items.empty() || !item.items[0].isAtom())
+                    throw bf::errorAt(file, item.line, "expected a dictionary entry");
+                if (item.head() == "品詞" || item.head() == "POS") {
+                    // ChaSen: (品詞 (...)) followed by ((見出し語 ...) (読み ...) ...).
+                    if (item.items.size() < 2)
+                        throw bf::errorAt(file, item.line, "the part of speech is missing");
+                    if (!reader.next(attrs) || !attrs.isList)
+                        throw bf::errorAt(file, item.line, "the entry's attributes are missing");
+                    expander.entry(bf::atomsOf(item.items[1]), item.line, attrs, false, file);
                     continue;
                 }
-                std::vector<std::string> sub = path;
-                sub.push_back(bf::canonicalName(part.items[0].atom));
-                if (part.items.size() < 2)
-                    throw bf::errorAt(file, part.line, "the entry's attributes are missing");
-                for (std::size_t e = 1; e < part.items.size(); ++e)
-                    expander.entry(sub, part.items[e].line, part.items[e], true, file);
+                // JUMAN: (part (subpart (attributes...))) or (part (attributes...)).
+                if (item.head() == "連語") {
+                    ++expander.compounds;
+                    continue;
+                }
+                if (item.items.size() < 2 || !item.items[1].isList || item.items[1].items.empty())
+                    throw bf::errorAt(file, item.line, "the entry's attributes are missing");
+                // A subcategory may hold several entries: (特殊 (句点 (attributes) (attributes))).
+                std::vector<std::string> path{bf::canonicalName(item.items[0].atom)};
+                for (std::size_t k = 1; k < item.items.size(); ++k) {
+                    const bf::SExpr &part = item.items[k];
+                    if (!part.isList || part.items.empty())
+                        throw bf::errorAt(file, part.line, "the entry's attributes are missing");
+                    if (!part.items[0].isAtom()) {
+                        expander.entry(path, part.line, part, true, file);
+                        continue;
+                    }
+                    std::vector<std::string> sub = path;
+                    sub.push_back(bf::canonicalName(part.items[0].atom));
+                    if (part.items.size() < 2)
+                        throw bf::errorAt(file, part.line, "the entry's attributes are missing");
+                    for (std::size_t e = 1; e < part.items.size(); ++e)
+                        expander.entry(sub, part.items[e].line, part.items[e], true, file);
+                }
             }
+        } catch (const bf::ParseError &e) {
+            throw bf::errorAt(file, e.line(), e.what());
         }
         if (expander.compounds > 0)
             std::fprintf(stderr, "nkj2tsv: %d compound entries (連語) are not read\n", expander.compounds);
