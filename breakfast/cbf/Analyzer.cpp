@@ -76,7 +76,11 @@ void Analyzer::relax(int index)
         int from = -1;
         for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
             const Node &prev = m_nodes[std::size_t(p)];
-            const long long c = prev.best + m_parser.connection(prev.cls, n.cls) * m_parser.table().connectionWeight;
+            // A three-position rule looks at what precedes prev on its best path.
+            const long long conn = prev.prev >= 0 && m_parser.isMiddle(prev.cls)
+                                       ? m_parser.connection(m_nodes[std::size_t(prev.prev)].cls, prev.cls, n.cls)
+                                       : m_parser.connection(prev.cls, n.cls);
+            const long long c = prev.best + conn * m_parser.table().connectionWeight;
             if (best < 0 || c < best) {
                 best = c;
                 from = p;
@@ -268,9 +272,16 @@ void Analyzer::analyze(std::string_view sentence, int solutions, std::string &ou
             continue;
         }
         const long long through = here.after + (here.node == eosIndex ? 0 : n.cost);
+        // The node that follows n on this partial path: with prev chosen, a three-position
+        // rule over prev, n and it may replace the pair cost already counted for n and it.
+        const int successor = here.parent >= 0 ? partials[std::size_t(here.parent)].node : -1;
         for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
             const Node &prev = m_nodes[std::size_t(p)];
-            const long long after = through + m_parser.connection(prev.cls, n.cls) * t.connectionWeight;
+            long long after = through + m_parser.connection(prev.cls, n.cls) * t.connectionWeight;
+            if (successor >= 0 && m_parser.isMiddle(n.cls)) {
+                const int s = m_nodes[std::size_t(successor)].cls;
+                after += (m_parser.connection(prev.cls, n.cls, s) - m_parser.connection(n.cls, s)) * t.connectionWeight;
+            }
             partials.push_back({p, after, at});
             queue.push(static_cast<int>(partials.size() - 1));
         }

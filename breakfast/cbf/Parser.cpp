@@ -29,9 +29,23 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
     if (ctb.size() < 12 || std::memcmp(ctb.data(), kTableMagic, 8) != 0)
         throw ToolError(ctbPath + ": not a connection table");
     m_classes = static_cast<int>(get32(ctb.data() + 8));
-    if (m_classes != m_table.classCount || ctb.size() != 12 + 2 * std::size_t(m_classes) * std::size_t(m_classes))
+    const std::size_t matrixBytes = 2 * std::size_t(m_classes) * std::size_t(m_classes);
+    if (m_classes != m_table.classCount || ctb.size() < 16 + matrixBytes)
         throw ToolError(ctbPath + ": does not fit the part-of-speech table");
     m_matrix = ctb.data() + 12;
+    const std::uint32_t triples = get32(ctb.data() + 12 + matrixBytes);
+    if (ctb.size() != 16 + matrixBytes + 8 * std::size_t(triples))
+        throw ToolError(ctbPath + ": damaged");
+    m_middles.assign(std::size_t(m_classes), false);
+    const auto *t = reinterpret_cast<const unsigned char *>(ctb.data() + 16 + matrixBytes);
+    for (std::uint32_t i = 0; i < triples; ++i, t += 8) {
+        const unsigned a = t[0] | (t[1] << 8), b = t[2] | (t[3] << 8), c = t[4] | (t[5] << 8);
+        const auto cost = static_cast<std::int16_t>(t[6] | (t[7] << 8));
+        if (a >= unsigned(m_classes) || b >= unsigned(m_classes) || c >= unsigned(m_classes))
+            throw ToolError(ctbPath + ": damaged");
+        m_triples[(std::uint64_t(a) << 32) | (std::uint64_t(b) << 16) | c] = cost;
+        m_middles[b] = true;
+    }
 
     const std::string dic = m_profile.value("辞書ファイル名", "sys.dic");
     m_rcd = std::make_unique<MappedFile>(m_profile.find(dic + ".rcd"));

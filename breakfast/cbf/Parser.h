@@ -9,6 +9,7 @@
 
 #include <darts.h>
 #include <memory>
+#include <unordered_map>
 
 namespace bf {
 
@@ -30,6 +31,19 @@ public:
             return m_defaultConnection;
         return v == kNoConnect ? kForbidden : v;
     }
+
+    // The cost of `next` after `middle` when `middle` follows `first`, where a three-position
+    // rule gives one; else the pair's.
+    long long connection(int first, int middle, int next) const
+    {
+        if (m_middles[std::size_t(middle)]) {
+            auto it = m_triples.find((std::uint64_t(first) << 32) | (std::uint64_t(middle) << 16) | std::uint64_t(next));
+            if (it != m_triples.end())
+                return it->second == kNoConnect ? kForbidden : it->second;
+        }
+        return connection(middle, next);
+    }
+    bool isMiddle(int cls) const { return m_middles[std::size_t(cls)]; }
 
     // The tokens whose surface is a prefix of text, calling found(token, length).
     template <class F> void lookup(const char *text, std::size_t length, F found) const;
@@ -63,6 +77,8 @@ private:
     std::uint32_t m_tokenCount = 0;
     Darts::DoubleArray m_trie;
     bool m_hasTrie = false;
+    std::unordered_map<std::uint64_t, std::int16_t> m_triples;
+    std::vector<bool> m_middles; // classes that stand in the middle of a three-position rule
     std::vector<std::string> m_posNames, m_ctypeNames;
     std::vector<std::vector<std::string>> m_formNames;
 };

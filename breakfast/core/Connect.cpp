@@ -190,7 +190,16 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
         }
         return out;
     };
+    std::map<std::tuple<int, int, int>, std::int16_t> triples;
     for (const Rule &r : rules) {
+        if (r.positions.size() == 3) {
+            const std::int16_t cost = static_cast<std::int16_t>(std::clamp(r.cost, -1, 32767));
+            for (int a : classesOf(r.positions[0]))
+                for (int b : classesOf(r.positions[1]))
+                    for (int c : classesOf(r.positions[2]))
+                        triples[{a, b, c}] = cost;
+            continue;
+        }
         if (r.positions.size() != 2) {
             ++t.longerRules;
             continue;
@@ -204,6 +213,9 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
             for (int b : right)
                 t.matrix[std::size_t(b) * n + std::size_t(a)] = cost;
     }
+    for (const auto &[key, cost] : triples)
+        t.triples.push_back({static_cast<std::uint16_t>(std::get<0>(key)), static_cast<std::uint16_t>(std::get<1>(key)),
+                             static_cast<std::uint16_t>(std::get<2>(key)), cost});
     return t;
 }
 

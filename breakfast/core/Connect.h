@@ -51,7 +51,14 @@ struct ConnectionTable {
     // classCount * classCount, next class major: the costs into one class lie together, as the
     // analyzer reads them when it looks at every way into a node.
     std::vector<std::int16_t> matrix;
-    int longerRules = 0;              // rules of more than two positions (not in the table)
+    // Three-position rules: the cost of `next` after `middle` when `middle` follows `first`,
+    // in place of the pair's cost. A later rule overrides an earlier one.
+    struct Triple {
+        std::uint16_t first, middle, next;
+        std::int16_t cost;
+    };
+    std::vector<Triple> triples;
+    int longerRules = 0; // rules of more than three positions (not used)
 };
 
 ConnectionTable compileConnections(const Grammar &grammar, const std::vector<Rule> &rules);

@@ -57,6 +57,6 @@ struct Token {
 static_assert(sizeof(Token) == 16, "tokens are stored as they lie in memory");
 
 inline const char kIndexMagic[8] = {'B', 'F', 'I', 'D', 'X', '2', 0, 0};
-inline const char kTableMagic[8] = {'B', 'F', 'C', 'T', 'B', '1', 0, 0};
+inline const char kTableMagic[8] = {'B', 'F', 'C', 'T', 'B', '2', 0, 0};
 
 } // namespace bf

@@ -29,15 +29,25 @@ int main(int argc, char **argv)
             std::fill(table.matrix.begin(), table.matrix.end(), std::int16_t(juman ? 100 : 10));
         }
         if (table.longerRules > 0)
-            std::fprintf(stderr, "nkcmplc2: %d rules of more than two positions are not used: the table holds pairs\n",
-                         table.longerRules);
+            std::fprintf(stderr, "nkcmplc2: %d rules of more than three positions are not used\n", table.longerRules);
         std::string ctb(bf::kTableMagic, sizeof bf::kTableMagic);
         const auto n = static_cast<std::uint32_t>(table.classCount);
         for (int shift = 0; shift < 32; shift += 8)
             ctb += static_cast<char>((n >> shift) & 0xFF);
-        for (std::int16_t v : table.matrix) {
-            ctb += static_cast<char>(static_cast<std::uint16_t>(v) & 0xFF);
-            ctb += static_cast<char>(static_cast<std::uint16_t>(v) >> 8);
+        auto put16 = [&](std::uint16_t v) {
+            ctb += static_cast<char>(v & 0xFF);
+            ctb += static_cast<char>(v >> 8);
+        };
+        for (std::int16_t v : table.matrix)
+            put16(static_cast<std::uint16_t>(v));
+        const auto triples = static_cast<std::uint32_t>(table.triples.size());
+        for (int shift = 0; shift < 32; shift += 8)
+            ctb += static_cast<char>((triples >> shift) & 0xFF);
+        for (const auto &t : table.triples) {
+            put16(t.first);
+            put16(t.middle);
+            put16(t.next);
+            put16(static_cast<std::uint16_t>(t.cost));
         }
         const std::string pct = bf::toSjis(bf::PosTable::fromCompiled(grammar, table).text());
         bf::writeFileAtomically(args[4], ctb);
