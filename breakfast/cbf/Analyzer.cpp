@@ -65,33 +65,83 @@ int Analyzer::addNode(Node n)
     return static_cast<int>(m_nodes.size() - 1);
 }
 
-// The cheapest way into `node` from the nodes that end where it starts. It depends only on
-// the node's class, so it is worked out once per class and start position.
+// The connection from `p` (in `state`, when it has states) to a class.
+long long Analyzer::connection(int p, int state, int next) const
+{
+    const Node &n = m_nodes[std::size_t(p)];
+    if (state < 0)
+        return m_parser.connection(n.cls, next);
+    return m_parser.connection(m_nodes[std::size_t(m_states[std::size_t(state)].prev)].cls, n.cls, next);
+}
+
+Analyzer::Way Analyzer::via(int p, int next) const
+{
+    const Node &n = m_nodes[std::size_t(p)];
+    const long long weight = m_parser.table().connectionWeight;
+    Way way;
+    if (n.stateCount == 0 || !m_parser.hasTriple(n.cls, next)) {
+        // What precedes p does not matter for this connection: its cheapest path serves.
+        if (n.best >= 0)
+            way.cost = n.best + m_parser.connection(n.cls, next) * weight;
+        if (n.stateCount > 0)
+            for (int k = n.firstState; k < n.firstState + n.stateCount && way.state < 0; ++k)
+                if (m_states[std::size_t(k)].best == n.best)
+                    way.state = k;
+        return way;
+    }
+    for (int k = n.firstState; k < n.firstState + n.stateCount; ++k) {
+        const long long c = m_states[std::size_t(k)].best + connection(p, k, next) * weight;
+        if (way.cost < 0 || c < way.cost) {
+            way.cost = c;
+            way.state = k;
+        }
+    }
+    return way;
+}
+
+// The cheapest ways into `node` from the nodes that end where it starts. They depend only on
+// the node's class, so they are worked out once per class and start position.
 void Analyzer::relax(int index)
 {
-    Node &n = m_nodes[std::size_t(index)];
-    const std::size_t cls = std::size_t(n.cls);
-    if (m_stamp[cls] != m_currentStamp) {
-        long long best = -1;
+    const int cls = m_nodes[std::size_t(index)].cls;
+    const std::uint32_t start = m_nodes[std::size_t(index)].start;
+    if (m_parser.isMiddle(cls)) {
+        // One state per node before it: what follows may depend on that node too.
+        Node &n = m_nodes[std::size_t(index)];
+        n.firstState = static_cast<int>(m_states.size());
+        for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+            const Way w = via(p, cls);
+            if (w.cost >= 0)
+                m_states.push_back({p, w.state, w.cost + m_nodes[std::size_t(index)].cost});
+        }
+        Node &m = m_nodes[std::size_t(index)];
+        m.stateCount = static_cast<int>(m_states.size()) - m.firstState;
+        m.best = -1;
+        for (int k = m.firstState; k < m.firstState + m.stateCount; ++k)
+            if (m.best < 0 || m_states[std::size_t(k)].best < m.best)
+                m.best = m_states[std::size_t(k)].best;
+        return;
+    }
+    const std::size_t c = std::size_t(cls);
+    if (m_stamp[c] != m_currentStamp) {
+        Way best;
         int from = -1;
-        for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-            const Node &prev = m_nodes[std::size_t(p)];
-            // A three-position rule looks at what precedes prev on its best path.
-            const long long conn = prev.prev >= 0 && m_parser.isMiddle(prev.cls)
-                                       ? m_parser.connection(m_nodes[std::size_t(prev.prev)].cls, prev.cls, n.cls)
-                                       : m_parser.connection(prev.cls, n.cls);
-            const long long c = prev.best + conn * m_parser.table().connectionWeight;
-            if (best < 0 || c < best) {
-                best = c;
+        for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+            const Way w = via(p, cls);
+            if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
+                best = w;
                 from = p;
             }
         }
-        m_stamp[cls] = m_currentStamp;
-        m_bestIn[cls] = best;
-        m_bestFrom[cls] = from;
+        m_stamp[c] = m_currentStamp;
+        m_bestIn[c] = best.cost;
+        m_bestFrom[c] = from;
+        m_bestFromState[c] = best.state;
     }
-    n.prev = m_bestFrom[cls];
-    n.best = n.prev < 0 ? -1 : m_bestIn[cls] + n.cost;
+    Node &n = m_nodes[std::size_t(index)];
+    n.prev = m_bestFrom[c];
+    n.prevState = m_bestFromState[c];
+    n.best = n.prev < 0 ? -1 : m_bestIn[c] + n.cost;
 }
 
 void Analyzer::build(std::string_view s)
@@ -100,11 +150,13 @@ void Analyzer::build(std::string_view s)
     const auto *text = reinterpret_cast<const unsigned char *>(s.data());
     const std::size_t len = s.size();
     m_nodes.clear();
+    m_states.clear();
     m_endingAt.assign(len + 1, -1);
     if (m_stamp.size() != std::size_t(m_parser.classCount())) {
         m_stamp.assign(std::size_t(m_parser.classCount()), 0);
         m_bestIn.resize(m_stamp.size());
         m_bestFrom.resize(m_stamp.size());
+        m_bestFromState.resize(m_stamp.size());
     }
     m_link.resize(len + 1);
     for (std::size_t i = 0; i <= len; ++i)
@@ -112,6 +164,7 @@ void Analyzer::build(std::string_view s)
 
     Node bos;
     bos.cls = t.bosClass;
+    bos.best = 0;
     m_endingAt[0] = addNode(bos);
 
     auto finish = [&](int index) {
@@ -236,23 +289,42 @@ void Analyzer::analyze(std::string_view sentence, int solutions, std::string &ou
 
     if (solutions <= 1) {
         std::vector<int> path;
-        for (int n = m_nodes[std::size_t(eosIndex)].prev; n > 0; n = m_nodes[std::size_t(n)].prev)
-            path.push_back(n);
+        int node = m_nodes[std::size_t(eosIndex)].prev, state = m_nodes[std::size_t(eosIndex)].prevState;
+        while (node > 0) {
+            path.push_back(node);
+            if (state >= 0) {
+                const State &st = m_states[std::size_t(state)];
+                node = st.prev;
+                state = st.prevState;
+            } else {
+                const Node &n = m_nodes[std::size_t(node)];
+                node = n.prev;
+                state = n.prevState;
+            }
+        }
         std::reverse(path.begin(), path.end());
         print(path, m_nodes[std::size_t(eosIndex)].best, sentence, out);
         return;
     }
+    nBest(eosIndex, solutions, sentence, out);
+}
 
-    // The N best: a search backward from the end, guided by the exact best cost forward.
+// The N best: a search backward from the end over nodes and their states, guided by the
+// exact cheapest cost of the path up to each.
+void Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, std::string &out)
+{
+    const long long weight = m_parser.table().connectionWeight;
     struct Partial {
         int node;
-        long long after; // cost of everything after this node up to the end
+        int state;       // the node's state (which node precedes it), when it has states
+        long long after; // the cost of everything after the node, its connection onward included
+        long long ahead; // the cheapest cost up to and through the node
         int parent;      // the partial path this one extends
     };
-    std::vector<Partial> partials{{eosIndex, 0, -1}};
+    std::vector<Partial> partials{{eosIndex, -1, 0, m_nodes[std::size_t(eosIndex)].best, -1}};
     auto worse = [&](int a, int b) {
         const Partial &x = partials[std::size_t(a)], &y = partials[std::size_t(b)];
-        return m_nodes[std::size_t(x.node)].best + x.after > m_nodes[std::size_t(y.node)].best + y.after;
+        return x.ahead + x.after > y.ahead + y.after;
     };
     std::priority_queue<int, std::vector<int>, decltype(worse)> queue(worse);
     queue.push(0);
@@ -262,7 +334,6 @@ void Analyzer::analyze(std::string_view sentence, int solutions, std::string &ou
         const int at = queue.top();
         queue.pop();
         const Partial here = partials[std::size_t(at)];
-        const Node &n = m_nodes[std::size_t(here.node)];
         if (here.node == 0) {
             std::vector<int> path;
             for (int p = here.parent; p >= 0 && partials[std::size_t(p)].node != eosIndex; p = partials[std::size_t(p)].parent)
@@ -271,20 +342,27 @@ void Analyzer::analyze(std::string_view sentence, int solutions, std::string &ou
             ++found;
             continue;
         }
+        const Node &n = m_nodes[std::size_t(here.node)];
         const long long through = here.after + (here.node == eosIndex ? 0 : n.cost);
-        // The node that follows n on this partial path: with prev chosen, a three-position
-        // rule over prev, n and it may replace the pair cost already counted for n and it.
-        const int successor = here.parent >= 0 ? partials[std::size_t(here.parent)].node : -1;
-        for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        auto extend = [&](int p) {
             const Node &prev = m_nodes[std::size_t(p)];
-            long long after = through + m_parser.connection(prev.cls, n.cls) * t.connectionWeight;
-            if (successor >= 0 && m_parser.isMiddle(n.cls)) {
-                const int s = m_nodes[std::size_t(successor)].cls;
-                after += (m_parser.connection(prev.cls, n.cls, s) - m_parser.connection(n.cls, s)) * t.connectionWeight;
+            if (prev.stateCount == 0) {
+                if (prev.best >= 0)
+                    partials.push_back({p, -1, through + m_parser.connection(prev.cls, n.cls) * weight, prev.best, at});
+                if (prev.best >= 0)
+                    queue.push(static_cast<int>(partials.size() - 1));
+                return;
             }
-            partials.push_back({p, after, at});
-            queue.push(static_cast<int>(partials.size() - 1));
-        }
+            for (int k = prev.firstState; k < prev.firstState + prev.stateCount; ++k) {
+                partials.push_back({p, k, through + connection(p, k, n.cls) * weight, m_states[std::size_t(k)].best, at});
+                queue.push(static_cast<int>(partials.size() - 1));
+            }
+        };
+        if (here.state >= 0)
+            extend(m_states[std::size_t(here.state)].prev); // the node before is fixed by the state
+        else
+            for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding)
+                extend(p);
     }
 }
 

@@ -33,28 +33,46 @@ private:
         int cls = 0;
         int pos = -1;
         int ctype = -1, cform = -1;
-        long long cost = 0; // weighted morpheme cost
-        long long best = 0; // cheapest path from the sentence start through this node
-        int prev = -1;
+        long long cost = 0;  // weighted morpheme cost
+        long long best = -1; // cheapest path from the sentence start through this node; -1: none
+        int prev = -1;       // the node before it on that path
+        int prevState = -1;  // and that node's state, when it has states
+        int firstState = -1; // a node whose class is the middle of a three-position rule has a
+        int stateCount = 0;  // state per node before it, since what follows depends on both
         int nextEnding = -1;       // the next node ending at the same position
         std::uint32_t record = 0;  // offset of the dictionary record, for printing
         bool known = false;        // false for an unknown word
         CharClass unknown = CharClass::Other;
     };
+    struct State {
+        int prev;       // the node before
+        int prevState;  // its state, when it has states
+        long long best; // cheapest path through the node with that node before it
+    };
+    struct Way {
+        long long cost = -1; // -1: no way
+        int state = -1;
+    };
 
     void build(std::string_view s);
     int addNode(Node n);
     void relax(int node);
+    // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
+    Way via(int p, int next) const;
+    long long connection(int p, int state, int next) const;
     void print(const std::vector<int> &path, long long cost, std::string_view s, std::string &out) const;
+    void nBest(int eos, int solutions, std::string_view s, std::string &out);
 
     const Parser &m_parser;
     std::vector<Node> m_nodes;
+    std::vector<State> m_states;
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
     // The best way in for a class at the current start position, computed once per class.
     std::vector<std::uint32_t> m_stamp;
     std::vector<long long> m_bestIn;
     std::vector<int> m_bestFrom;
+    std::vector<int> m_bestFromState;
     std::uint32_t m_currentStamp = 0;
 };
 

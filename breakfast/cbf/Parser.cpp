@@ -45,6 +45,7 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
             throw ToolError(ctbPath + ": damaged");
         m_triples[(std::uint64_t(a) << 32) | (std::uint64_t(b) << 16) | c] = cost;
         m_middles[b] = true;
+        m_pairs.insert((b << 16) | c);
     }
 
     const std::string dic = m_profile.value("辞書ファイル名", "sys.dic");

@@ -10,6 +10,7 @@
 #include <darts.h>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace bf {
 
@@ -44,6 +45,11 @@ public:
         return connection(middle, next);
     }
     bool isMiddle(int cls) const { return m_middles[std::size_t(cls)]; }
+    // True when some three-position rule ends in `next` after `middle`.
+    bool hasTriple(int middle, int next) const
+    {
+        return m_pairs.count((std::uint32_t(middle) << 16) | std::uint32_t(next)) != 0;
+    }
 
     // The tokens whose surface is a prefix of text, calling found(token, length).
     template <class F> void lookup(const char *text, std::size_t length, F found) const;
@@ -79,6 +85,7 @@ private:
     bool m_hasTrie = false;
     std::unordered_map<std::uint64_t, std::int16_t> m_triples;
     std::vector<bool> m_middles; // classes that stand in the middle of a three-position rule
+    std::unordered_set<std::uint32_t> m_pairs; // (middle, next) of those rules
     std::vector<std::string> m_posNames, m_ctypeNames;
     std::vector<std::vector<std::string>> m_formNames;
 };
