@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,6 +129,7 @@ private slots:
     void aFailedToolLeavesNoHalfMadeProduct();
     void workbenchRunsTheAnalyzer();
     void jumanDialect();
+    void defaultParserAnalyzesANewUsersSentence();
 
 private:
     QTemporaryDir m_root;
@@ -305,6 +307,29 @@ void tst_Breakfast::jumanDialect()
                                  "かいた (動詞:子音動詞カ行:タ形) かいた かく かいた", "。 (特殊-句点) 。 。 。",
                                  "． (特殊-句点) ． ． ．"})
         QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(lines.join(u'\n')));
+}
+
+void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
+{
+    // Built from Debian's ipadic by the set-up commands (scripts/build-default-parser.sh).
+    const QString root = QStringLiteral(DEFAULT_ROOT);
+    if (!QFile::exists(root + QStringLiteral("/lib/profile")))
+        QSKIP("the default parser has not been built (run the set-up command)");
+    Workbench wb;
+    Settings &s = Globals::settings();
+    s.gEnginePath[0] = root + QStringLiteral("/bin/cbf");
+    s.gEnginePath[2] = root + QLatin1Char('/');
+    frmEditor1 *w = wb.newDocument();
+    w->RichTextBox1->setPlainText(QStringLiteral("今日は良い天気です。"));
+    w->cmdECommand[1]->click();
+    QVERIFY2(wb.ui.messages.isEmpty(), qPrintable(wb.ui.messages.value(0).text));
+    const ResultModel &rows = *w->ListItems;
+    QStringList got;
+    for (int r = 1; r < rows.rowCount(); ++r)
+        got << QStringList{rows.cell(r, 0), rows.cell(r, 1), rows.cell(r, 2), rows.cell(r, 3), rows.cell(r, 4)}.join(u' ');
+    QCOMPARE(got, (QStringList{"今日 (名詞-副詞可能) キョウ 今日 キョー", "は (助詞-係助詞) ハ は ワ",
+                               "良い (形容詞-自立:形容詞・アウオ段:基本形) ヨイ 良い ヨイ", "天気 (名詞-一般) テンキ 天気 テンキ",
+                               "です (助動詞:特殊・デス:基本形) デス です デス", "。 (記号-句点) 。 。 。"}));
 }
 
 QTEST_MAIN(tst_Breakfast)
