@@ -5,6 +5,7 @@
 #include "Files.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <sstream>
 
@@ -83,6 +84,20 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
             continue;
         if (!withKeys && (line.compare(0, 4, "key\t") == 0 || line.compare(0, 8, "lexical\t") == 0))
             continue;
+        if (header && line.compare(0, 4, "key\t") == 0) {
+            // Most of the table: read without splitting the line into strings.
+            int v[4];
+            const char *p = line.data() + 4, *end = line.data() + line.size();
+            for (int &n : v) {
+                const auto [next, ec] = std::from_chars(p, end, n);
+                if (ec != std::errc() || next == end || *next != '\t')
+                    throw errorAt(file, lineNo, "a malformed key line");
+                p = next + 1;
+            }
+            t.keys.push_back(ClassKey{v[0], v[1], v[2], std::string(p, end)});
+            t.keyClass.push_back(v[3]);
+            continue;
+        }
         const std::vector<std::string> f = splitFields(line);
         const std::string &what = f[0];
         auto need = [&](std::size_t n) {
