@@ -10,6 +10,7 @@
 #include <iostream>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace bf {
 
@@ -24,6 +25,9 @@ std::string readBytes(const std::string &path)
     if (!f)
         throw ToolError(path + ": " + std::strerror(errno));
     std::string bytes;
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+        bytes.reserve(static_cast<std::size_t>(st.st_size)); // a redirected file: its size is known
     char buffer[1 << 16];
     std::size_t n = 0;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)

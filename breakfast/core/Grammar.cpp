@@ -24,8 +24,18 @@ std::string PartOfSpeech::name() const
     return joinPath(path);
 }
 
-const std::string &canonicalName(const std::string &name)
+std::string canonicalName(const std::string &name)
 {
+    // Only these characters read back as others: U+00A2, U+00A3, U+00AC, U+2014, U+2016,
+    // U+2212 and U+301C. A name without their lead bytes stays as it is.
+    bool maybe = false;
+    for (std::size_t i = 0; i + 1 < name.size() && !maybe; ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        maybe = b == 0xC2 || ((b == 0xE2 || b == 0xE3) && (static_cast<unsigned char>(name[i + 1]) == 0x80 ||
+                                                            static_cast<unsigned char>(name[i + 1]) == 0x88));
+    }
+    if (!maybe)
+        return name;
     static std::unordered_map<std::string, std::string> cache;
     auto it = cache.find(name);
     if (it != cache.end())
@@ -153,7 +163,7 @@ void Grammar::readCforms(const std::string &file)
     for (const SExpr &top : parseFile(file)) {
         if (!top.isList || top.items.size() < 2 || !top.items[0].isAtom() || !top.items[1].isList)
             throw errorAt(file, top.line, "expected (conjugation type ((form ending reading) ...))");
-        const std::string &name = canonicalName(top.items[0].atom);
+        const std::string name = canonicalName(top.items[0].atom);
         int ct = findCtype(name);
         if (ct < 0) {
             ct = static_cast<int>(ctypes.size());
@@ -207,7 +217,7 @@ int Grammar::findForm(int ctype, const std::string &name) const
     if (ctype < 0 || ctype >= static_cast<int>(ctypes.size()))
         return -1;
     const auto &forms = ctypes[std::size_t(ctype)].forms;
-    const std::string &canonical = canonicalName(name);
+    const std::string canonical = canonicalName(name);
     for (std::size_t i = 0; i < forms.size(); ++i)
         if (forms[i].name == canonical)
             return static_cast<int>(i);

@@ -65,13 +65,18 @@ bool endsWith(const std::string &s, const std::string &tail)
 
 class Expander {
 public:
-    Expander(const bf::PosTable &table, const bf::Grammar &forms) : m_table(table), m_forms(forms) {}
+    Expander(const bf::PosTable &table, const bf::Grammar &forms) : m_table(table), m_forms(forms)
+    {
+        for (const bf::PartOfSpeech &p : table.grammar.pos)
+            m_posNames.push_back(p.name());
+    }
 
     // ChaSen: (品詞 (path...)) ((見出し語 (word cost)) ...); JUMAN: (path (sub ((読み ...) ...))).
     void entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
                const std::string &file);
     // The entries in Shift-JIS; an entry without a Shift-JIS form is reported and left out.
     std::string output();
+    void reserve(std::size_t dictionaryBytes) { m_utf8.reserve(dictionaryBytes * 2); }
     int skipped = 0;
     int compounds = 0;
 
@@ -80,6 +85,7 @@ private:
               const std::string &base, const std::string &pron, const std::string &file, int line);
     const bf::PosTable &m_table;
     const bf::Grammar &m_forms;
+    std::vector<std::string> m_posNames;
     std::string m_utf8;               // every entry line, one after the other
     std::vector<std::size_t> m_ends;  // where each line ends in m_utf8
     std::vector<int> m_lines;         // the dictionary line each came from
@@ -174,7 +180,7 @@ void Expander::emit(const std::string &surface, int pos, int ctype, int cform, i
         m_utf8 += after;
     };
     add(surface, '\t');
-    add(g.pos[std::size_t(pos)].name(), '\t');
+    add(m_posNames[std::size_t(pos)], '\t');
     add(ctype < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].name, '\t');
     add(cform < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].forms[std::size_t(cform)].name, '\t');
     add(std::to_string(cls), '\t');
@@ -228,6 +234,7 @@ int main(int argc, char **argv)
         const std::string text = bf::readText("-");
         bf::SExprReader reader(text);
         Expander expander(table, forms);
+        expander.reserve(text.size());
         bf::SExpr item, attrs;
         try {
             while (reader.next(item)) {
