@@ -83,10 +83,7 @@ Analyzer::Way Analyzer::via(int p, int next) const
         // What precedes p does not matter for this connection: its cheapest path serves.
         if (n.best >= 0)
             way.cost = n.best + m_parser.connection(n.cls, next) * weight;
-        if (n.stateCount > 0)
-            for (int k = n.firstState; k < n.firstState + n.stateCount && way.state < 0; ++k)
-                if (m_states[std::size_t(k)].best == n.best)
-                    way.state = k;
+        way.state = n.bestState;
         return way;
     }
     for (int k = n.firstState; k < n.firstState + n.stateCount; ++k) {
@@ -117,9 +114,12 @@ void Analyzer::relax(int index)
         Node &m = m_nodes[std::size_t(index)];
         m.stateCount = static_cast<int>(m_states.size()) - m.firstState;
         m.best = -1;
-        for (int k = m.firstState; k < m.firstState + m.stateCount; ++k)
-            if (m.best < 0 || m_states[std::size_t(k)].best < m.best)
+        for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
+            if (m.best < 0 || m_states[std::size_t(k)].best < m.best) {
                 m.best = m_states[std::size_t(k)].best;
+                m.bestState = k;
+            }
+        }
         return;
     }
     const std::size_t c = std::size_t(cls);

@@ -39,6 +39,7 @@ private:
         int prevState = -1;  // and that node's state, when it has states
         int firstState = -1; // a node whose class is the middle of a three-position rule has a
         int stateCount = 0;  // state per node before it, since what follows depends on both
+        int bestState = -1;  // the state of the cheapest path through it
         int nextEnding = -1;       // the next node ending at the same position
         std::uint32_t record = 0;  // offset of the dictionary record, for printing
         bool known = false;        // false for an unknown word
