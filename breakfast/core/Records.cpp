@@ -81,19 +81,4 @@ bool readRecord(std::string_view data, std::size_t offset, Record &r, std::size_
     return true;
 }
 
-std::vector<Record> readRecords(std::string_view data, const std::string &file)
-{
-    std::vector<Record> out;
-    std::size_t offset = 0;
-    while (offset < data.size()) {
-        Record r;
-        std::size_t length = 0;
-        if (!readRecord(data, offset, r, length))
-            throw ToolError(file + ": damaged record at byte " + std::to_string(offset));
-        out.push_back(r);
-        offset += length;
-    }
-    return out;
-}
-
 } // namespace bf

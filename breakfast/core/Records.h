@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace bf {
 
@@ -37,9 +36,6 @@ void appendRecord(std::string &out, const Record &r);
 
 // The record at `offset` of `data`; false when it does not fit (a damaged file).
 bool readRecord(std::string_view data, std::size_t offset, Record &r, std::size_t &length);
-
-// Every record of a file's bytes; throws ToolError naming the file when one is damaged.
-std::vector<Record> readRecords(std::string_view data, const std::string &file);
 
 struct IndexEntry {
     std::uint32_t firstToken;

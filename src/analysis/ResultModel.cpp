@@ -31,13 +31,6 @@ void ResultModel::endFill()
     endResetModel();
 }
 
-void ResultModel::clear()
-{
-    beginResetModel();
-    clearRows();
-    endResetModel();
-}
-
 void ResultModel::clearRows()
 {
     m_text.clear();

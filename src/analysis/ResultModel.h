@@ -21,7 +21,6 @@ public:
     void beginFill();
     void appendRow(const Row &cells, bool withIcon = false);
     void endFill();
-    void clear();
     // Inside a fill: drops every row.
     void clearRows();
     // Rows are appended from views into text that may go away; a hint of the text to come

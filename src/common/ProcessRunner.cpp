@@ -19,33 +19,12 @@ namespace {
 QPointer<QProcess> s_running;   // the process of the wait in progress
 QPointer<QEventLoop> s_waiting; // the loop of that wait
 
-QString quoted(const QString &arg)
-{
-    if (!arg.isEmpty() && !arg.contains(QLatin1Char(' ')) && !arg.contains(QLatin1Char('"')))
-        return arg;
-    QString escaped = arg;
-    escaped.replace(QLatin1Char('"'), QLatin1String("\\\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
-}
-
 class BusyPointer {
 public:
     BusyPointer() { ui::setBusy(true); }
     ~BusyPointer() { ui::setBusy(false); }
 };
 } // namespace
-
-QString Command::displayText() const
-{
-    QStringList parts{quoted(program)};
-    for (const QString &arg : arguments)
-        parts << quoted(arg);
-    if (!inputFile.isEmpty())
-        parts << QStringLiteral("<") + quoted(inputFile);
-    if (!outputFile.isEmpty())
-        parts << (appendOutput ? QStringLiteral(">>") : QStringLiteral(">")) + quoted(outputFile);
-    return parts.join(QLatin1Char(' '));
-}
 
 RunError::RunError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
 

@@ -17,9 +17,6 @@ struct Command {
     QString inputFile;      // standard input read from this file, or nothing
     QString outputFile;     // standard output written to this file, or discarded
     bool appendOutput = false;
-
-    // The command as a person would type it; for display only (a message box title).
-    QString displayText() const;
 };
 
 // The program could not be started; what() and message() carry the platform's text.
