@@ -140,6 +140,15 @@ std::optional<AnalyzerCommandLine> PrepareAnalyzerRun()
     }
 }
 
+namespace {
+void showResults(frmEditor1 *w, const QString &output)
+{
+    fillResults(*w->ListItems, output);
+    w->RichTextBox2->setVisible(false);
+    w->ListView1->setVisible(true);
+}
+} // namespace
+
 void ReadOutput(qint16 slot)
 {
     frmEditor1 *w = editorOf(slot);
@@ -147,9 +156,7 @@ void ReadOutput(qint16 slot)
         return;
     QByteArray bytes;
     readFileBytes(libFile(kAnalyzerOutput), bytes, nullptr);
-    fillResults(*w->ListItems, fromShiftJis(bytes));
-    w->RichTextBox2->setVisible(false);
-    w->ListView1->setVisible(true);
+    showResults(w, fromShiftJis(bytes));
 }
 
 void RunAnalysis()
@@ -186,12 +193,14 @@ void RunAnalysis()
     }
     if (!target) // closed during the run: nothing to show the output in
         return;
+    // Read and decoded once: the raw pane and the list both come from this text.
     QByteArray bytes;
     readFileBytes(output, bytes, nullptr);
-    target->RichTextBox2->setPlainText(toPaneText(fromShiftJis(bytes)));
+    const QString text = fromShiftJis(bytes);
+    target->RichTextBox2->setPlainText(toPaneText(text));
     target->RichTextBox2->setVisible(true);
     target->ListView1->setVisible(false);
     ui::setBusy(true);
-    ReadOutput(slot);
+    showResults(target, text);
     ui::setBusy(false);
 }
