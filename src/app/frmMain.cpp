@@ -17,7 +17,7 @@
 #include "settings/frmEnv.h"
 #include "settings/frmEnv2.h"
 #include "ui/Toolkit.h"
-#include "ui/ToolbarIcons.h"
+#include "ui/Icons.h"
 #include "ui/Units.h"
 
 #include <QApplication>

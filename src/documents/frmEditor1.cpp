@@ -8,11 +8,11 @@
 #include "analysis/ResultModel.h"
 #include "app/frmMain.h"
 #include "ui/Fonts.h"
+#include "ui/Icons.h"
 #include "ui/Units.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeView>
@@ -21,21 +21,6 @@ namespace {
 
 constexpr quint32 kBackColor = 0x00C0C0C0;
 constexpr quint32 kDraggedBarColor = 0x00404040;
-
-// The small icon of cost lines in the result list.
-QIcon costIcon()
-{
-    QPixmap pm(16, 16);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x20, 0x60, 0xC0));
-    p.setPen(Qt::NoPen);
-    p.drawEllipse(QRectF(2, 2, 12, 12));
-    p.setPen(Qt::white);
-    p.drawLine(QPointF(5, 8), QPointF(11, 8));
-    return QIcon(pm);
-}
 
 QPlainTextEdit *makePane(QWidget *parent)
 {
@@ -134,7 +119,7 @@ void frmEditor1::Form_Load()
 void frmEditor1::Form_Activate()
 {
     Form_GotFocus();
-    ListItems->setSmallIcon(costIcon());
+    ListItems->setSmallIcon(ui::costIcon());
 }
 
 void frmEditor1::Form_GotFocus()

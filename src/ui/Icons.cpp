@@ -1,4 +1,4 @@
-#include "ToolbarIcons.h"
+#include "Icons.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -18,26 +18,46 @@ QString themeName(const QString &key)
     return QString();
 }
 
-// The key's first letter on a small tile, for machines without an icon theme.
-QIcon drawn(const QString &key)
+// A 16 x 16 image drawn by `paint` on a transparent ground.
+template <class Paint> QIcon painted(Paint paint)
 {
     QPixmap pm(16, 16);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x40, 0x70, 0xB0));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(11);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(pm.rect(), Qt::AlignCenter, key.left(1));
+    paint(p);
+    p.end();
     return QIcon(pm);
 }
 
+// The key's first letter on a small tile, for machines without an icon theme.
+QIcon drawn(const QString &key)
+{
+    return painted([&](QPainter &p) {
+        p.setBrush(QColor(0x40, 0x70, 0xB0));
+        p.setPen(Qt::NoPen);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setPixelSize(11);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, key.left(1));
+    });
+}
+
 } // namespace
+
+QIcon costIcon()
+{
+    return painted([](QPainter &p) {
+        p.setBrush(QColor(0x20, 0x60, 0xC0));
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(2, 2, 12, 12));
+        p.setPen(Qt::white);
+        p.drawLine(QPointF(5, 8), QPointF(11, 8));
+    });
+}
 
 QIcon toolbarIcon(const QString &key)
 {
