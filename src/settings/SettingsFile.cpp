@@ -250,10 +250,9 @@ bool writeSettingsFile(QString *error)
     }
     const QString ini = settingsFilePath();
     const QString bak = settingsBackupPath();
-    if (QFile::exists(bak) && !QFile::remove(bak)) {
-        QFile f(bak);
-        f.remove();
-        *error = bak + QStringLiteral(": ") + f.errorString();
+    QFile backup(bak);
+    if (backup.exists() && !backup.remove()) {
+        *error = bak + QStringLiteral(": ") + backup.errorString();
         return false;
     }
     if (QFile::exists(ini)) {
