@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 #include <tuple>
 
 namespace bf {
@@ -155,16 +156,29 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     for (std::size_t a = 0; a < g.pos.size(); ++a)
         for (std::size_t b = 0; b < g.pos.size(); ++b)
             within[a][b] = g.within(static_cast<int>(a), static_cast<int>(b));
-    std::map<std::vector<bool>, int> classOf;
+    // A key's signature: one bit for each pattern it matches.
+    using Signature = std::vector<std::uint64_t>;
+    struct SignatureHash {
+        std::size_t operator()(const Signature &s) const
+        {
+            std::uint64_t h = 0x9E3779B97F4A7C15ull;
+            for (const std::uint64_t w : s)
+                h = (h ^ w) * 0x100000001B3ull;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<Signature, int, SignatureHash> classOf;
     std::vector<std::vector<int>> patternClasses(patterns.size());
+    Signature signature((patterns.size() + 63) / 64);
     for (const ClassKey &k : t.keys) {
-        std::vector<bool> signature(patterns.size());
+        std::fill(signature.begin(), signature.end(), 0);
         for (std::size_t i = 0; i < patterns.size(); ++i)
-            signature[i] = matches(patterns[i], k, g, within);
+            if (matches(patterns[i], k, g, within))
+                signature[i / 64] |= std::uint64_t(1) << (i % 64);
         auto [it, added] = classOf.emplace(signature, t.classCount);
         if (added) {
             for (std::size_t i = 0; i < patterns.size(); ++i)
-                if (signature[i])
+                if (signature[i / 64] >> (i % 64) & 1)
                     patternClasses[i].push_back(t.classCount);
             ++t.classCount;
         }

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstring>
 #include <sstream>
+#include <string_view>
 
 namespace bf {
 
@@ -68,36 +69,75 @@ std::string PosTable::text() const
     return out.str();
 }
 
+namespace {
+
+// The numbers of a key line, "key\tpos\tctype\tcform\tclass\tword": false when malformed.
+bool parseKeyLine(std::string_view line, int (&v)[4], std::string_view &word)
+{
+    const char *p = line.data() + 4, *end = line.data() + line.size();
+    for (int &n : v) {
+        const auto [next, ec] = std::from_chars(p, end, n);
+        if (ec != std::errc() || next == end || *next != '\t')
+            return false;
+        p = next + 1;
+    }
+    word = std::string_view(p, static_cast<std::size_t>(end - p));
+    return true;
+}
+
+bool isAscii(std::string_view s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
 PosTable PosTable::read(const std::string &file, bool withKeys)
 {
-    const std::string text = fromSjis(readBytes(file));
-    std::istringstream in(text);
-    std::string line;
+    // Line by line on the Shift-JIS bytes: most of a table is key lines of digits, which need
+    // no conversion; the others are decoded one at a time.
+    const std::string bytes = readBytes(file);
     PosTable t;
     int lineNo = 0;
     bool header = false;
-    while (std::getline(in, line)) {
+    std::size_t at = 0;
+    // Key lines repeat the few words that rules name: each is decoded once.
+    std::unordered_map<std::string_view, std::string> words;
+    auto word = [&](std::string_view sjis) -> const std::string & {
+        auto it = words.find(sjis);
+        if (it == words.end())
+            it = words.emplace(sjis, isAscii(sjis) ? std::string(sjis) : fromSjis(std::string(sjis))).first;
+        return it->second;
+    };
+    t.keys.reserve(bytes.size() / 24); // a key line is some 22 bytes
+    t.keyClass.reserve(bytes.size() / 24);
+    while (at < bytes.size()) {
+        std::size_t eol = bytes.find('\n', at);
+        if (eol == std::string::npos)
+            eol = bytes.size();
+        std::string_view raw(bytes.data() + at, eol - at);
+        at = eol + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.empty())
+        if (!raw.empty() && raw.back() == '\r')
+            raw.remove_suffix(1);
+        if (raw.empty())
             continue;
-        if (!withKeys && (line.compare(0, 4, "key\t") == 0 || line.compare(0, 8, "lexical\t") == 0))
+        const bool keyLine = raw.compare(0, 4, "key\t") == 0;
+        if (!withKeys && (keyLine || raw.compare(0, 8, "lexical\t") == 0))
             continue;
-        if (header && line.compare(0, 4, "key\t") == 0) {
-            // Most of the table: read without splitting the line into strings.
+        if (header && keyLine) {
             int v[4];
-            const char *p = line.data() + 4, *end = line.data() + line.size();
-            for (int &n : v) {
-                const auto [next, ec] = std::from_chars(p, end, n);
-                if (ec != std::errc() || next == end || *next != '\t')
-                    throw errorAt(file, lineNo, "a malformed key line");
-                p = next + 1;
-            }
-            t.keys.push_back(ClassKey{v[0], v[1], v[2], std::string(p, end)});
+            std::string_view keyWord;
+            if (!parseKeyLine(raw, v, keyWord))
+                throw errorAt(file, lineNo, "a malformed key line");
+            t.keys.push_back(ClassKey{v[0], v[1], v[2], word(keyWord)});
             t.keyClass.push_back(v[3]);
             continue;
         }
+        const std::string line = isAscii(raw) ? std::string(raw) : fromSjis(std::string(raw));
         const std::vector<std::string> f = splitFields(line);
         const std::string &what = f[0];
         auto need = [&](std::size_t n) {
@@ -232,36 +272,47 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
     spacePos = rc.spacePos.empty() ? -1 : grammar.findPos(rc.spacePos);
 }
 
-std::string PosTable::indexKey(int pos, int ctype, int cform, const std::string &word)
+std::uint64_t PosTable::indexKey(int pos, int ctype, int cform, int wordId)
 {
-    std::string key(12, '\0');
-    const int parts[3] = {pos, ctype, cform};
-    std::memcpy(key.data(), parts, sizeof parts);
-    return key + word;
+    // Each part fits 16 bits: parts of speech, types, forms and named words number in the
+    // hundreds.
+    auto part = [](int v) { return static_cast<std::uint64_t>(v + 1) & 0xFFFF; };
+    return (part(pos) << 48) | (part(ctype) << 32) | (part(cform) << 16) | part(wordId);
 }
 
 void PosTable::index()
 {
     m_classIndex.clear();
     m_lexicalByWord.clear();
-    for (const auto &[lp, w] : lexical)
-        m_lexicalByWord[w].push_back(lp);
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        m_classIndex[indexKey(keys[i].pos, keys[i].ctype, keys[i].cform, keys[i].word)] = keyClass[i];
+    for (const auto &[lp, w] : lexical) {
+        NamedWord &named = m_lexicalByWord.try_emplace(w, NamedWord{static_cast<int>(m_lexicalByWord.size()), {}}).first->second;
+        named.pos.push_back(lp);
+    }
+    m_classIndex.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        int wordId = -1;
+        if (!keys[i].word.empty()) {
+            auto named = m_lexicalByWord.find(keys[i].word);
+            if (named == m_lexicalByWord.end())
+                continue; // a word no rule names cannot be looked up
+            wordId = named->second.id;
+        }
+        m_classIndex[indexKey(keys[i].pos, keys[i].ctype, keys[i].cform, wordId)] = keyClass[i];
+    }
 }
 
 int PosTable::classOf(int pos, int ctype, int cform, const std::string &base) const
 {
     if (auto named = m_lexicalByWord.find(base); named != m_lexicalByWord.end()) {
-        for (int lp : named->second) {
+        for (int lp : named->second.pos) {
             if (!grammar.within(pos, lp))
                 continue;
-            auto it = m_classIndex.find(indexKey(pos, ctype, cform, base));
+            auto it = m_classIndex.find(indexKey(pos, ctype, cform, named->second.id));
             if (it != m_classIndex.end())
                 return it->second;
         }
     }
-    auto it = m_classIndex.find(indexKey(pos, ctype, cform, std::string()));
+    auto it = m_classIndex.find(indexKey(pos, ctype, cform, -1));
     return it == m_classIndex.end() ? -1 : it->second;
 }
 

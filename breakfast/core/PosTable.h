@@ -7,6 +7,7 @@
 #include "Grammar.h"
 #include "Rc.h"
 
+#include <cstdint>
 #include <map>
 #include <unordered_map>
 #include <string>
@@ -50,9 +51,13 @@ struct PosTable {
 
 private:
     void index();
-    static std::string indexKey(int pos, int ctype, int cform, const std::string &word);
-    std::unordered_map<std::string, int> m_classIndex;
-    std::map<std::string, std::vector<int>> m_lexicalByWord;
+    struct NamedWord {
+        int id;               // numbers the word in the class index
+        std::vector<int> pos; // the parts of speech under which rules name it
+    };
+    static std::uint64_t indexKey(int pos, int ctype, int cform, int wordId);
+    std::unordered_map<std::uint64_t, int> m_classIndex;
+    std::unordered_map<std::string, NamedWord> m_lexicalByWord;
 };
 
 } // namespace bf

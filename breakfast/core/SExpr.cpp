@@ -3,6 +3,14 @@
 #include "Errors.h"
 
 namespace bf {
+namespace {
+
+bool endsAtom(char d)
+{
+    return d == '(' || d == ')' || d == ';' || d == '"' || d == ' ' || d == '\t' || d == '\n' || d == '\r';
+}
+
+} // namespace
 
 const std::string &SExpr::head() const
 {
@@ -53,6 +61,7 @@ bool SExprReader::next(SExpr &result)
             SExpr list;
             list.isList = true;
             list.line = line;
+            list.items.reserve(4); // most lists of the rules and dictionaries are short
             // Pointers into vectors stay valid: a list is only appended to while it is the
             // innermost open one.
             stack.push_back(place(std::move(list)));
@@ -82,6 +91,12 @@ bool SExprReader::next(SExpr &result)
         } else {
             SExpr atom;
             atom.line = line;
+            // Most atoms have no backslash: they are taken in one piece.
+            std::size_t end = i;
+            while (end < n && !endsAtom(text[end]) && text[end] != '\\')
+                ++end;
+            atom.atom.assign(text, i, end - i);
+            i = end;
             while (i < n) {
                 const char d = text[i];
                 if (d == '\\' && i + 1 < n) { // "\;", "\"" and the like stand for the character itself
@@ -89,7 +104,7 @@ bool SExprReader::next(SExpr &result)
                     i += 2;
                     continue;
                 }
-                if (d == '(' || d == ')' || d == ';' || d == '"' || d == ' ' || d == '\t' || d == '\n' || d == '\r')
+                if (endsAtom(d))
                     break;
                 atom.atom += d;
                 ++i;

@@ -8,24 +8,40 @@
 #include "core/Records.h"
 #include "core/ToolMain.h"
 
-#include <map>
-#include <sstream>
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
+// The names stay in Shift-JIS, as the entries carry them: nothing is converted per entry.
 struct Symbols {
-    std::map<std::string, int> pos;
-    std::map<std::string, int> ctype;
-    std::map<std::pair<int, std::string>, int> form;
+    std::unordered_map<std::string, int> pos;
+    std::unordered_map<std::string, int> ctype;
+    std::unordered_map<std::string, int> form; // type number, a tab, the form's name
+
+    static std::string formKey(int ctype, std::string_view name)
+    {
+        std::string key = std::to_string(ctype);
+        key += '\t';
+        key += name;
+        return key;
+    }
 };
 
 Symbols readSymbols(const std::string &file)
 {
     Symbols s;
-    std::istringstream in(bf::fromSjis(bf::readBytes(file)));
-    std::string line;
+    const std::string bytes = bf::readBytes(file);
+    std::size_t at = 0;
     int n = 0;
-    while (std::getline(in, line)) {
+    while (at < bytes.size()) {
+        std::size_t eol = bytes.find('\n', at);
+        if (eol == std::string::npos)
+            eol = bytes.size();
+        std::string line = bytes.substr(at, eol - at);
+        at = eol + 1;
         ++n;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
@@ -33,15 +49,40 @@ Symbols readSymbols(const std::string &file)
         if (n == 1 && f[0] != "sym")
             throw bf::ToolError(file + ": not a symbol table");
         if (f[0] == "pos" && f.size() >= 3)
-            s.pos[f[2]] = std::stoi(f[1]);
+            s.pos[f[2]] = bf::fieldNumber(f[1], file, n);
         else if (f[0] == "ctype" && f.size() >= 3)
-            s.ctype[f[2]] = std::stoi(f[1]);
+            s.ctype[f[2]] = bf::fieldNumber(f[1], file, n);
         else if (f[0] == "form" && f.size() >= 4)
-            s.form[{std::stoi(f[1]), f[3]}] = std::stoi(f[2]);
+            s.form[Symbols::formKey(bf::fieldNumber(f[1], file, n), f[3])] = bf::fieldNumber(f[2], file, n);
     }
     if (n == 0)
         throw bf::ToolError(file + ": not a symbol table");
     return s;
+}
+
+// Splits an entry line into its fields; false unless there are exactly `N`.
+template <std::size_t N>
+bool splitEntry(std::string_view line, std::string_view (&fields)[N])
+{
+    std::size_t count = 0, start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        if (count == N)
+            return false;
+        fields[count++] = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        if (tab == std::string_view::npos)
+            return count == N;
+        start = tab + 1;
+    }
+}
+
+int number(std::string_view field, int line)
+{
+    int v = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
+    if (ec != std::errc() || end != field.data() + field.size() || field.empty())
+        throw bf::errorAt("standard input", line, "expected a number, not \"" + std::string(field) + "\"");
+    return v;
 }
 
 } // namespace
@@ -67,42 +108,47 @@ int main(int argc, char **argv)
         const Symbols sym = readSymbols(symFile);
         const std::string input = bf::readBytes("-");
         std::string out;
+        out.reserve(input.size());
+        std::string key;
         std::size_t start = 0;
         int line = 0;
         while (start < input.size()) {
             std::size_t end = input.find('\n', start);
             if (end == std::string::npos)
                 end = input.size();
-            std::string sjis = input.substr(start, end - start);
+            std::string_view entry(input.data() + start, end - start);
             start = end + 1;
             ++line;
-            if (!sjis.empty() && sjis.back() == '\r')
-                sjis.pop_back();
-            if (sjis.empty())
+            if (!entry.empty() && entry.back() == '\r')
+                entry.remove_suffix(1);
+            if (entry.empty())
                 continue;
-            // Names are looked up as UTF-8; the strings stay in Shift-JIS.
-            const std::vector<std::string> raw = bf::splitFields(sjis);
-            if (raw.size() != 9)
-                throw bf::errorAt("standard input", line, "an entry needs 9 fields, not " + std::to_string(raw.size()));
-            const std::string posName = bf::fromSjis(raw[1]), ctypeName = bf::fromSjis(raw[2]), formName = bf::fromSjis(raw[3]);
-            auto pos = sym.pos.find(posName);
-            if (pos == sym.pos.end())
-                throw bf::errorAt("standard input", line, "unknown part of speech " + posName);
+            std::string_view raw[9];
+            if (!splitEntry(entry, raw))
+                throw bf::errorAt("standard input", line,
+                                  "an entry needs 9 fields, not " +
+                                      std::to_string(std::count(entry.begin(), entry.end(), '\t') + 1));
+            auto named = [&](const std::unordered_map<std::string, int> &names, std::string_view name, const char *what) {
+                key.assign(name);
+                auto it = names.find(key);
+                if (it == names.end())
+                    throw bf::errorAt("standard input", line, std::string("unknown ") + what + " " + bf::fromSjis(key));
+                return it->second;
+            };
             bf::Record r;
             r.surface = raw[0];
-            r.pos = static_cast<std::uint16_t>(pos->second);
-            if (ctypeName != "*") {
-                auto ct = sym.ctype.find(ctypeName);
-                if (ct == sym.ctype.end())
-                    throw bf::errorAt("standard input", line, "unknown conjugation type " + ctypeName);
-                auto form = sym.form.find({ct->second, formName});
+            r.pos = static_cast<std::uint16_t>(named(sym.pos, raw[1], "part of speech"));
+            if (raw[2] != "*") {
+                const int ct = named(sym.ctype, raw[2], "conjugation type");
+                const std::string formName(raw[3]);
+                auto form = sym.form.find(Symbols::formKey(ct, formName));
                 if (form == sym.form.end())
-                    throw bf::errorAt("standard input", line, "unknown conjugation form " + formName);
-                r.ctype = static_cast<std::int16_t>(ct->second);
+                    throw bf::errorAt("standard input", line, "unknown conjugation form " + bf::fromSjis(formName));
+                r.ctype = static_cast<std::int16_t>(ct);
                 r.cform = static_cast<std::int16_t>(form->second);
             }
-            r.cls = static_cast<std::uint16_t>(bf::fieldNumber(raw[4], "standard input", line));
-            r.cost = bf::fieldNumber(raw[5], "standard input", line);
+            r.cls = static_cast<std::uint16_t>(number(raw[4], line));
+            r.cost = number(raw[5], line);
             r.reading = raw[6];
             r.base = raw[7];
             r.pron = raw[8];

@@ -6,6 +6,7 @@
 #include "core/ToolMain.h"
 
 #include <algorithm>
+#include <cstdint>
 
 int main(int argc, char **argv)
 {
@@ -25,25 +26,42 @@ int main(int argc, char **argv)
         if (file.empty())
             throw bf::UsageError("the record file is needed");
         const std::string data = bf::readBytes(file);
+        const std::string_view all(data);
+        // A record's place: its first eight surface bytes as a number, so that most
+        // comparisons need no memcmp, then where it lies.
         struct Span {
-            std::size_t offset, length;
-            std::string_view surface;
+            std::uint64_t prefix;
+            std::uint32_t offset;
+            std::uint16_t length;
+            std::uint16_t surfaceLength;
         };
         std::vector<Span> spans;
+        spans.reserve(data.size() / 40);
         std::size_t offset = 0;
         while (offset < data.size()) {
             bf::Record r;
             std::size_t length = 0;
             if (!bf::readRecord(data, offset, r, length))
                 throw bf::ToolError(file + ": damaged record at byte " + std::to_string(offset));
-            spans.push_back({offset, length, r.surface});
+            if (offset > 0xFFFFFFFFu)
+                throw bf::ToolError(file + ": more than 4 GB of records");
+            std::uint64_t prefix = 0;
+            for (std::size_t k = 0; k < 8; ++k)
+                prefix = (prefix << 8) | (k < r.surface.size() ? static_cast<unsigned char>(r.surface[k]) : 0u);
+            spans.push_back({prefix, static_cast<std::uint32_t>(offset), static_cast<std::uint16_t>(length),
+                             static_cast<std::uint16_t>(r.surface.size())});
             offset += length;
         }
-        const std::string_view all(data);
         auto whole = [&](const Span &s) { return all.substr(s.offset, s.length); };
-        std::stable_sort(spans.begin(), spans.end(), [&](const Span &a, const Span &b) {
-            if (a.surface != b.surface)
-                return a.surface < b.surface;
+        auto surface = [&](const Span &s) { return all.substr(s.offset + bf::kRecordHeader, s.surfaceLength); };
+        // By surface, then by the whole record: a total order, so an unstable sort gives the
+        // one result.
+        std::sort(spans.begin(), spans.end(), [&](const Span &a, const Span &b) {
+            if (a.prefix != b.prefix)
+                return a.prefix < b.prefix;
+            const std::string_view sa = surface(a), sb = surface(b);
+            if (sa != sb)
+                return sa < sb;
             return whole(a) < whole(b);
         });
         std::string out;

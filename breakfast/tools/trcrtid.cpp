@@ -41,25 +41,30 @@ int main(int argc, char **argv)
             tokens.push_back({r.cls, r.pos, r.ctype, r.cform, r.cost, static_cast<std::uint32_t>(offset)});
             offset += length;
         }
-        std::vector<std::string> keys(surfaces.begin(), surfaces.end());
+        // The trie is built over the surfaces where they lie in the records.
         std::vector<const char *> keyPtrs;
         std::vector<std::size_t> lengths;
         std::vector<Darts::DoubleArray::value_type> values;
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            keyPtrs.push_back(keys[i].data());
-            lengths.push_back(keys[i].size());
+        keyPtrs.reserve(surfaces.size());
+        lengths.reserve(surfaces.size());
+        values.reserve(surfaces.size());
+        for (std::size_t i = 0; i < surfaces.size(); ++i) {
+            keyPtrs.push_back(surfaces[i].data());
+            lengths.push_back(surfaces[i].size());
             values.push_back(static_cast<Darts::DoubleArray::value_type>(i));
         }
         Darts::DoubleArray trie;
-        if (!keys.empty() && trie.build(keys.size(), keyPtrs.data(), lengths.data(), values.data()) != 0)
+        if (!surfaces.empty() && trie.build(surfaces.size(), keyPtrs.data(), lengths.data(), values.data()) != 0)
             throw bf::ToolError("the index could not be built");
         std::string out(bf::kIndexMagic, sizeof bf::kIndexMagic);
+        out.reserve(sizeof bf::kIndexMagic + 12 + entries.size() * 8 + tokens.size() * 16 +
+                    (surfaces.empty() ? 0 : trie.total_size()));
         auto put32 = [&](std::uint32_t v) {
             for (int shift = 0; shift < 32; shift += 8)
                 out += static_cast<char>((v >> shift) & 0xFF);
         };
         put32(static_cast<std::uint32_t>(entries.size()));
-        put32(static_cast<std::uint32_t>(keys.empty() ? 0 : trie.size()));
+        put32(static_cast<std::uint32_t>(surfaces.empty() ? 0 : trie.size()));
         put32(static_cast<std::uint32_t>(tokens.size()));
         for (const bf::IndexEntry &e : entries) {
             put32(e.firstToken);
@@ -73,7 +78,7 @@ int main(int argc, char **argv)
             put32(static_cast<std::uint32_t>(t.cost));
             put32(t.record);
         }
-        if (!keys.empty())
+        if (!surfaces.empty())
             out.append(static_cast<const char *>(trie.array()), trie.total_size());
         bf::writeStdout(out);
     });
