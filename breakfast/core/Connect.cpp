@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <tuple>
 
@@ -74,14 +75,14 @@ bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::v
 
 std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
 {
-    std::vector<SExpr> top;
+    std::unique_ptr<SExprDocument> top;
     try {
-        top = parseSExprs(readText(file));
+        top = std::make_unique<SExprDocument>(readText(file));
     } catch (const ParseError &e) {
         throw errorAt(file, e.line(), e.what());
     }
     std::vector<Rule> rules;
-    for (const SExpr &r : top) {
+    for (const SExpr &r : *top) {
         if (!r.isList || r.items.size() < 1 || !r.items[0].isList)
             throw errorAt(file, r.line, "expected ((positions...) cost)");
         Rule rule;
@@ -91,9 +92,9 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
             if (!r.items[1].isAtom())
                 throw errorAt(file, r.line, "the cost must be a number");
             try {
-                rule.cost = std::stoi(r.items[1].atom);
+                rule.cost = std::stoi(std::string(r.items[1].atom));
             } catch (...) {
-                throw errorAt(file, r.line, "the cost must be a number, not " + r.items[1].atom);
+                throw errorAt(file, r.line, "the cost must be a number, not " + std::string(r.items[1].atom));
             }
         }
         for (const SExpr &position : r.items[0].items) {

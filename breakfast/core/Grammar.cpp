@@ -24,7 +24,7 @@ std::string PartOfSpeech::name() const
     return joinPath(path);
 }
 
-std::string canonicalName(const std::string &name)
+std::string canonicalName(std::string_view name)
 {
     // Only these characters read back as others: U+00A2, U+00A3, U+00AC, U+2014, U+2016,
     // U+2212 and U+301C. A name without their lead bytes stays as it is.
@@ -35,14 +35,14 @@ std::string canonicalName(const std::string &name)
                                                             static_cast<unsigned char>(name[i + 1]) == 0x88));
     }
     if (!maybe)
-        return name;
+        return std::string(name);
     static std::unordered_map<std::string, std::string> cache;
-    auto it = cache.find(name);
+    auto it = cache.find(std::string(name));
     if (it != cache.end())
         return it->second;
     cp932::EncodeStats stats;
     const std::string sjis = cp932::encodeUtf8(name, &stats);
-    return cache.emplace(name, stats.ok() ? cp932::decodeToUtf8(sjis) : name).first->second;
+    return cache.emplace(std::string(name), stats.ok() ? cp932::decodeToUtf8(sjis) : std::string(name)).first->second;
 }
 
 std::vector<std::string> atomsOf(const SExpr &list)
@@ -59,10 +59,10 @@ std::vector<std::string> atomsOf(const SExpr &list)
 }
 
 namespace {
-std::vector<SExpr> parseFile(const std::string &file)
+SExprDocument parseFile(const std::string &file)
 {
     try {
-        return parseSExprs(readText(file));
+        return SExprDocument(readText(file));
     } catch (const ParseError &e) {
         throw errorAt(file, e.line(), e.what());
     }

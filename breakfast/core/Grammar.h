@@ -71,7 +71,7 @@ std::vector<std::string> atomsOf(const SExpr &list);
 
 // A name as it reads back from the tables, which are Shift-JIS: U+2212 and U+FF0D, or
 // U+301C and U+FF5E, are one name. Names without a Shift-JIS form stay as they are.
-std::string canonicalName(const std::string &name);
+std::string canonicalName(std::string_view name);
 std::string joinPath(const std::vector<std::string> &path);
 
 } // namespace bf

@@ -297,8 +297,27 @@ void PosTable::index()
                 continue; // a word no rule names cannot be looked up
             wordId = named->second.id;
         }
-        m_classIndex[indexKey(keys[i].pos, keys[i].ctype, keys[i].cform, wordId)] = keyClass[i];
+        m_classIndex.emplace_back(indexKey(keys[i].pos, keys[i].ctype, keys[i].cform, wordId), keyClass[i]);
     }
+    // A later key of the same parts wins, as when the index was a map written in order.
+    std::stable_sort(m_classIndex.begin(), m_classIndex.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::vector<std::pair<std::uint64_t, int>> unique;
+    unique.reserve(m_classIndex.size());
+    for (const auto &entry : m_classIndex) {
+        if (!unique.empty() && unique.back().first == entry.first)
+            unique.back().second = entry.second;
+        else
+            unique.push_back(entry);
+    }
+    m_classIndex.swap(unique);
+}
+
+int PosTable::findClass(std::uint64_t key) const
+{
+    auto it = std::lower_bound(m_classIndex.begin(), m_classIndex.end(), key,
+                               [](const auto &entry, std::uint64_t k) { return entry.first < k; });
+    return it != m_classIndex.end() && it->first == key ? it->second : -1;
 }
 
 int PosTable::classOf(int pos, int ctype, int cform, const std::string &base) const
@@ -307,13 +326,12 @@ int PosTable::classOf(int pos, int ctype, int cform, const std::string &base) co
         for (int lp : named->second.pos) {
             if (!grammar.within(pos, lp))
                 continue;
-            auto it = m_classIndex.find(indexKey(pos, ctype, cform, named->second.id));
-            if (it != m_classIndex.end())
-                return it->second;
+            const int cls = findClass(indexKey(pos, ctype, cform, named->second.id));
+            if (cls >= 0)
+                return cls;
         }
     }
-    auto it = m_classIndex.find(indexKey(pos, ctype, cform, -1));
-    return it == m_classIndex.end() ? -1 : it->second;
+    return findClass(indexKey(pos, ctype, cform, -1));
 }
 
 } // namespace bf

@@ -56,7 +56,8 @@ private:
         std::vector<int> pos; // the parts of speech under which rules name it
     };
     static std::uint64_t indexKey(int pos, int ctype, int cform, int wordId);
-    std::unordered_map<std::uint64_t, int> m_classIndex;
+    int findClass(std::uint64_t key) const;
+    std::vector<std::pair<std::uint64_t, int>> m_classIndex; // sorted by key
     std::unordered_map<std::string, NamedWord> m_lexicalByWord;
 };
 

@@ -5,10 +5,12 @@
 #include "Grammar.h"
 #include "SExpr.h"
 
+#include <memory>
+
 namespace bf {
 namespace {
 
-bool is(const std::string &label, const char *english, const char *japanese)
+bool is(std::string_view label, const char *english, const char *japanese)
 {
     return label == english || label == japanese;
 }
@@ -18,9 +20,9 @@ int number(const SExpr &item, const std::string &file)
     if (!item.isAtom())
         throw errorAt(file, item.line, "expected a number");
     try {
-        return std::stoi(item.atom);
+        return std::stoi(std::string(item.atom));
     } catch (...) {
-        throw errorAt(file, item.line, "expected a number, not " + item.atom);
+        throw errorAt(file, item.line, "expected a number, not " + std::string(item.atom));
     }
 }
 
@@ -28,17 +30,17 @@ int number(const SExpr &item, const std::string &file)
 
 Rc Rc::read(const std::string &file)
 {
-    std::vector<SExpr> top;
+    std::unique_ptr<SExprDocument> top;
     try {
-        top = parseSExprs(readText(file));
+        top = std::make_unique<SExprDocument>(readText(file));
     } catch (const ParseError &e) {
         throw errorAt(file, e.line(), e.what());
     }
     Rc rc;
-    for (const SExpr &entry : top) {
+    for (const SExpr &entry : *top) {
         if (!entry.isList || entry.items.empty() || !entry.items[0].isAtom())
             continue;
-        const std::string &label = entry.items[0].atom;
+        const std::string_view label = entry.items[0].atom;
         const auto &items = entry.items;
         if (is(label, "UNKNOWN_POS", "未知語品詞")) {
             for (std::size_t i = 1; i < items.size(); ++i)
@@ -52,7 +54,7 @@ Rc Rc::read(const std::string &file)
         } else if (is(label, "SPACE_POS", "空白品詞") && items.size() > 1) {
             rc.spacePos = atomsOf(items[1]);
         } else if (is(label, "DELIMITER", "区切り文字") && items.size() > 1 && items[1].isAtom()) {
-            rc.delimiters = items[1].atom;
+            rc.delimiters = std::string(items[1].atom);
         } else if (is(label, "POS_COST", "品詞コスト")) {
             for (std::size_t i = 1; i < items.size(); ++i) {
                 const SExpr &def = items[i];

@@ -2,8 +2,12 @@
 
 #include "Errors.h"
 
+#include <algorithm>
+
 namespace bf {
 namespace {
+
+constexpr std::size_t kBlockItems = 4096;
 
 bool endsAtom(char d)
 {
@@ -12,41 +16,57 @@ bool endsAtom(char d)
 
 } // namespace
 
-const std::string &SExpr::head() const
+std::string_view SExpr::head() const
 {
-    static const std::string empty;
     if (!isList)
         return atom;
     if (!items.empty() && items.front().isAtom())
         return items.front().atom;
-    return empty;
+    return std::string_view();
 }
 
-std::vector<SExpr> parseSExprs(const std::string &text)
+const SExpr *SExprReader::store(const SExpr *items, std::size_t n)
 {
-    std::vector<SExpr> top;
-    SExprReader reader(text);
-    SExpr item;
-    while (reader.next(item))
-        top.push_back(std::move(item));
-    return top;
+    // A list's items go into one block; a block that cannot hold them all is left for the next.
+    while (m_block < m_blocks.size() && m_used + n > m_blockSizes[m_block]) {
+        ++m_block;
+        m_used = 0;
+    }
+    if (m_block == m_blocks.size()) {
+        const std::size_t size = std::max(kBlockItems, n);
+        m_blocks.push_back(std::make_unique<SExpr[]>(size));
+        m_blockSizes.push_back(size);
+        m_used = 0;
+    }
+    SExpr *at = m_blocks[m_block].get() + m_used;
+    std::copy(items, items + n, at);
+    m_used += n;
+    return at;
+}
+
+std::string_view SExprReader::keep(std::string text)
+{
+    m_kept.push_back(std::move(text));
+    return m_kept.back();
+}
+
+void SExprReader::forget()
+{
+    m_block = 0;
+    m_used = 0;
+    m_kept.clear();
 }
 
 bool SExprReader::next(SExpr &result)
 {
     const std::string &text = m_text;
-    std::vector<SExpr> top;
-    std::vector<SExpr *> stack;
-    int &line = m_line;
     const std::size_t n = text.size();
     std::size_t &i = m_at;
-    auto place = [&](SExpr item) -> SExpr * {
-        std::vector<SExpr> &into = stack.empty() ? top : stack.back()->items;
-        into.push_back(std::move(item));
-        return &into.back();
-    };
+    int &line = m_line;
+    m_pending.clear();
+    m_open.clear();
     while (i < n) {
-        if (stack.empty() && !top.empty())
+        if (m_open.empty() && !m_pending.empty())
             break; // one whole top-level item
         const char c = text[i];
         if (c == '\n') {
@@ -61,63 +81,87 @@ bool SExprReader::next(SExpr &result)
             SExpr list;
             list.isList = true;
             list.line = line;
-            list.items.reserve(4); // most lists of the rules and dictionaries are short
-            // Pointers into vectors stay valid: a list is only appended to while it is the
-            // innermost open one.
-            stack.push_back(place(std::move(list)));
+            m_pending.push_back(list);
+            m_open.push_back(m_pending.size());
             ++i;
         } else if (c == ')') {
-            if (stack.empty())
+            if (m_open.empty())
                 throw ParseError(line, "')' without a matching '('");
-            stack.pop_back();
+            // The list is complete: its items move to storage, the list keeps their place.
+            const std::size_t first = m_open.back();
+            m_open.pop_back();
+            SExpr &list = m_pending[first - 1];
+            list.items.m_size = m_pending.size() - first;
+            list.items.m_data = list.items.m_size == 0 ? nullptr : store(m_pending.data() + first, list.items.m_size);
+            m_pending.resize(first);
             ++i;
         } else if (c == '"') {
             SExpr atom;
             atom.line = line;
-            ++i;
+            const std::size_t start = ++i;
+            std::string unescaped;
+            bool escaped = false;
             for (;;) {
                 if (i >= n)
                     throw ParseError(atom.line, "unterminated string");
                 if (text[i] == '"')
                     break;
-                if (text[i] == '\\' && i + 1 < n)
+                if (text[i] == '\\' && i + 1 < n) {
+                    if (!escaped)
+                        unescaped.assign(text, start, i - start);
+                    escaped = true;
                     ++i;
+                }
                 if (text[i] == '\n')
                     ++line;
-                atom.atom += text[i++];
+                if (escaped)
+                    unescaped += text[i];
+                ++i;
             }
+            atom.atom = escaped ? keep(std::move(unescaped)) : std::string_view(text).substr(start, i - start);
             ++i;
-            place(std::move(atom));
+            m_pending.push_back(atom);
         } else {
             SExpr atom;
             atom.line = line;
-            // Most atoms have no backslash: they are taken in one piece.
-            std::size_t end = i;
-            while (end < n && !endsAtom(text[end]) && text[end] != '\\')
-                ++end;
-            atom.atom.assign(text, i, end - i);
-            i = end;
-            while (i < n) {
-                const char d = text[i];
-                if (d == '\\' && i + 1 < n) { // "\;", "\"" and the like stand for the character itself
-                    atom.atom += text[i + 1];
-                    i += 2;
-                    continue;
-                }
-                if (endsAtom(d))
-                    break;
-                atom.atom += d;
+            const std::size_t start = i;
+            while (i < n && !endsAtom(text[i]) && text[i] != '\\')
                 ++i;
+            if (i < n && text[i] == '\\') {
+                // "\;", "\"" and the like stand for the character itself.
+                std::string unescaped(text, start, i - start);
+                while (i < n) {
+                    const char d = text[i];
+                    if (d == '\\' && i + 1 < n) {
+                        unescaped += text[i + 1];
+                        i += 2;
+                        continue;
+                    }
+                    if (endsAtom(d))
+                        break;
+                    unescaped += d;
+                    ++i;
+                }
+                atom.atom = keep(std::move(unescaped));
+            } else {
+                atom.atom = std::string_view(text).substr(start, i - start);
             }
-            place(std::move(atom));
+            m_pending.push_back(atom);
         }
     }
-    if (!stack.empty())
-        throw ParseError(stack.back()->line, "'(' without a matching ')'");
-    if (top.empty())
+    if (!m_open.empty())
+        throw ParseError(m_pending[m_open.back() - 1].line, "'(' without a matching ')'");
+    if (m_pending.empty())
         return false;
-    result = std::move(top.front());
+    result = m_pending.front();
     return true;
+}
+
+SExprDocument::SExprDocument(std::string text) : m_text(std::move(text)), m_reader(m_text)
+{
+    SExpr item;
+    while (m_reader.next(item))
+        m_items.push_back(item);
 }
 
 } // namespace bf

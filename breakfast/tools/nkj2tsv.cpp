@@ -10,19 +10,25 @@
 #include "core/ToolMain.h"
 #include "common/Cp932.h"
 
+#include <charconv>
 #include <cstdio>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
 constexpr int kDefaultWordCost = 65535; // a headword without a cost
 
 struct Headword {
-    std::string text;
+    std::string_view text;
     int cost = kDefaultWordCost;
 };
 
-const bf::SExpr *attribute(const bf::SExpr &attrs, const char *japanese, const char *english)
+// A text in two pieces, a stem and an ending, written one after the other.
+struct Joined {
+    std::string_view stem, ending;
+};
+
+const bf::SExpr *attribute(const bf::SExpr &attrs, std::string_view japanese, std::string_view english)
 {
     for (const bf::SExpr &a : attrs.items)
         if (a.isList && !a.items.empty() && a.items[0].isAtom() &&
@@ -31,36 +37,52 @@ const bf::SExpr *attribute(const bf::SExpr &attrs, const char *japanese, const c
     return nullptr;
 }
 
-std::string atomAfterLabel(const bf::SExpr *a)
+std::string_view atomAfterLabel(const bf::SExpr *a)
 {
     if (!a || a->items.size() < 2 || !a->items[1].isAtom())
-        return std::string();
+        return std::string_view();
     return a->items[1].atom;
 }
 
 // "{キョウ/コンニチ}" offers alternative readings; the first is the one shown.
-std::string firstAlternatives(const std::string &s)
+std::string firstAlternatives(std::string_view s)
 {
     std::string out;
     std::size_t i = 0;
     while (i < s.size()) {
         const std::size_t open = s.find('{', i);
-        const std::size_t close = open == std::string::npos ? std::string::npos : s.find('}', open);
-        if (close == std::string::npos) {
-            out.append(s, i, std::string::npos);
+        const std::size_t close = open == std::string_view::npos ? std::string_view::npos : s.find('}', open);
+        if (close == std::string_view::npos) {
+            out.append(s.substr(i));
             break;
         }
-        out.append(s, i, open - i);
+        out.append(s.substr(i, open - i));
         const std::size_t slash = s.find('/', open);
-        out.append(s, open + 1, (slash < close ? slash : close) - open - 1);
+        out.append(s.substr(open + 1, (slash < close ? slash : close) - open - 1));
         i = close + 1;
     }
     return out;
 }
 
-bool endsWith(const std::string &s, const std::string &tail)
+bool endsWith(std::string_view s, std::string_view tail)
 {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A headword's cost: a whole number, or for JUMAN a weight with one decimal, counted tenfold.
+bool parseCost(std::string_view atom, bool juman, int &cost)
+{
+    const char *begin = atom.data(), *end = atom.data() + atom.size();
+    if (juman) {
+        double v = 0;
+        const auto [at, ec] = std::from_chars(begin, end, v);
+        if (ec != std::errc() || at != end)
+            return false;
+        cost = static_cast<int>(v * 10 + 0.5);
+        return true;
+    }
+    const auto [at, ec] = std::from_chars(begin, end, cost);
+    return ec == std::errc() && at == end;
 }
 
 class Expander {
@@ -81,11 +103,12 @@ public:
     int compounds = 0;
 
 private:
-    void emit(const std::string &surface, int pos, int ctype, int cform, int cost, const std::string &reading,
-              const std::string &base, const std::string &pron, const std::string &file, int line);
+    void emit(Joined surface, int pos, int ctype, int cform, int cls, int cost, Joined reading,
+              std::string_view base, Joined pron, int line);
     const bf::PosTable &m_table;
     const bf::Grammar &m_forms;
     std::vector<std::string> m_posNames;
+    std::vector<Headword> m_heads;    // the current entry's headwords
     std::string m_utf8;               // every entry line, one after the other
     std::vector<std::size_t> m_ends;  // where each line ends in m_utf8
     std::vector<int> m_lines;         // the dictionary line each came from
@@ -100,11 +123,12 @@ void Expander::entry(const std::vector<std::string> &path, int line, const bf::S
         throw bf::errorAt(file, line, "unknown part of speech " + bf::joinPath(path));
     if (!attrs.isList)
         throw bf::errorAt(file, line, "the entry's attributes are missing");
+    m_file = file;
 
     const bf::SExpr *head = attribute(attrs, "見出し語", "LEX");
     if (!head || head->items.size() < 2)
         throw bf::errorAt(file, attrs.line, "the entry has no headword");
-    std::vector<Headword> heads;
+    m_heads.clear();
     for (std::size_t i = 1; i < head->items.size(); ++i) {
         const bf::SExpr &h = head->items[i];
         Headword w;
@@ -114,84 +138,98 @@ void Expander::entry(const std::vector<std::string> &path, int line, const bf::S
             w.text = h.atom;
         } else if (!h.items.empty() && h.items[0].isAtom()) {
             w.text = h.items[0].atom;
-            if (h.items.size() > 1 && h.items[1].isAtom()) {
-                try {
-                    const double v = std::stod(h.items[1].atom);
-                    w.cost = static_cast<int>(juman ? v * 10 + 0.5 : v);
-                } catch (...) {
-                    throw bf::errorAt(file, h.line, "the headword's cost must be a number");
-                }
-            }
+            if (h.items.size() > 1 && h.items[1].isAtom() && !parseCost(h.items[1].atom, juman, w.cost))
+                throw bf::errorAt(file, h.line, "the headword's cost must be a number");
         } else {
             throw bf::errorAt(file, h.line, "a malformed headword");
         }
-        heads.push_back(w);
+        m_heads.push_back(w);
     }
     const std::string readingAttr = firstAlternatives(atomAfterLabel(attribute(attrs, "読み", "READING")));
     const std::string pronAttr = firstAlternatives(atomAfterLabel(attribute(attrs, "発音", "PRON")));
-    const std::string ctypeName = atomAfterLabel(attribute(attrs, "活用型", "CTYPE"));
+    const std::string_view ctypeName = atomAfterLabel(attribute(attrs, "活用型", "CTYPE"));
+    const bool conjugates = !ctypeName.empty() && ctypeName != "*";
+    int ct = -1;
+    const bf::ConjugationType *type = nullptr;
+    if (conjugates) {
+        const std::string name(ctypeName);
+        ct = m_table.grammar.findCtype(name);
+        const int formsType = m_forms.findCtype(name);
+        if (ct < 0 || formsType < 0)
+            throw bf::errorAt(file, attrs.line, "unknown conjugation type " + name);
+        type = &m_forms.ctypes[std::size_t(formsType)];
+    }
 
-    for (const Headword &w : heads) {
-        const std::string reading = readingAttr.empty() ? w.text : readingAttr;
-        const std::string pron = pronAttr.empty() ? reading : pronAttr;
-        if (ctypeName.empty() || ctypeName == "*") {
-            emit(w.text, pos, -1, -1, w.cost, reading, w.text, pron, file, attrs.line);
+    for (const Headword &w : m_heads) {
+        const std::string_view reading = readingAttr.empty() ? w.text : std::string_view(readingAttr);
+        const std::string_view pron = pronAttr.empty() ? reading : std::string_view(pronAttr);
+        const std::string base = bf::canonicalName(w.text);
+        auto classOf = [&](int cform) {
+            const int cls = m_table.classOf(pos, ct, cform, base);
+            if (cls < 0)
+                throw bf::errorAt(file, attrs.line, "no connection class for " + std::string(w.text));
+            return cls;
+        };
+        if (!conjugates) {
+            emit({w.text, {}}, pos, -1, -1, classOf(-1), w.cost, {reading, {}}, w.text, {pron, {}}, attrs.line);
             continue;
         }
-        const int ct = m_table.grammar.findCtype(ctypeName);
-        const int formsType = m_forms.findCtype(ctypeName);
-        if (ct < 0 || formsType < 0)
-            throw bf::errorAt(file, attrs.line, "unknown conjugation type " + ctypeName);
-        const bf::ConjugationType &type = m_forms.ctypes[std::size_t(formsType)];
-        const bf::ConjugationForm &basic = type.forms[std::size_t(type.basicForm)];
+        const bf::ConjugationForm &basic = type->forms[std::size_t(type->basicForm)];
         // The headword stands in its basic form: the stem is what precedes that ending.
         if (!endsWith(w.text, basic.ending))
             throw bf::errorAt(file, attrs.line,
-                              w.text + " does not end in the basic form ending " + basic.ending + " of " + ctypeName);
+                              std::string(w.text) + " does not end in the basic form ending " + basic.ending + " of " +
+                                  std::string(ctypeName));
         if (!endsWith(reading, basic.reading)) {
             // JUMAN writes some types' endings in kanji (来る): their readings cannot be formed.
             std::fprintf(stderr, "nkj2tsv: %s:%d: the reading %s does not end in %s; entry skipped\n", file.c_str(),
-                         attrs.line, reading.c_str(), basic.reading.c_str());
+                         attrs.line, std::string(reading).c_str(), basic.reading.c_str());
             ++skipped;
             continue;
         }
-        const std::string stem = w.text.substr(0, w.text.size() - basic.ending.size());
-        const std::string readingStem = reading.substr(0, reading.size() - basic.reading.size());
-        const std::string pronStem = endsWith(pron, basic.pron) ? pron.substr(0, pron.size() - basic.pron.size()) : readingStem;
-        for (std::size_t f = 0; f < type.forms.size(); ++f) {
-            const bf::ConjugationForm &form = type.forms[f];
+        const std::string_view stem = w.text.substr(0, w.text.size() - basic.ending.size());
+        const std::string_view readingStem = reading.substr(0, reading.size() - basic.reading.size());
+        const std::string_view pronStem =
+            endsWith(pron, basic.pron) ? pron.substr(0, pron.size() - basic.pron.size()) : readingStem;
+        for (std::size_t f = 0; f < type->forms.size(); ++f) {
+            const bf::ConjugationForm &form = type->forms[f];
             if ((stem.empty() && form.ending.empty()) || form.name == "語幹")
                 continue; // no word of its own to find in a text
-            emit(stem + form.ending, pos, ct, static_cast<int>(f), w.cost, readingStem + form.reading, w.text,
-                 pronStem + form.pron, file, attrs.line);
+            const int cform = static_cast<int>(f);
+            emit({stem, form.ending}, pos, ct, cform, classOf(cform), w.cost, {readingStem, form.reading}, w.text,
+                 {pronStem, form.pron}, attrs.line);
         }
     }
 }
 
-void Expander::emit(const std::string &surface, int pos, int ctype, int cform, int cost, const std::string &reading,
-                    const std::string &base, const std::string &pron, const std::string &file, int line)
+void Expander::emit(Joined surface, int pos, int ctype, int cform, int cls, int cost, Joined reading,
+                    std::string_view base, Joined pron, int line)
 {
-    const int cls = m_table.classOf(pos, ctype, cform, bf::canonicalName(base));
-    if (cls < 0)
-        throw bf::errorAt(file, line, "no connection class for " + surface);
     const bf::Grammar &g = m_table.grammar;
-    auto add = [&](const std::string &field, char after) {
-        m_utf8 += field;
-        m_utf8 += after;
+    auto add = [&](Joined field) {
+        m_utf8 += field.stem;
+        m_utf8 += field.ending;
+        m_utf8 += '\t';
     };
-    add(surface, '\t');
-    add(m_posNames[std::size_t(pos)], '\t');
-    add(ctype < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].name, '\t');
-    add(cform < 0 ? std::string("*") : g.ctypes[std::size_t(ctype)].forms[std::size_t(cform)].name, '\t');
-    add(std::to_string(cls), '\t');
-    add(std::to_string(cost), '\t');
-    add(reading, '\t');
-    add(base, '\t');
-    m_utf8 += pron;
+    auto number = [&](int v) {
+        char digits[16];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
+        m_utf8.append(digits, end);
+        m_utf8 += '\t';
+    };
+    add(surface);
+    add({m_posNames[std::size_t(pos)], {}});
+    add({ctype < 0 ? std::string_view("*") : std::string_view(g.ctypes[std::size_t(ctype)].name), {}});
+    add({cform < 0 ? std::string_view("*") : std::string_view(g.ctypes[std::size_t(ctype)].forms[std::size_t(cform)].name), {}});
+    number(cls);
+    number(cost);
+    add(reading);
+    add({base, {}});
+    m_utf8 += pron.stem;
+    m_utf8 += pron.ending;
     m_utf8 += "\r\n";
     m_ends.push_back(m_utf8.size());
     m_lines.push_back(line);
-    m_file = file;
 }
 
 std::string Expander::output()
@@ -237,7 +275,10 @@ int main(int argc, char **argv)
         expander.reserve(text.size());
         bf::SExpr item, attrs;
         try {
-            while (reader.next(item)) {
+            for (;;) {
+                reader.forget(); // the previous entry is done with: its storage is used again
+                if (!reader.next(item))
+                    break;
                 if (!item.isList || item.items.empty() || !item.items[0].isAtom())
                     throw bf::errorAt(file, item.line, "expected a dictionary entry");
                 if (item.head() == "品詞" || item.head() == "POS") {

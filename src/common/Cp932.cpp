@@ -56,14 +56,14 @@ Converter &encoder()
     thread_local Converter c("CP932", "UTF-16LE");
     return c;
 }
-Converter &utf8Reader()
+Converter &utf8Decoder()
 {
-    thread_local Converter c("UTF-16LE", "UTF-8");
+    thread_local Converter c("UTF-8", "CP932");
     return c;
 }
-Converter &utf8Writer()
+Converter &utf8Encoder()
 {
-    thread_local Converter c("UTF-8", "UTF-16LE");
+    thread_local Converter c("CP932", "UTF-8");
     return c;
 }
 
@@ -172,50 +172,144 @@ std::string encode(std::u16string_view text, EncodeStats *stats)
 
 std::string decodeToUtf8(std::string_view bytes, DecodeStats *stats)
 {
-    const std::u16string wide = decode(bytes, stats);
-    std::string out(wide.size() * 3, '\0');
-    // Lone surrogates (the escaped bytes) have no UTF-8 form; they are written in the
-    // three-byte pattern so that encodeUtf8 gives the byte back.
-    const std::size_t n = utf8Writer().run(reinterpret_cast<const char *>(wide.data()), wide.size() * 2, out.data(),
-                                           out.size(), [](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
-                                               const char16_t u = unit(src);
-                                               dst[0] = static_cast<char>(0xE0 | (u >> 12));
-                                               dst[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                                               dst[2] = static_cast<char>(0x80 | (u & 0x3F));
-                                               dst += 3;
-                                               room -= 3;
-                                               src += 2;
-                                               left -= std::min<std::size_t>(2, left);
-                                           });
+    DecodeStats local;
+    DecodeStats &st = stats ? *stats : local;
+    // One pass of iconv. A CP932 byte gives at most three UTF-8 bytes. Lone surrogates (the
+    // escaped bytes) have no UTF-8 form; they are written in the three-byte pattern so that
+    // encodeUtf8 gives the byte back.
+    std::string out(bytes.size() * 3, '\0');
+    const std::size_t n = utf8Decoder().run(bytes.data(), bytes.size(), out.data(), out.size(),
+                                            [&](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
+                                                if (st.invalidBytes++ == 0)
+                                                    st.firstInvalid = static_cast<std::size_t>(src - bytes.data());
+                                                const char16_t u = char16_t(kEscapeBase + static_cast<unsigned char>(*src));
+                                                dst[0] = static_cast<char>(0xE0 | (u >> 12));
+                                                dst[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                                                dst[2] = static_cast<char>(0x80 | (u & 0x3F));
+                                                dst += 3;
+                                                room -= 3;
+                                                ++src;
+                                                --left;
+                                            });
     out.resize(n);
     return out;
 }
+
+namespace {
+
+// The length of the UTF-8 sequence a lead byte starts (1 for a byte that starts none).
+std::size_t utf8Length(unsigned char b)
+{
+    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 1;
+}
+
+// The character a well-formed UTF-8 sequence holds and its length; false for a byte that
+// starts none.
+bool utf8Char(const char *p, std::size_t left, char32_t &c, std::size_t &length)
+{
+    const auto b0 = static_cast<unsigned char>(p[0]);
+    length = utf8Length(b0);
+    if (length == 1 || length > left) {
+        c = b0;
+        return b0 < 0x80;
+    }
+    c = b0 & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto b = static_cast<unsigned char>(p[k]);
+        if ((b & 0xC0) != 0x80)
+            return false;
+        c = (c << 6) | (b & 0x3F);
+    }
+    return true;
+}
+
+// Where the refused characters lie in UTF-8: U+00A5 is C2 A5, U+203E is E2 80 BE.
+std::size_t findRefusedUtf8(std::string_view s, std::size_t from, std::size_t &length)
+{
+    for (std::size_t i = from; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\xC2' && i + 1 < s.size() && s[i + 1] == '\xA5') {
+            length = 2;
+            return i;
+        }
+        if (c == '\xE2' && i + 2 < s.size() && s[i + 1] == '\x80' && s[i + 2] == '\xBE') {
+            length = 3;
+            return i;
+        }
+    }
+    return npos;
+}
+
+// The UTF-16 index of a UTF-8 byte offset (every sequence not of four bytes is one unit).
+std::size_t utf16Index(std::string_view s, std::size_t offset)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < offset; ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if ((b & 0xC0) != 0x80)
+            units += b >= 0xF0 && b < 0xF8 ? 2 : 1;
+    }
+    return units;
+}
+
+} // namespace
 
 std::string encodeUtf8(std::string_view utf8, EncodeStats *stats)
 {
     EncodeStats local;
     EncodeStats &st = stats ? *stats : local;
-    std::u16string wide(utf8.size() + 1, u'\0');
-    const std::size_t bytes = utf8Reader().run(
-        utf8.data(), utf8.size(), reinterpret_cast<char *>(wide.data()), wide.size() * 2,
-        [&](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
-            const auto b0 = static_cast<unsigned char>(src[0]);
-            // The three-byte pattern of an escaped byte (see decodeToUtf8) comes back as the byte.
-            if (left >= 3 && b0 == 0xED) {
-                const char16_t u = char16_t(((b0 & 0x0F) << 12) | ((src[1] & 0x3F) << 6) | (src[2] & 0x3F));
-                if (isEscape(u)) {
-                    put16(dst, room, u);
-                    src += 3;
-                    left -= 3;
-                    return;
+    // One pass of iconv between the refused characters. A UTF-8 sequence gives at most as
+    // many CP932 bytes as it has.
+    std::string out(utf8.size(), '\0');
+    std::size_t written = 0;
+    auto unmappable = [&](std::size_t offset, char32_t c) {
+        if (st.unmappable++ == 0) {
+            st.firstUnmappable = utf16Index(utf8, offset);
+            st.firstUnmappableChar = c;
+        }
+    };
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        std::size_t refusedLength = 0;
+        const std::size_t refused = findRefusedUtf8(utf8, pos, refusedLength);
+        const std::size_t end = refused == npos ? utf8.size() : refused;
+        written += utf8Encoder().run(
+            utf8.data() + pos, end - pos, out.data() + written, out.size() - written,
+            [&](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
+                const auto b0 = static_cast<unsigned char>(src[0]);
+                std::size_t used = 1; // a byte that starts no character is one unmappable character
+                // The three-byte pattern of an escaped byte (see decodeToUtf8) comes back as the byte.
+                if (left >= 3 && b0 == 0xED) {
+                    const char16_t u = char16_t(((b0 & 0x0F) << 12) | ((src[1] & 0x3F) << 6) | (src[2] & 0x3F));
+                    if (isEscape(u) && (src[1] & 0xC0) == 0x80 && (src[2] & 0xC0) == 0x80) {
+                        *dst++ = static_cast<char>(u - kEscapeBase);
+                        --room;
+                        src += 3;
+                        left -= 3;
+                        return;
+                    }
                 }
-            }
-            put16(dst, room, u'\uFFFD'); // counted as unmappable by the encoder below
-            ++src;
-            --left;
-        });
-    wide.resize(bytes / 2);
-    return encode(wide, &st);
+                char32_t c = 0;
+                std::size_t length = 1;
+                if (utf8Char(src, left, c, length))
+                    used = length;
+                else
+                    c = 0xFFFD;
+                unmappable(static_cast<std::size_t>(src - utf8.data()), c);
+                *dst++ = '?';
+                --room;
+                src += used;
+                left -= used;
+            });
+        pos = end;
+        if (refused != npos) {
+            unmappable(refused, refusedLength == 2 ? char32_t(0x00A5) : char32_t(0x203E));
+            out[written++] = '?';
+            pos += refusedLength;
+        }
+    }
+    out.resize(written);
+    return out;
 }
 
 } // namespace cp932

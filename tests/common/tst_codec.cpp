@@ -21,6 +21,8 @@ private slots:
     void invalidBytesSurviveARoundTrip();
     void randomBytesSurviveARoundTrip();
     void utf8FormsRoundTrip();
+    void utf8Unmappable_data();
+    void utf8Unmappable();
 
     void ansiLenB_data();
     void ansiLenB();
@@ -160,6 +162,58 @@ void tst_Codec::utf8FormsRoundTrip()
     cp932::EncodeStats bad;
     cp932::encodeUtf8("a\xFF", &bad); // not UTF-8
     QCOMPARE(bad.unmappable, std::size_t(1));
+
+    // The UTF-8 forms agree with the UTF-16 ones on any byte string.
+    QRandomGenerator rng(8);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes(int(rng.bounded(1, 40)), Qt::Uninitialized);
+        for (char &c : bytes) {
+            c = char(rng.bounded(256));
+            if (c == '\x87' || c == '\xED' || c == '\xEE' || c == '\xFA')
+                c = 'B';
+        }
+        cp932::DecodeStats wide, narrow;
+        const QString text = fromShiftJis(bytes, &wide);
+        const std::string form = cp932::decodeToUtf8(bytes.toStdString(), &narrow);
+        QCOMPARE(narrow.invalidBytes, wide.invalidBytes);
+        QCOMPARE(narrow.firstInvalid, wide.firstInvalid);
+        if (wide.ok())
+            QCOMPARE(QByteArray::fromStdString(form), text.toUtf8());
+        cp932::EncodeStats back;
+        QCOMPARE(QByteArray::fromStdString(cp932::encodeUtf8(form, &back)), bytes);
+        QVERIFY(back.ok());
+    }
+}
+
+void tst_Codec::utf8Unmappable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("sjis");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("firstIndex"); // in UTF-16 units
+    QTest::addColumn<uint>("firstChar");
+    QTest::newRow("yen sign") << QStringLiteral("a\u00A5b") << QByteArray("a?b") << 1 << 1 << 0xA5u;
+    QTest::newRow("overline after kanji") << QStringLiteral("漢\u203E") << QByteArray("\x8A\xBF?") << 1 << 1 << 0x203Eu;
+    QTest::newRow("emoji then yen") << QStringLiteral("\U0001F600x\u00A5") << QByteArray("?x?") << 2 << 0 << 0x1F600u;
+    QTest::newRow("after an emoji") << QStringLiteral("\U0001F600\u00A5") << QByteArray("??") << 2 << 0 << 0x1F600u;
+    QTest::newRow("hangul") << QStringLiteral("字\uD55C") << QByteArray("\x8E\x9A?") << 1 << 1 << 0xD55Cu;
+}
+
+void tst_Codec::utf8Unmappable()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, sjis);
+    QFETCH(int, count);
+    QFETCH(int, firstIndex);
+    QFETCH(uint, firstChar);
+    cp932::EncodeStats narrow, wide;
+    QCOMPARE(QByteArray::fromStdString(cp932::encodeUtf8(text.toStdString(), &narrow)), sjis);
+    QCOMPARE(toShiftJis(text, &wide), sjis);
+    for (const cp932::EncodeStats &st : {narrow, wide}) {
+        QCOMPARE(int(st.unmappable), count);
+        QCOMPARE(int(st.firstUnmappable), firstIndex);
+        QCOMPARE(uint(st.firstUnmappableChar), firstChar);
+    }
 }
 
 void tst_Codec::ansiLenB_data()
