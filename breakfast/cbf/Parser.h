@@ -2,7 +2,7 @@
 // folder, its connection table, dictionary records and index mapped into memory.
 #pragma once
 
-#include "MappedFile.h"
+#include "core/MappedFile.h"
 #include "core/PosTable.h"
 #include "core/Profile.h"
 #include "core/Records.h"

@@ -8,6 +8,7 @@
 #include "Analyzer.h"
 #include "Parser.h"
 #include "core/Files.h"
+#include "core/MappedFile.h"
 #include "core/ToolMain.h"
 
 #include <atomic>
@@ -98,7 +99,8 @@ int main(int argc, char **argv)
             }
         }
         const bf::Parser parser("profile");
-        const std::string text = bf::readBytes(input);
+        const bf::MappedFile file(input);
+        const std::string_view text = file.bytes();
         // The lines, each analysed alone.
         std::vector<std::string_view> lines;
         for (std::size_t start = 0; start < text.size();) {
@@ -132,9 +134,10 @@ int main(int argc, char **argv)
         work();
         for (std::thread &t : pool)
             t.join();
+        const std::vector<std::string_view> pieces(outputs.begin(), outputs.end());
         if (output.empty())
-            bf::writeStdout(outputs);
+            bf::writeStdout(pieces);
         else
-            bf::writeFileAtomically(output, outputs);
+            bf::writeFileAtomically(output, pieces);
     }, kHelp);
 }

@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "Errors.h"
+#include "MappedFile.h"
 #include "common/Cp932.h"
 
 #include <cerrno>
@@ -21,69 +22,76 @@ ToolError errorAt(const std::string &file, int line, const std::string &message)
 
 std::string readBytes(const std::string &path)
 {
-    std::FILE *f = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
-    if (!f)
-        throw ToolError(path + ": " + std::strerror(errno));
-    std::string bytes;
-    struct stat st {};
-    if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode))
-        bytes.reserve(static_cast<std::size_t>(st.st_size)); // a redirected file: its size is known
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    if (f != stdin)
-        std::fclose(f);
-    if (failed)
-        throw ToolError((path == "-" ? std::string("standard input") : path) + ": read failed");
-    return bytes;
+    return std::string(MappedFile(path).bytes());
 }
 
 namespace {
-bool validUtf8(const std::string &s)
+bool continuation(unsigned char b)
 {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        std::size_t len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || i + len > n)
-            return false;
-        for (std::size_t k = 1; k < len; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+    return (b & 0xC0) == 0x80;
+}
+
+bool validUtf8(std::string_view s)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const auto *end = p + s.size();
+    while (p < end) {
+        const unsigned b = *p;
+        const std::size_t left = static_cast<std::size_t>(end - p);
+        if (b < 0x80) {
+            ++p;
+        } else if ((b >> 4) == 0xE) { // the three bytes of most Japanese text first
+            if (left < 3 || !continuation(p[1]) || !continuation(p[2]))
                 return false;
-        i += len;
+            p += 3;
+        } else if ((b >> 5) == 0x6) {
+            if (left < 2 || !continuation(p[1]))
+                return false;
+            p += 2;
+        } else if ((b >> 3) == 0x1E) {
+            if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            p += 4;
+        } else {
+            return false;
+        }
     }
     return true;
 }
 } // namespace
 
-std::string readText(const std::string &path)
+std::string_view asUtf8(std::string_view bytes, std::string &decoded, const std::string &name)
 {
-    std::string bytes = readBytes(path);
     if (validUtf8(bytes))
         return bytes;
     cp932::DecodeStats stats;
-    std::string utf8 = cp932::decodeToUtf8(bytes, &stats);
+    decoded = cp932::decodeToUtf8(bytes, &stats);
     if (!stats.ok())
-        throw ToolError(path + ": neither UTF-8 nor Shift-JIS (byte " + std::to_string(stats.firstInvalid + 1) + ")");
-    return utf8;
+        throw ToolError(name + ": neither UTF-8 nor Shift-JIS (byte " + std::to_string(stats.firstInvalid + 1) + ")");
+    return decoded;
+}
+
+std::string readText(const std::string &path)
+{
+    const MappedFile file(path);
+    std::string decoded;
+    const std::string_view text = asUtf8(file.bytes(), decoded, path == "-" ? std::string("standard input") : path);
+    return decoded.empty() ? std::string(text) : decoded;
 }
 
 void writeFileAtomically(const std::string &path, const std::string &bytes)
 {
-    writeFileAtomically(path, std::vector<std::string>{bytes});
+    writeFileAtomically(path, std::vector<std::string_view>{bytes});
 }
 
-void writeFileAtomically(const std::string &path, const std::vector<std::string> &pieces)
+void writeFileAtomically(const std::string &path, const std::vector<std::string_view> &pieces)
 {
     const std::string temp = path + ".part";
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             throw ToolError(temp + ": " + std::strerror(errno));
-        for (const std::string &bytes : pieces)
+        for (const std::string_view bytes : pieces)
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
@@ -100,12 +108,12 @@ void writeFileAtomically(const std::string &path, const std::vector<std::string>
 
 void writeStdout(const std::string &bytes)
 {
-    writeStdout(std::vector<std::string>{bytes});
+    writeStdout(std::vector<std::string_view>{bytes});
 }
 
-void writeStdout(const std::vector<std::string> &pieces)
+void writeStdout(const std::vector<std::string_view> &pieces)
 {
-    for (const std::string &bytes : pieces)
+    for (const std::string_view bytes : pieces)
         std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     std::cout.flush();
     if (!std::cout)

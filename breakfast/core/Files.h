@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bf {
@@ -12,16 +13,19 @@ std::string readBytes(const std::string &path);
 // A rule file or dictionary as UTF-8: taken as it is when it is valid UTF-8, else decoded
 // from Shift-JIS. Throws ToolError when neither reading fits.
 std::string readText(const std::string &path);
+// The same for bytes already in memory: the bytes themselves when they are UTF-8, else their
+// decoding, kept in `decoded`. `name` names them in the error.
+std::string_view asUtf8(std::string_view bytes, std::string &decoded, const std::string &name);
 
 // Writes a product whole: to a temporary file beside it, then renamed to its name, so that
 // a failure never leaves a half-made file under the final name.
 void writeFileAtomically(const std::string &path, const std::string &bytes);
 // The same for a product made of pieces, written one after the other.
-void writeFileAtomically(const std::string &path, const std::vector<std::string> &pieces);
+void writeFileAtomically(const std::string &path, const std::vector<std::string_view> &pieces);
 
 // Writes everything to standard output at once (the caller has built it completely first).
 void writeStdout(const std::string &bytes);
-void writeStdout(const std::vector<std::string> &pieces);
+void writeStdout(const std::vector<std::string_view> &pieces);
 
 // UTF-8 text to Shift-JIS; throws ToolError naming the text when it has no CP932 form.
 std::string toSjis(const std::string &utf8);

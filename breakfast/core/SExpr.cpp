@@ -9,9 +9,20 @@ namespace {
 
 constexpr std::size_t kBlockItems = 4096;
 
+// The characters that end an atom, as a table: the reader asks for every byte of a dictionary.
+struct AtomEnds {
+    bool ends[256] = {};
+    constexpr AtomEnds()
+    {
+        for (const char c : {'(', ')', ';', '"', ' ', '\t', '\n', '\r'})
+            ends[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr AtomEnds kAtomEnds;
+
 bool endsAtom(char d)
 {
-    return d == '(' || d == ')' || d == ';' || d == '"' || d == ' ' || d == '\t' || d == '\n' || d == '\r';
+    return kAtomEnds.ends[static_cast<unsigned char>(d)];
 }
 
 } // namespace
@@ -59,7 +70,7 @@ void SExprReader::forget()
 
 bool SExprReader::next(SExpr &result)
 {
-    const std::string &text = m_text;
+    const std::string_view text = m_text;
     const std::size_t n = text.size();
     std::size_t &i = m_at;
     int &line = m_line;
@@ -108,7 +119,7 @@ bool SExprReader::next(SExpr &result)
                     break;
                 if (text[i] == '\\' && i + 1 < n) {
                     if (!escaped)
-                        unescaped.assign(text, start, i - start);
+                        unescaped.assign(text.substr(start, i - start));
                     escaped = true;
                     ++i;
                 }
@@ -118,7 +129,7 @@ bool SExprReader::next(SExpr &result)
                     unescaped += text[i];
                 ++i;
             }
-            atom.atom = escaped ? keep(std::move(unescaped)) : std::string_view(text).substr(start, i - start);
+            atom.atom = escaped ? keep(std::move(unescaped)) : text.substr(start, i - start);
             ++i;
             m_pending.push_back(atom);
         } else {
@@ -129,7 +140,7 @@ bool SExprReader::next(SExpr &result)
                 ++i;
             if (i < n && text[i] == '\\') {
                 // "\;", "\"" and the like stand for the character itself.
-                std::string unescaped(text, start, i - start);
+                std::string unescaped(text.substr(start, i - start));
                 while (i < n) {
                     const char d = text[i];
                     if (d == '\\' && i + 1 < n) {
@@ -144,7 +155,7 @@ bool SExprReader::next(SExpr &result)
                 }
                 atom.atom = keep(std::move(unescaped));
             } else {
-                atom.atom = std::string_view(text).substr(start, i - start);
+                atom.atom = text.substr(start, i - start);
             }
             m_pending.push_back(atom);
         }

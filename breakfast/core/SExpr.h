@@ -54,7 +54,7 @@ inline const SExpr &SExprItems::operator[](std::size_t i) const { return m_data[
 // unbalanced parentheses or an unterminated string.
 class SExprReader {
 public:
-    explicit SExprReader(const std::string &text) : m_text(text) {}
+    explicit SExprReader(std::string_view text) : m_text(text) {}
     SExprReader(const SExprReader &) = delete;
     SExprReader &operator=(const SExprReader &) = delete;
 
@@ -68,7 +68,7 @@ private:
     const SExpr *store(const SExpr *items, std::size_t n);
     std::string_view keep(std::string text);
 
-    const std::string &m_text;
+    std::string_view m_text;
     std::size_t m_at = 0;
     int m_line = 1;
     std::vector<SExpr> m_pending;             // the items of the lists still open

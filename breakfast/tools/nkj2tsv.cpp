@@ -5,6 +5,7 @@
 // form of its type. An entry whose text has no Shift-JIS form is reported and skipped.
 #include "core/Errors.h"
 #include "core/Files.h"
+#include "core/MappedFile.h"
 #include "core/PosTable.h"
 #include "core/SExpr.h"
 #include "core/ToolMain.h"
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -96,9 +98,11 @@ public:
     // ChaSen: (品詞 (path...)) ((見出し語 (word cost)) ...); JUMAN: (path (sub ((読み ...) ...))).
     void entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
                const std::string &file);
-    // The entries in Shift-JIS; an entry without a Shift-JIS form is reported and left out.
-    std::string output();
-    void reserve(std::size_t dictionaryBytes) { m_utf8.reserve(dictionaryBytes * 2); }
+    // The same for a part of speech written as a list of names, as ChaSen's entries have it.
+    void entry(const bf::SExpr &path, int line, const bf::SExpr &attrs, const std::string &file);
+    // The entries in Shift-JIS; an entry without a Shift-JIS form has been reported and left out.
+    const std::string &output() const { return m_sjis; }
+    void reserve(std::size_t dictionaryBytes) { m_sjis.reserve(dictionaryBytes); }
     int skipped = 0;
     int compounds = 0;
 
@@ -108,10 +112,12 @@ private:
     const bf::PosTable &m_table;
     const bf::Grammar &m_forms;
     std::vector<std::string> m_posNames;
+    void expand(int pos, const bf::SExpr &attrs, bool juman, const std::string &file);
     std::vector<Headword> m_heads;    // the current entry's headwords
-    std::string m_utf8;               // every entry line, one after the other
-    std::vector<std::size_t> m_ends;  // where each line ends in m_utf8
-    std::vector<int> m_lines;         // the dictionary line each came from
+    std::string m_pathKey;                             // the names of a path, tab-separated
+    std::unordered_map<std::string, int> m_posOfPath; // paths already looked up
+    std::string m_line;               // the entry being written, in UTF-8
+    std::string m_sjis;               // every entry written so far
     std::string m_file;
 };
 
@@ -121,6 +127,33 @@ void Expander::entry(const std::vector<std::string> &path, int line, const bf::S
     const int pos = m_table.grammar.findPos(path);
     if (pos < 0)
         throw bf::errorAt(file, line, "unknown part of speech " + bf::joinPath(path));
+    expand(pos, attrs, juman, file);
+}
+
+void Expander::entry(const bf::SExpr &path, int line, const bf::SExpr &attrs, const std::string &file)
+{
+    // A dictionary lists its entries part of speech by part of speech: each path is looked up once.
+    m_pathKey.clear();
+    if (path.isAtom())
+        m_pathKey += path.atom;
+    for (const bf::SExpr &name : path.items) {
+        m_pathKey += name.atom;
+        m_pathKey += '\t';
+    }
+    auto known = m_posOfPath.find(m_pathKey);
+    if (known == m_posOfPath.end()) {
+        const std::vector<std::string> names = bf::atomsOf(path);
+        const int pos = m_table.grammar.findPos(names);
+        if (pos < 0)
+            throw bf::errorAt(file, line, "unknown part of speech " + bf::joinPath(names));
+        known = m_posOfPath.emplace(m_pathKey, pos).first;
+    }
+    expand(known->second, attrs, false, file);
+}
+
+void Expander::expand(int pos, const bf::SExpr &attrs, bool juman, const std::string &file)
+{
+    const int line = attrs.line;
     if (!attrs.isList)
         throw bf::errorAt(file, line, "the entry's attributes are missing");
     m_file = file;
@@ -206,16 +239,17 @@ void Expander::emit(Joined surface, int pos, int ctype, int cform, int cls, int 
                     std::string_view base, Joined pron, int line)
 {
     const bf::Grammar &g = m_table.grammar;
+    m_line.clear();
     auto add = [&](Joined field) {
-        m_utf8 += field.stem;
-        m_utf8 += field.ending;
-        m_utf8 += '\t';
+        m_line += field.stem;
+        m_line += field.ending;
+        m_line += '\t';
     };
     auto number = [&](int v) {
         char digits[16];
         const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, v);
-        m_utf8.append(digits, end);
-        m_utf8 += '\t';
+        m_line.append(digits, end);
+        m_line += '\t';
     };
     add(surface);
     add({m_posNames[std::size_t(pos)], {}});
@@ -225,37 +259,20 @@ void Expander::emit(Joined surface, int pos, int ctype, int cform, int cls, int 
     number(cost);
     add(reading);
     add({base, {}});
-    m_utf8 += pron.stem;
-    m_utf8 += pron.ending;
-    m_utf8 += "\r\n";
-    m_ends.push_back(m_utf8.size());
-    m_lines.push_back(line);
-}
-
-std::string Expander::output()
-{
-    // One conversion for the whole dictionary; only when it fails, entry by entry.
+    m_line += pron.stem;
+    m_line += pron.ending;
+    m_line += "\r\n";
+    // Encoded at once, so that an entry Shift-JIS cannot hold is left out whole.
+    const std::size_t at = m_sjis.size();
+    m_sjis.resize(at + m_line.size());
     cp932::EncodeStats stats;
-    std::string all = cp932::encodeUtf8(m_utf8, &stats);
+    m_sjis.resize(at + cp932::encodeUtf8Into(m_line.data(), m_line.size(), m_sjis.data() + at, stats));
     if (stats.ok())
-        return all;
-    std::string out;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < m_ends.size(); ++i) {
-        const std::string entry = m_utf8.substr(start, m_ends[i] - start);
-        start = m_ends[i];
-        cp932::EncodeStats one;
-        const std::string sjis = cp932::encodeUtf8(entry, &one);
-        if (one.ok()) {
-            out += sjis;
-            continue;
-        }
-        const std::string surface = entry.substr(0, entry.find('\t'));
-        std::fprintf(stderr, "nkj2tsv: %s:%d: %s has no Shift-JIS form; entry skipped\n", m_file.c_str(), m_lines[i],
-                     surface.c_str());
-        ++skipped;
-    }
-    return out;
+        return;
+    m_sjis.resize(at);
+    std::fprintf(stderr, "nkj2tsv: %s:%d: %.*s has no Shift-JIS form; entry skipped\n", m_file.c_str(), line,
+                 static_cast<int>(surface.stem.size() + surface.ending.size()), m_line.c_str());
+    ++skipped;
 }
 
 } // namespace
@@ -269,7 +286,9 @@ int main(int argc, char **argv)
         forms.readCforms(args[0]);
         const bf::PosTable table = bf::PosTable::read(args[1]);
         const std::string file = "standard input";
-        const std::string text = bf::readText("-");
+        const bf::MappedFile input("-");
+        std::string decoded;
+        const std::string_view text = bf::asUtf8(input.bytes(), decoded, file);
         bf::SExprReader reader(text);
         Expander expander(table, forms);
         expander.reserve(text.size());
@@ -287,7 +306,7 @@ int main(int argc, char **argv)
                         throw bf::errorAt(file, item.line, "the part of speech is missing");
                     if (!reader.next(attrs) || !attrs.isList)
                         throw bf::errorAt(file, item.line, "the entry's attributes are missing");
-                    expander.entry(bf::atomsOf(item.items[1]), item.line, attrs, false, file);
+                    expander.entry(item.items[1], item.line, attrs, file);
                     continue;
                 }
                 // JUMAN: (part (subpart (attributes...))) or (part (attributes...)).

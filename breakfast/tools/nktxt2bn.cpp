@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Fields.h"
 #include "core/Files.h"
+#include "core/MappedFile.h"
 #include "core/Records.h"
 #include "core/ToolMain.h"
 
@@ -106,7 +107,8 @@ int main(int argc, char **argv)
         if (symFile.empty())
             throw bf::UsageError("-S SYM is needed");
         const Symbols sym = readSymbols(symFile);
-        const std::string input = bf::readBytes("-");
+        const bf::MappedFile file("-");
+        const std::string_view input = file.bytes();
         std::string out;
         out.reserve(input.size());
         std::string key;

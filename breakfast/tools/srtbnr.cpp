@@ -2,6 +2,7 @@
 // Sorts the dictionary's records by surface (bytes), then by the whole record; -u removes
 // records that are the same to the byte.
 #include "core/Files.h"
+#include "core/MappedFile.h"
 #include "core/Records.h"
 #include "core/ToolMain.h"
 
@@ -25,8 +26,8 @@ int main(int argc, char **argv)
         }
         if (file.empty())
             throw bf::UsageError("the record file is needed");
-        const std::string data = bf::readBytes(file);
-        const std::string_view all(data);
+        const bf::MappedFile input(file);
+        const std::string_view data = input.bytes(), all = data;
         // A record's place: its first eight surface bytes as a number, so that most
         // comparisons need no memcmp, then where it lies.
         struct Span {

@@ -3,6 +3,7 @@
 // run of records. The options of the build's command line are accepted for compatibility
 // and change nothing.
 #include "core/Files.h"
+#include "core/MappedFile.h"
 #include "core/Records.h"
 #include "core/ToolMain.h"
 
@@ -20,7 +21,8 @@ int main(int argc, char **argv)
                 throw bf::UsageError("unknown option " + a);
             }
         }
-        const std::string data = bf::readBytes("-");
+        const bf::MappedFile input("-");
+        const std::string_view data = input.bytes();
         std::vector<std::string_view> surfaces;
         std::vector<bf::IndexEntry> entries;
         std::vector<bf::Token> tokens;

@@ -1,9 +1,16 @@
 // CP932 conversion on glibc's iconv; see Cp932.h for the rules on invalid input.
+//
+// CP932 is stateless: every character converts on its own. So iconv is asked once per
+// distinct character or byte pair, and its answer is remembered in a table of each thread;
+// a text is then converted by table lookups. A whole text and its characters one by one
+// thus give the same result, and large files convert at memory speed.
 #include "Cp932.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
+#include <memory>
 #include <stdexcept>
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "char16_t buffers are handed to iconv as UTF-16LE");
@@ -22,50 +29,22 @@ public:
     Converter(const Converter &) = delete;
     Converter &operator=(const Converter &) = delete;
 
-    // Converts [in, in + n) into out. At each sequence iconv rejects, `onBad(src, left, dst,
-    // room)` must consume at least one input byte and may write output; the run then goes on.
-    template <class OnBad>
-    std::size_t run(const char *in, std::size_t n, char *out, std::size_t room, OnBad onBad)
+    // Converts all of [in, in + n) into out; false when iconv takes it as incomplete (EINVAL)
+    // or invalid (EILSEQ), with the reason in `incomplete`.
+    bool convert(const char *in, std::size_t n, char *out, std::size_t room, std::size_t &written, bool &incomplete)
     {
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         char *src = const_cast<char *>(in);
-        std::size_t left = n;
         char *dst = out;
-        while (left > 0) {
-            if (iconv(m_cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1))
-                break;
-            if (errno != EILSEQ && errno != EINVAL)
-                throw std::runtime_error("CP932 conversion ran out of room");
-            onBad(src, left, dst, room);
-            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        }
-        return static_cast<std::size_t>(dst - out);
+        const std::size_t ok = iconv(m_cd, &src, &n, &dst, &room);
+        written = static_cast<std::size_t>(dst - out);
+        incomplete = ok == static_cast<std::size_t>(-1) && errno == EINVAL;
+        return ok != static_cast<std::size_t>(-1) && n == 0;
     }
 
 private:
     iconv_t m_cd;
 };
-
-Converter &decoder()
-{
-    thread_local Converter c("UTF-16LE", "CP932");
-    return c;
-}
-Converter &encoder()
-{
-    thread_local Converter c("CP932", "UTF-16LE");
-    return c;
-}
-Converter &utf8Decoder()
-{
-    thread_local Converter c("UTF-8", "CP932");
-    return c;
-}
-Converter &utf8Encoder()
-{
-    thread_local Converter c("CP932", "UTF-8");
-    return c;
-}
 
 constexpr char16_t kEscapeBase = 0xDC00;
 
@@ -76,82 +55,246 @@ bool isLow(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // Best-fit mappings of glibc that would change a character into another one.
 bool refusedOnEncode(char16_t u) { return u == 0x00A5 || u == 0x203E; }
 
-void put16(char *&dst, std::size_t &room, char16_t u)
-{
-    dst[0] = static_cast<char>(u & 0xFF);
-    dst[1] = static_cast<char>(u >> 8);
-    dst += 2;
-    room -= 2;
-}
+// What iconv said of each byte and byte pair, and of each UTF-16 unit.
+class Tables {
+public:
+    // A single byte: a character, the lead of a pair, or invalid.
+    enum class ByteKind : unsigned char { Unknown, Character, Lead, Invalid };
 
-char16_t unit(const char *p)
-{
-    return static_cast<char16_t>(static_cast<unsigned char>(p[0]) | (static_cast<unsigned char>(p[1]) << 8));
-}
+    ByteKind byteKind(unsigned char b, char16_t &u)
+    {
+        if (m_byteKind[b] == ByteKind::Unknown)
+            learnByte(b);
+        u = m_byteUnit[b];
+        return m_byteKind[b];
+    }
 
-// Encodes UTF-16 units that contain no refused character.
-std::size_t encodeChunk(const char16_t *in, std::size_t n, std::size_t base, char *out, EncodeStats &stats)
+    // The character of a lead byte and its trail; 0 when the pair is invalid.
+    char16_t pair(unsigned char lead, unsigned char trail)
+    {
+        const std::size_t at = (std::size_t(lead) << 8) | trail;
+        if (m_pair[at] == kUnknownUnit) {
+            const char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            char16_t out[2] = {};
+            std::size_t written = 0;
+            bool incomplete = false;
+            const bool ok = m_decoder.convert(in, 2, reinterpret_cast<char *>(out), sizeof out, written, incomplete);
+            m_pair[at] = ok && written == 2 ? out[0] : kInvalidUnit;
+        }
+        return m_pair[at] == kInvalidUnit ? char16_t(0) : m_pair[at];
+    }
+
+    // The CP932 code of a BMP character that is no surrogate: a byte (< 0x100), a pair
+    // (lead in the high byte), or kUnmappable.
+    std::uint16_t code(char16_t u)
+    {
+        if (m_code[u] == kUnknownCode) {
+            char out[4] = {};
+            std::size_t written = 0;
+            bool incomplete = false;
+            const bool ok = m_encoder.convert(reinterpret_cast<const char *>(&u), 2, out, sizeof out, written, incomplete);
+            if (!ok || written == 0 || written > 2)
+                m_code[u] = kUnmappableCode;
+            else if (written == 1)
+                m_code[u] = static_cast<unsigned char>(out[0]);
+            else
+                m_code[u] = std::uint16_t((static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]));
+        }
+        return m_code[u];
+    }
+
+    static constexpr std::uint16_t kUnmappableCode = 0xFFFF; // no pair has lead byte 0xFF
+
+private:
+    static constexpr char16_t kUnknownUnit = 0;      // no pair decodes to U+0000
+    static constexpr char16_t kInvalidUnit = 0xFFFF; // a noncharacter, never decoded
+    static constexpr std::uint16_t kUnknownCode = 0xFFFE;
+
+    void learnByte(unsigned char b)
+    {
+        const char in = static_cast<char>(b);
+        char16_t out[2] = {};
+        std::size_t written = 0;
+        bool incomplete = false;
+        if (m_decoder.convert(&in, 1, reinterpret_cast<char *>(out), sizeof out, written, incomplete) && written == 2) {
+            m_byteKind[b] = ByteKind::Character;
+            m_byteUnit[b] = out[0];
+        } else {
+            m_byteKind[b] = incomplete ? ByteKind::Lead : ByteKind::Invalid;
+        }
+    }
+
+    Converter m_decoder{"UTF-16LE", "CP932"};
+    Converter m_encoder{"CP932", "UTF-16LE"};
+    ByteKind m_byteKind[256] = {};
+    char16_t m_byteUnit[256] = {};
+    std::unique_ptr<char16_t[]> m_pair = std::make_unique<char16_t[]>(65536);    // all kUnknownUnit
+    std::unique_ptr<std::uint16_t[]> m_code = std::unique_ptr<std::uint16_t[]>(filledCodes());
+
+    static std::uint16_t *filledCodes()
+    {
+        auto *codes = new std::uint16_t[65536];
+        std::fill(codes, codes + 65536, kUnknownCode);
+        return codes;
+    }
+};
+
+Tables &tables()
 {
-    return encoder().run(reinterpret_cast<const char *>(in), n * 2, out, n * 2,
-                         [&](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
-                             const char16_t u = unit(src);
-                             std::size_t used = 2;
-                             if (isEscape(u)) {
-                                 *dst++ = static_cast<char>(u - kEscapeBase);
-                                 --room;
-                             } else {
-                                 char32_t c = u;
-                                 if (isHigh(u) && left >= 4 && isLow(unit(src + 2))) {
-                                     c = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (unit(src + 2) - 0xDC00);
-                                     used = 4;
-                                 }
-                                 if (stats.unmappable++ == 0) {
-                                     stats.firstUnmappable = base + (n - left / 2);
-                                     stats.firstUnmappableChar = c;
-                                 }
-                                 *dst++ = '?';
-                                 --room;
-                             }
-                             used = std::min(used, left);
-                             src += used;
-                             left -= used;
-                         });
+    thread_local Tables t;
+    return t;
 }
 
 } // namespace
 
 std::size_t decodeInto(const char *in, std::size_t n, char16_t *out, DecodeStats &stats)
 {
-    const std::size_t bytes = decoder().run(in, n, reinterpret_cast<char *>(out), n * 2,
-                                            [&](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
-                                                if (stats.invalidBytes++ == 0)
-                                                    stats.firstInvalid = static_cast<std::size_t>(src - in);
-                                                put16(dst, room, char16_t(kEscapeBase + static_cast<unsigned char>(*src)));
-                                                ++src;
-                                                --left;
-                                            });
-    return bytes / 2;
+    Tables &t = tables();
+    const auto *p = reinterpret_cast<const unsigned char *>(in);
+    char16_t *dst = out;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) { // CP932 keeps ASCII as it is
+            *dst++ = b;
+            ++i;
+            continue;
+        }
+        char16_t u = 0;
+        const Tables::ByteKind kind = t.byteKind(b, u);
+        if (kind == Tables::ByteKind::Character) {
+            *dst++ = u;
+            ++i;
+            continue;
+        }
+        if (kind == Tables::ByteKind::Lead && i + 1 < n && (u = t.pair(b, p[i + 1])) != 0) {
+            *dst++ = u;
+            i += 2;
+            continue;
+        }
+        // An invalid byte, a lead byte whose trail does not fit, or one at the very end: the
+        // byte is carried on its own and the next one read afresh.
+        if (stats.invalidBytes++ == 0)
+            stats.firstInvalid = i;
+        *dst++ = char16_t(kEscapeBase + b);
+        ++i;
+    }
+    return static_cast<std::size_t>(dst - out);
 }
+
+namespace {
+
+void unmappable(EncodeStats &stats, std::size_t at, char32_t c, char *&dst)
+{
+    if (stats.unmappable++ == 0) {
+        stats.firstUnmappable = at;
+        stats.firstUnmappableChar = c;
+    }
+    *dst++ = '?';
+}
+
+// A BMP character that is no surrogate.
+void encodeCharacter(Tables &t, char16_t u, std::size_t at, char *&dst, EncodeStats &stats)
+{
+    const std::uint16_t code = refusedOnEncode(u) ? Tables::kUnmappableCode : t.code(u);
+    if (code == Tables::kUnmappableCode) {
+        unmappable(stats, at, u, dst);
+    } else if (code < 0x100) {
+        *dst++ = static_cast<char>(code);
+    } else {
+        *dst++ = static_cast<char>(code >> 8);
+        *dst++ = static_cast<char>(code & 0xFF);
+    }
+}
+
+bool continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+} // namespace
 
 std::size_t encodeInto(const char16_t *in, std::size_t n, char *out, EncodeStats &stats)
 {
-    std::size_t written = 0;
-    std::size_t pos = 0;
-    while (pos < n) {
-        const char16_t *end = std::find_if(in + pos, in + n, refusedOnEncode);
-        const std::size_t chunk = static_cast<std::size_t>(end - (in + pos));
-        written += encodeChunk(in + pos, chunk, pos, out + written, stats);
-        pos += chunk;
-        if (pos < n) {
-            if (stats.unmappable++ == 0) {
-                stats.firstUnmappable = pos;
-                stats.firstUnmappableChar = in[pos];
-            }
-            out[written++] = '?';
-            ++pos;
+    Tables &t = tables();
+    char *dst = out;
+    auto unmappable = [&](std::size_t at, char32_t c) { cp932::unmappable(stats, at, c, dst); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = in[i];
+        if (u < 0x80) {
+            *dst++ = static_cast<char>(u);
+            continue;
         }
+        if (isEscape(u)) {
+            *dst++ = static_cast<char>(u - kEscapeBase);
+            continue;
+        }
+        if (isHigh(u) || isLow(u)) {
+            // CP932 has nothing beyond the BMP; a pair counts as one character.
+            if (isHigh(u) && i + 1 < n && isLow(in[i + 1])) {
+                unmappable(i, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (in[i + 1] - 0xDC00));
+                ++i;
+            } else {
+                unmappable(i, u);
+            }
+            continue;
+        }
+        encodeCharacter(t, u, i, dst, stats);
     }
-    return written;
+    return static_cast<std::size_t>(dst - out);
+}
+
+std::size_t encodeUtf8Into(const char *in, std::size_t n, char *out, EncodeStats &stats)
+{
+    // UTF-8 read directly. The three-byte pattern of an escaped byte (see decodeToUtf8) gives
+    // the byte back; a byte that starts no well-formed character is one unmappable character.
+    // Positions in the statistics count UTF-16 units, as encodeInto's do.
+    Tables &t = tables();
+    const auto *p = reinterpret_cast<const unsigned char *>(in);
+    const auto *end = p + n;
+    char *dst = out;
+    std::size_t at = 0;
+    while (p < end) {
+        const unsigned b = *p;
+        if (b < 0x80) {
+            *dst++ = static_cast<char>(b);
+            ++p;
+            ++at;
+            continue;
+        }
+        const std::size_t left = static_cast<std::size_t>(end - p);
+        if ((b & 0xF0) == 0xE0 && left >= 3 && continuation(p[1]) && continuation(p[2])) {
+            const char16_t u = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (u >= 0x800 && !isHigh(u) && !isLow(u)) {
+                encodeCharacter(t, u, at, dst, stats);
+                p += 3;
+                ++at;
+                continue;
+            }
+            if (isEscape(u)) {
+                *dst++ = static_cast<char>(u - kEscapeBase);
+                p += 3;
+                ++at;
+                continue;
+            }
+        } else if (b >= 0xC2 && b <= 0xDF && left >= 2 && continuation(p[1])) {
+            encodeCharacter(t, char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F)), at, dst, stats);
+            p += 2;
+            ++at;
+            continue;
+        } else if (b >= 0xF0 && b <= 0xF4 && left >= 4 && continuation(p[1]) && continuation(p[2]) &&
+                   continuation(p[3])) {
+            const char32_t c = (char32_t(b & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12) |
+                               (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            if (c >= 0x10000 && c <= 0x10FFFF) {
+                unmappable(stats, at, c, dst); // CP932 has nothing beyond the BMP
+                p += 4;
+                at += 2;
+                continue;
+            }
+        }
+        unmappable(stats, at, 0xFFFD, dst);
+        ++p;
+        ++at;
+    }
+    return static_cast<std::size_t>(dst - out);
 }
 
 std::u16string decode(std::string_view bytes, DecodeStats *stats)
@@ -172,143 +315,32 @@ std::string encode(std::u16string_view text, EncodeStats *stats)
 
 std::string decodeToUtf8(std::string_view bytes, DecodeStats *stats)
 {
-    DecodeStats local;
-    DecodeStats &st = stats ? *stats : local;
-    // One pass of iconv. A CP932 byte gives at most three UTF-8 bytes. Lone surrogates (the
-    // escaped bytes) have no UTF-8 form; they are written in the three-byte pattern so that
-    // encodeUtf8 gives the byte back.
-    std::string out(bytes.size() * 3, '\0');
-    const std::size_t n = utf8Decoder().run(bytes.data(), bytes.size(), out.data(), out.size(),
-                                            [&](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
-                                                if (st.invalidBytes++ == 0)
-                                                    st.firstInvalid = static_cast<std::size_t>(src - bytes.data());
-                                                const char16_t u = char16_t(kEscapeBase + static_cast<unsigned char>(*src));
-                                                dst[0] = static_cast<char>(0xE0 | (u >> 12));
-                                                dst[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                                                dst[2] = static_cast<char>(0x80 | (u & 0x3F));
-                                                dst += 3;
-                                                room -= 3;
-                                                ++src;
-                                                --left;
-                                            });
-    out.resize(n);
+    const std::u16string wide = decode(bytes, stats);
+    // CP932 decodes to the BMP only. The lone surrogates of escaped bytes are written in
+    // the three-byte pattern, so that encodeUtf8 gives the byte back.
+    std::string out(wide.size() * 3, '\0');
+    char *dst = out.data();
+    for (const char16_t u : wide) {
+        if (u < 0x80) {
+            *dst++ = static_cast<char>(u);
+        } else if (u < 0x800) {
+            *dst++ = static_cast<char>(0xC0 | (u >> 6));
+            *dst++ = static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            *dst++ = static_cast<char>(0xE0 | (u >> 12));
+            *dst++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            *dst++ = static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    out.resize(static_cast<std::size_t>(dst - out.data()));
     return out;
 }
-
-namespace {
-
-// The length of the UTF-8 sequence a lead byte starts (1 for a byte that starts none).
-std::size_t utf8Length(unsigned char b)
-{
-    return b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 1;
-}
-
-// The character a well-formed UTF-8 sequence holds and its length; false for a byte that
-// starts none.
-bool utf8Char(const char *p, std::size_t left, char32_t &c, std::size_t &length)
-{
-    const auto b0 = static_cast<unsigned char>(p[0]);
-    length = utf8Length(b0);
-    if (length == 1 || length > left) {
-        c = b0;
-        return b0 < 0x80;
-    }
-    c = b0 & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(p[k]);
-        if ((b & 0xC0) != 0x80)
-            return false;
-        c = (c << 6) | (b & 0x3F);
-    }
-    return true;
-}
-
-// Where the refused characters lie in UTF-8: U+00A5 is C2 A5, U+203E is E2 80 BE.
-std::size_t findRefusedUtf8(std::string_view s, std::size_t from, std::size_t &length)
-{
-    for (std::size_t i = from; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\xC2' && i + 1 < s.size() && s[i + 1] == '\xA5') {
-            length = 2;
-            return i;
-        }
-        if (c == '\xE2' && i + 2 < s.size() && s[i + 1] == '\x80' && s[i + 2] == '\xBE') {
-            length = 3;
-            return i;
-        }
-    }
-    return npos;
-}
-
-// The UTF-16 index of a UTF-8 byte offset (every sequence not of four bytes is one unit).
-std::size_t utf16Index(std::string_view s, std::size_t offset)
-{
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < offset; ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if ((b & 0xC0) != 0x80)
-            units += b >= 0xF0 && b < 0xF8 ? 2 : 1;
-    }
-    return units;
-}
-
-} // namespace
 
 std::string encodeUtf8(std::string_view utf8, EncodeStats *stats)
 {
     EncodeStats local;
-    EncodeStats &st = stats ? *stats : local;
-    // One pass of iconv between the refused characters. A UTF-8 sequence gives at most as
-    // many CP932 bytes as it has.
-    std::string out(utf8.size(), '\0');
-    std::size_t written = 0;
-    auto unmappable = [&](std::size_t offset, char32_t c) {
-        if (st.unmappable++ == 0) {
-            st.firstUnmappable = utf16Index(utf8, offset);
-            st.firstUnmappableChar = c;
-        }
-    };
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        std::size_t refusedLength = 0;
-        const std::size_t refused = findRefusedUtf8(utf8, pos, refusedLength);
-        const std::size_t end = refused == npos ? utf8.size() : refused;
-        written += utf8Encoder().run(
-            utf8.data() + pos, end - pos, out.data() + written, out.size() - written,
-            [&](char *&src, std::size_t &left, char *&dst, std::size_t &room) {
-                const auto b0 = static_cast<unsigned char>(src[0]);
-                std::size_t used = 1; // a byte that starts no character is one unmappable character
-                // The three-byte pattern of an escaped byte (see decodeToUtf8) comes back as the byte.
-                if (left >= 3 && b0 == 0xED) {
-                    const char16_t u = char16_t(((b0 & 0x0F) << 12) | ((src[1] & 0x3F) << 6) | (src[2] & 0x3F));
-                    if (isEscape(u) && (src[1] & 0xC0) == 0x80 && (src[2] & 0xC0) == 0x80) {
-                        *dst++ = static_cast<char>(u - kEscapeBase);
-                        --room;
-                        src += 3;
-                        left -= 3;
-                        return;
-                    }
-                }
-                char32_t c = 0;
-                std::size_t length = 1;
-                if (utf8Char(src, left, c, length))
-                    used = length;
-                else
-                    c = 0xFFFD;
-                unmappable(static_cast<std::size_t>(src - utf8.data()), c);
-                *dst++ = '?';
-                --room;
-                src += used;
-                left -= used;
-            });
-        pos = end;
-        if (refused != npos) {
-            unmappable(refused, refusedLength == 2 ? char32_t(0x00A5) : char32_t(0x203E));
-            out[written++] = '?';
-            pos += refusedLength;
-        }
-    }
-    out.resize(written);
+    std::string out(utf8.size(), '\0'); // no UTF-8 sequence gives more CP932 bytes than it has
+    out.resize(encodeUtf8Into(utf8.data(), utf8.size(), out.data(), stats ? *stats : local));
     return out;
 }
 

@@ -43,7 +43,10 @@ std::size_t encodeInto(const char16_t *in, std::size_t n, char *out, EncodeStats
 std::u16string decode(std::string_view bytes, DecodeStats *stats = nullptr);
 std::string encode(std::u16string_view text, EncodeStats *stats = nullptr);
 
-// UTF-8 forms for the analyzer tools. Invalid UTF-8 input to encodeUtf8 counts as unmappable.
+// UTF-8 forms for the analyzer tools. Invalid UTF-8 input to encodeUtf8 counts as unmappable;
+// positions in EncodeStats still count UTF-16 units.
+// Encodes `n` bytes of UTF-8 into `out`, which must have room for `n` bytes.
+std::size_t encodeUtf8Into(const char *in, std::size_t n, char *out, EncodeStats &stats);
 std::string decodeToUtf8(std::string_view bytes, DecodeStats *stats = nullptr);
 std::string encodeUtf8(std::string_view utf8, EncodeStats *stats = nullptr);
 
