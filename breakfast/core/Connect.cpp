@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <tuple>
 
 namespace bf {
@@ -120,16 +121,26 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
 ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &rules)
 {
     ConnectionTable t;
+    // The distinct patterns and named words, sorted: rules repeat them thousands of times, so
+    // they are gathered through a hash before the sort.
+    struct PatternHash {
+        std::size_t operator()(const Pattern &p) const
+        {
+            const std::hash<std::string> h;
+            return (std::size_t(p.pos) * 0x9E3779B1u) ^ (std::size_t(p.ctype + 1) << 20) ^ h(p.cform) ^ (h(p.word) << 1);
+        }
+    };
+    std::unordered_set<Pattern, PatternHash> seen;
     std::vector<Pattern> patterns;
     for (const Rule &r : rules)
         for (const auto &position : r.positions)
-            for (const Pattern &p : position) {
-                patterns.push_back(p);
-                if (!p.word.empty())
-                    t.lexical.emplace_back(p.pos, p.word);
-            }
+            for (const Pattern &p : position)
+                if (seen.insert(p).second) {
+                    patterns.push_back(p);
+                    if (!p.word.empty())
+                        t.lexical.emplace_back(p.pos, p.word);
+                }
     std::sort(patterns.begin(), patterns.end());
-    patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
     std::sort(t.lexical.begin(), t.lexical.end());
     t.lexical.erase(std::unique(t.lexical.begin(), t.lexical.end()), t.lexical.end());
 
@@ -170,10 +181,17 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     };
     std::unordered_map<Signature, int, SignatureHash> classOf;
     std::vector<std::vector<int>> patternClasses(patterns.size());
+    // A pattern can only match keys at or below its part of speech: each part of speech
+    // lists the patterns worth trying.
+    std::vector<std::vector<std::size_t>> candidates(g.pos.size());
+    for (std::size_t i = 0; i < patterns.size(); ++i)
+        for (std::size_t q = 0; q < g.pos.size(); ++q)
+            if (within[q][std::size_t(patterns[i].pos)])
+                candidates[q].push_back(i);
     Signature signature((patterns.size() + 63) / 64);
     for (const ClassKey &k : t.keys) {
         std::fill(signature.begin(), signature.end(), 0);
-        for (std::size_t i = 0; i < patterns.size(); ++i)
+        for (const std::size_t i : candidates[std::size_t(k.pos)])
             if (matches(patterns[i], k, g, within))
                 signature[i / 64] |= std::uint64_t(1) << (i % 64);
         auto [it, added] = classOf.emplace(signature, t.classCount);

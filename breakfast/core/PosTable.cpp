@@ -3,6 +3,7 @@
 #include "Errors.h"
 #include "Fields.h"
 #include "Files.h"
+#include "MappedFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -99,7 +100,8 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
 {
     // Line by line on the Shift-JIS bytes: most of a table is key lines of digits, which need
     // no conversion; the others are decoded one at a time.
-    const std::string bytes = readBytes(file);
+    const MappedFile mapped(file);
+    const std::string_view bytes = mapped.bytes();
     PosTable t;
     int lineNo = 0;
     bool header = false;
@@ -112,13 +114,16 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
             it = words.emplace(sjis, isAscii(sjis) ? std::string(sjis) : fromSjis(std::string(sjis))).first;
         return it->second;
     };
-    t.keys.reserve(bytes.size() / 24); // a key line is some 22 bytes
-    t.keyClass.reserve(bytes.size() / 24);
+    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    if (withKeys) { // nearly every line is a key
+        t.keys.reserve(lines);
+        t.keyClass.reserve(lines);
+    }
     while (at < bytes.size()) {
         std::size_t eol = bytes.find('\n', at);
-        if (eol == std::string::npos)
+        if (eol == std::string_view::npos)
             eol = bytes.size();
-        std::string_view raw(bytes.data() + at, eol - at);
+        std::string_view raw = bytes.substr(at, eol - at);
         at = eol + 1;
         ++lineNo;
         if (!raw.empty() && raw.back() == '\r')
@@ -299,18 +304,18 @@ void PosTable::index()
         }
         m_classIndex.emplace_back(indexKey(keys[i].pos, keys[i].ctype, keys[i].cform, wordId), keyClass[i]);
     }
-    // A later key of the same parts wins, as when the index was a map written in order.
-    std::stable_sort(m_classIndex.begin(), m_classIndex.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<std::pair<std::uint64_t, int>> unique;
-    unique.reserve(m_classIndex.size());
-    for (const auto &entry : m_classIndex) {
-        if (!unique.empty() && unique.back().first == entry.first)
-            unique.back().second = entry.second;
-        else
-            unique.push_back(entry);
-    }
-    m_classIndex.swap(unique);
+    // A later key of the same parts wins, as when the index was a map written in order: each
+    // entry is sorted with its place, and the last of equal keys kept.
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> order(m_classIndex.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = {m_classIndex[i].first, static_cast<std::uint32_t>(i)};
+    std::sort(order.begin(), order.end());
+    std::vector<std::pair<std::uint64_t, int>> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (i + 1 == order.size() || order[i + 1].first != order[i].first)
+            sorted.emplace_back(order[i].first, m_classIndex[order[i].second].second);
+    m_classIndex.swap(sorted);
 }
 
 int PosTable::findClass(std::uint64_t key) const

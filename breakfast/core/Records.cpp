@@ -59,6 +59,18 @@ void appendRecord(std::string &out, const Record &r)
     out.append(r.pron);
 }
 
+std::size_t countRecords(std::string_view data)
+{
+    std::size_t count = 0;
+    for (std::size_t offset = 0; offset + 2 <= data.size(); ++count) {
+        const std::size_t length = get16(data.data() + offset);
+        if (length < kRecordHeader)
+            break;
+        offset += length;
+    }
+    return count;
+}
+
 bool readRecord(std::string_view data, std::size_t offset, Record &r, std::size_t &length)
 {
     if (offset + kRecordHeader > data.size())

@@ -34,6 +34,10 @@ struct Record {
 
 void appendRecord(std::string &out, const Record &r);
 
+// How many records `data` holds, counted by their lengths alone, so that a reader can make
+// room for all of them at once (a damaged file counts up to the damage).
+std::size_t countRecords(std::string_view data);
+
 // The record at `offset` of `data`; false when it does not fit (a damaged file).
 bool readRecord(std::string_view data, std::size_t offset, Record &r, std::size_t &length);
 

@@ -9,20 +9,27 @@ namespace {
 
 constexpr std::size_t kBlockItems = 4096;
 
-// The characters that end an atom, as a table: the reader asks for every byte of a dictionary.
-struct AtomEnds {
-    bool ends[256] = {};
-    constexpr AtomEnds()
+// What each byte is to the reader, as a table: it looks at every byte of a dictionary.
+enum ByteClass : unsigned char { Plain, EndsAtom, Backslash };
+struct ByteClasses {
+    ByteClass of[256] = {};
+    constexpr ByteClasses()
     {
         for (const char c : {'(', ')', ';', '"', ' ', '\t', '\n', '\r'})
-            ends[static_cast<unsigned char>(c)] = true;
+            of[static_cast<unsigned char>(c)] = EndsAtom;
+        of[static_cast<unsigned char>('\\')] = Backslash;
     }
 };
-constexpr AtomEnds kAtomEnds;
+constexpr ByteClasses kClasses;
+
+ByteClass classOf(char d)
+{
+    return kClasses.of[static_cast<unsigned char>(d)];
+}
 
 bool endsAtom(char d)
 {
-    return kAtomEnds.ends[static_cast<unsigned char>(d)];
+    return classOf(d) == EndsAtom;
 }
 
 } // namespace
@@ -136,7 +143,7 @@ bool SExprReader::next(SExpr &result)
             SExpr atom;
             atom.line = line;
             const std::size_t start = i;
-            while (i < n && !endsAtom(text[i]) && text[i] != '\\')
+            while (i < n && classOf(text[i]) == Plain)
                 ++i;
             if (i < n && text[i] == '\\') {
                 // "\;", "\"" and the like stand for the character itself.

@@ -37,7 +37,7 @@ int main(int argc, char **argv)
             std::uint16_t surfaceLength;
         };
         std::vector<Span> spans;
-        spans.reserve(data.size() / 40);
+        spans.reserve(bf::countRecords(data));
         std::size_t offset = 0;
         while (offset < data.size()) {
             bf::Record r;

@@ -26,6 +26,10 @@ int main(int argc, char **argv)
         std::vector<std::string_view> surfaces;
         std::vector<bf::IndexEntry> entries;
         std::vector<bf::Token> tokens;
+        const std::size_t records = bf::countRecords(data);
+        surfaces.reserve(records);
+        entries.reserve(records);
+        tokens.reserve(records);
         std::size_t offset = 0;
         while (offset < data.size()) {
             bf::Record r;

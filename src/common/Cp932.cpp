@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <iconv.h>
 #include <memory>
 #include <stdexcept>
@@ -88,19 +90,8 @@ public:
     // (lead in the high byte), or kUnmappable.
     std::uint16_t code(char16_t u)
     {
-        if (m_code[u] == kUnknownCode) {
-            char out[4] = {};
-            std::size_t written = 0;
-            bool incomplete = false;
-            const bool ok = m_encoder.convert(reinterpret_cast<const char *>(&u), 2, out, sizeof out, written, incomplete);
-            if (!ok || written == 0 || written > 2)
-                m_code[u] = kUnmappableCode;
-            else if (written == 1)
-                m_code[u] = static_cast<unsigned char>(out[0]);
-            else
-                m_code[u] = std::uint16_t((static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]));
-        }
-        return m_code[u];
+        const std::uint16_t known = m_code[u];
+        return known != kUnknownCode ? known : learnCode(u);
     }
 
     static constexpr std::uint16_t kUnmappableCode = 0xFFFF; // no pair has lead byte 0xFF
@@ -108,7 +99,22 @@ public:
 private:
     static constexpr char16_t kUnknownUnit = 0;      // no pair decodes to U+0000
     static constexpr char16_t kInvalidUnit = 0xFFFF; // a noncharacter, never decoded
-    static constexpr std::uint16_t kUnknownCode = 0xFFFE;
+    static constexpr std::uint16_t kUnknownCode = 0; // no character from U+0080 on encodes to 0x00
+
+    __attribute__((noinline)) std::uint16_t learnCode(char16_t u)
+    {
+        char out[4] = {};
+        std::size_t written = 0;
+        bool incomplete = false;
+        const bool ok = m_encoder.convert(reinterpret_cast<const char *>(&u), 2, out, sizeof out, written, incomplete);
+        if (!ok || written == 0 || written > 2)
+            m_code[u] = kUnmappableCode;
+        else if (written == 1)
+            m_code[u] = static_cast<unsigned char>(out[0]);
+        else
+            m_code[u] = std::uint16_t((static_cast<unsigned char>(out[0]) << 8) | static_cast<unsigned char>(out[1]));
+        return m_code[u];
+    }
 
     void learnByte(unsigned char b)
     {
@@ -128,15 +134,20 @@ private:
     Converter m_encoder{"CP932", "UTF-16LE"};
     ByteKind m_byteKind[256] = {};
     char16_t m_byteUnit[256] = {};
-    std::unique_ptr<char16_t[]> m_pair = std::make_unique<char16_t[]>(65536);    // all kUnknownUnit
-    std::unique_ptr<std::uint16_t[]> m_code = std::unique_ptr<std::uint16_t[]>(filledCodes());
-
-    static std::uint16_t *filledCodes()
+    // Both start unknown, all zero: taken from calloc, whose fresh pages nobody has to write.
+    struct Free {
+        void operator()(void *p) const { std::free(p); }
+    };
+    template <class T>
+    static std::unique_ptr<T[], Free> zeroed()
     {
-        auto *codes = new std::uint16_t[65536];
-        std::fill(codes, codes + 65536, kUnknownCode);
-        return codes;
+        void *p = std::calloc(65536, sizeof(T));
+        if (!p)
+            throw std::bad_alloc();
+        return std::unique_ptr<T[], Free>(static_cast<T *>(p));
     }
+    std::unique_ptr<char16_t[], Free> m_pair = zeroed<char16_t>();
+    std::unique_ptr<std::uint16_t[], Free> m_code = zeroed<std::uint16_t>();
 };
 
 Tables &tables()
@@ -194,7 +205,7 @@ void unmappable(EncodeStats &stats, std::size_t at, char32_t c, char *&dst)
 }
 
 // A BMP character that is no surrogate.
-void encodeCharacter(Tables &t, char16_t u, std::size_t at, char *&dst, EncodeStats &stats)
+inline __attribute__((always_inline)) void encodeCharacter(Tables &t, char16_t u, std::size_t at, char *&dst, EncodeStats &stats)
 {
     const std::uint16_t code = refusedOnEncode(u) ? Tables::kUnmappableCode : t.code(u);
     if (code == Tables::kUnmappableCode) {
