@@ -22,6 +22,23 @@ struct ByteClasses {
 };
 constexpr ByteClasses kClasses;
 
+// What a byte starts between items.
+enum Start : unsigned char { AtomStart, Blank, LineEnd, Comment, Open, Close, Quote };
+struct Starts {
+    Start of[256] = {};
+    constexpr Starts()
+    {
+        for (const char c : {' ', '\t', '\r', '\f', '\v'})
+            of[static_cast<unsigned char>(c)] = Blank;
+        of[static_cast<unsigned char>('\n')] = LineEnd;
+        of[static_cast<unsigned char>(';')] = Comment;
+        of[static_cast<unsigned char>('(')] = Open;
+        of[static_cast<unsigned char>(')')] = Close;
+        of[static_cast<unsigned char>('"')] = Quote;
+    }
+};
+constexpr Starts kStarts;
+
 ByteClass classOf(char d)
 {
     return kClasses.of[static_cast<unsigned char>(d)];
@@ -86,23 +103,28 @@ bool SExprReader::next(SExpr &result)
     while (i < n) {
         if (m_open.empty() && !m_pending.empty())
             break; // one whole top-level item
-        const char c = text[i];
-        if (c == '\n') {
+        switch (kStarts.of[static_cast<unsigned char>(text[i])]) {
+        case LineEnd:
             ++line;
             ++i;
-        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+            break;
+        case Blank:
             ++i;
-        } else if (c == ';') {
+            break;
+        case Comment:
             while (i < n && text[i] != '\n')
                 ++i;
-        } else if (c == '(') {
+            break;
+        case Open: {
             SExpr list;
             list.isList = true;
             list.line = line;
             m_pending.push_back(list);
             m_open.push_back(m_pending.size());
             ++i;
-        } else if (c == ')') {
+            break;
+        }
+        case Close: {
             if (m_open.empty())
                 throw ParseError(line, "')' without a matching '('");
             // The list is complete: its items move to storage, the list keeps their place.
@@ -113,7 +135,9 @@ bool SExprReader::next(SExpr &result)
             list.items.m_data = list.items.m_size == 0 ? nullptr : store(m_pending.data() + first, list.items.m_size);
             m_pending.resize(first);
             ++i;
-        } else if (c == '"') {
+            break;
+        }
+        case Quote: {
             SExpr atom;
             atom.line = line;
             const std::size_t start = ++i;
@@ -139,7 +163,9 @@ bool SExprReader::next(SExpr &result)
             atom.atom = escaped ? keep(std::move(unescaped)) : text.substr(start, i - start);
             ++i;
             m_pending.push_back(atom);
-        } else {
+            break;
+        }
+        case AtomStart: {
             SExpr atom;
             atom.line = line;
             const std::size_t start = i;
@@ -165,6 +191,8 @@ bool SExprReader::next(SExpr &result)
                 atom.atom = text.substr(start, i - start);
             }
             m_pending.push_back(atom);
+            break;
+        }
         }
     }
     if (!m_open.empty())
