@@ -76,24 +76,61 @@ def main():
             print(f"{name:8} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  (cbf {t / ours:.2f}x)")
     startup = best_of(10, cbf, "今日は良い天気です。\r\n".encode("cp932"), cwd=a.lib)
     print(f"cbf start-up and one line: {startup * 1000:.1f} ms")
-    ten = best_of(1, cbf, sjis * 10, cwd=a.lib)
+    ten = best_of(3, cbf, sjis * 10, cwd=a.lib)
     print(f"ten times the text: {ten / ours:.2f} times as long")
+    one = best_of(3, cbf + ["-t", "1"], sjis, cwd=a.lib)
+    ten = best_of(3, cbf + ["-t", "1"], sjis * 10, cwd=a.lib)
+    print(f"ten times the text, one thread: {ten / one:.2f} times as long")
 
+    build_times, index_times = [], []
+    index = "/usr/lib/mecab/mecab-dict-index"
+    have_mecab = os.path.exists(index) and os.path.isdir("/usr/share/mecab/dic/ipadic")
     with tempfile.TemporaryDirectory() as work:
-        start = time.perf_counter()
-        subprocess.run(["bash", os.path.join(ROOT, "scripts", "build-default-parser.sh"), os.path.join(work, "root"),
-                        os.path.join(a.lib, "..", "bin")], check=True, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL)
-        build = time.perf_counter() - start
-        print(f"the nine tools on the full ipadic: {build:.2f} s")
-        index = "/usr/lib/mecab/mecab-dict-index"
-        if os.path.exists(index) and os.path.isdir("/usr/share/mecab/dic/ipadic"):
-            out = os.path.join(work, "mecab")
-            os.mkdir(out)
-            start = time.perf_counter()
-            subprocess.run([index, "-d", "/usr/share/mecab/dic/ipadic", "-o", out, "-f", "EUC-JP", "-t", "UTF-8"],
-                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            print(f"mecab-dict-index on the same ipadic: {time.perf_counter() - start:.2f} s")
+        for _ in range(3):  # side by side, each best of three
+            build_times.append(build_parser(os.path.join(a.lib, "..", "bin"), os.path.join(work, "bin")))
+            if have_mecab:
+                out = os.path.join(work, "mecab")
+                shutil.rmtree(out, ignore_errors=True)
+                os.mkdir(out)
+                start = time.perf_counter()
+                subprocess.run([index, "-d", "/usr/share/mecab/dic/ipadic", "-o", out, "-f", "EUC-JP", "-t", "UTF-8"],
+                               check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                index_times.append(time.perf_counter() - start)
+    print(f"the nine tools on the full ipadic: {min(build_times):.2f} s")
+    if index_times:
+        print(f"mecab-dict-index on the same ipadic: {min(index_times):.2f} s")
+
+
+def build_parser(tools, bin_dir):
+    """Runs the nine tools as a parser build does, in a fresh bin folder; returns the seconds."""
+    ipadic, rc = "/usr/share/chasen/ipadic", "/usr/share/chasen/ipadic.rc"
+    shutil.rmtree(bin_dir, ignore_errors=True)
+    os.mkdir(bin_dir)
+    for name in ("nkcmplc2", "nkrc2pct", "nkpct2sm", "nkrp2pos", "nkj2tsv", "nktxt2bn", "srtbnr", "trcrtid", "nkrc2prf"):
+        shutil.copy2(os.path.join(tools, name), bin_dir)
+    rules = {f: os.path.join(ipadic, f + ".cha") for f in ("grammar", "ctypes", "cforms", "connect")}
+    dictionaries = sorted((f for f in os.listdir(ipadic) if f.endswith(".dic")), key=str.lower)
+
+    def run(args, stdin=None, stdout=None, append=False):
+        with open(os.path.join(bin_dir, stdin) if stdin and not os.path.isabs(stdin) else stdin or os.devnull, "rb") as i, \
+                open(os.path.join(bin_dir, stdout) if stdout else os.devnull, "ab" if append else "wb") as o:
+            subprocess.run(["./" + args[0]] + args[1:], cwd=bin_dir, stdin=i, stdout=o, check=True)
+
+    start = time.perf_counter()
+    run(["nkcmplc2", rules["grammar"], rules["ctypes"], rules["cforms"], rules["connect"], "ctb", "pct"])
+    run(["nkrc2pct", rc, "pct"], stdout="tmppct")
+    os.replace(os.path.join(bin_dir, "tmppct"), os.path.join(bin_dir, "pct"))
+    run(["nkpct2sm", "pct"], stdout="sym")
+    run(["nkrp2pos", rc, "pct"], stdout="pos")
+    for d in dictionaries:
+        run(["nkj2tsv", rules["cforms"], "pct"], stdin=os.path.join(ipadic, d), stdout="nkj2tsv.tmp")
+        run(["nktxt2bn", "-k", "-w", "-0", "-S", "sym", "-y", "-p", "2"], stdin="nkj2tsv.tmp", stdout="sys.dic.bin",
+            append=True)
+        os.remove(os.path.join(bin_dir, "nkj2tsv.tmp"))
+    run(["srtbnr", "-u", "sys.dic.bin"], stdout="sys.dic.rcd")
+    run(["trcrtid", "-q", "-S", "-H", "7", "-b", "1", "-c", "2"], stdin="sys.dic.rcd", stdout="sys.dic.idx")
+    run(["nkrc2prf", rc], stdout="profile")
+    return time.perf_counter() - start
 
 
 if __name__ == "__main__":

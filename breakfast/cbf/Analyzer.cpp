@@ -74,7 +74,8 @@ long long Analyzer::connection(int p, int state, int next) const
     return m_parser.connection(m_nodes[std::size_t(m_states[std::size_t(state)].prev)].cls, n.cls, next);
 }
 
-Analyzer::Way Analyzer::via(int p, int next) const
+// Called for every pair of a node and a class that may follow it: kept inline in relax.
+[[gnu::always_inline]] inline Analyzer::Way Analyzer::via(int p, int next) const
 {
     const Node &n = m_nodes[std::size_t(p)];
     const long long weight = m_parser.table().connectionWeight;

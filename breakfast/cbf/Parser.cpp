@@ -36,7 +36,7 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
     const std::uint32_t triples = get32(ctb.data() + 12 + matrixBytes);
     if (ctb.size() != 16 + matrixBytes + 8 * std::size_t(triples))
         throw ToolError(ctbPath + ": damaged");
-    m_middles.assign(std::size_t(m_classes), false);
+    m_middles.assign(std::size_t(m_classes), 0);
     const auto *t = reinterpret_cast<const unsigned char *>(ctb.data() + 16 + matrixBytes);
     for (std::uint32_t i = 0; i < triples; ++i, t += 8) {
         const unsigned a = t[0] | (t[1] << 8), b = t[2] | (t[3] << 8), c = t[4] | (t[5] << 8);

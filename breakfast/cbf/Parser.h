@@ -84,7 +84,7 @@ private:
     Darts::DoubleArray m_trie;
     bool m_hasTrie = false;
     std::unordered_map<std::uint64_t, std::int16_t> m_triples;
-    std::vector<bool> m_middles; // classes that stand in the middle of a three-position rule
+    std::vector<unsigned char> m_middles; // classes that stand in the middle of a three-position rule
     std::unordered_set<std::uint32_t> m_pairs; // (middle, next) of those rules
     std::vector<std::string> m_posNames, m_ctypeNames;
     std::vector<std::vector<std::string>> m_formNames;
