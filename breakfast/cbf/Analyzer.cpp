@@ -43,6 +43,22 @@ CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length
     return CharClass::Symbol;
 }
 
+std::string_view charClassKey(CharClass c)
+{
+    switch (c) {
+    case CharClass::Space: return "space";
+    case CharClass::Hiragana: return "hiragana";
+    case CharClass::Katakana:
+    case CharClass::HalfKatakana: return "katakana";
+    case CharClass::Kanji: return "kanji";
+    case CharClass::Alphabet: return "alphabet";
+    case CharClass::Digit: return "digit";
+    case CharClass::Symbol: return "symbol";
+    case CharClass::Other: break;
+    }
+    return "other";
+}
+
 const char *charClassName(CharClass c)
 {
     switch (c) {
@@ -61,6 +77,8 @@ const char *charClassName(CharClass c)
 
 int Analyzer::addNode(Node n)
 {
+    if (!n.compound)
+        n.outCls = n.cls;
     m_nodes.push_back(n);
     return static_cast<int>(m_nodes.size() - 1);
 }
@@ -70,8 +88,8 @@ long long Analyzer::connection(int p, int state, int next) const
 {
     const Node &n = m_nodes[std::size_t(p)];
     if (state < 0)
-        return m_parser.connection(n.cls, next);
-    return m_parser.connection(m_nodes[std::size_t(m_states[std::size_t(state)].prev)].cls, n.cls, next);
+        return m_parser.connection(n.outCls, next);
+    return m_parser.connection(m_nodes[std::size_t(m_states[std::size_t(state)].prev)].outCls, n.cls, next);
 }
 
 // Called for every pair of a node and a class that may follow it: kept inline in relax.
@@ -83,7 +101,7 @@ long long Analyzer::connection(int p, int state, int next) const
     if (n.stateCount == 0 || !m_parser.hasTriple(n.cls, next)) {
         // What precedes p does not matter for this connection: its cheapest path serves.
         if (n.best >= 0)
-            way.cost = n.best + m_parser.connection(n.cls, next) * weight;
+            way.cost = n.best + m_parser.connection(n.outCls, next) * weight;
         way.state = n.bestState;
         return way;
     }
@@ -103,7 +121,7 @@ void Analyzer::relax(int index)
 {
     const int cls = m_nodes[std::size_t(index)].cls;
     const std::uint32_t start = m_nodes[std::size_t(index)].start;
-    if (m_parser.isMiddle(cls)) {
+    if (m_parser.isMiddle(cls) && !m_nodes[std::size_t(index)].compound) {
         // One state per node before it: what follows may depend on that node too.
         Node &n = m_nodes[std::size_t(index)];
         n.firstState = static_cast<int>(m_states.size());
@@ -199,12 +217,23 @@ void Analyzer::build(std::string_view s)
             n.start = static_cast<std::uint32_t>(i);
             n.end = static_cast<std::uint32_t>(i + length);
             n.cls = r.cls;
-            n.pos = r.pos;
-            n.ctype = r.ctype;
-            n.cform = r.cform;
-            n.cost = static_cast<long long>(r.cost) * t.posMultiplier[r.pos] * t.morphemeWeight;
             n.record = r.record;
             n.known = true;
+            if (r.pos == kCompoundPos) {
+                // Its cost: its components' costs, scaled by the weight of the whole (in tenths).
+                n.compound = true;
+                n.outCls = static_cast<std::uint16_t>(r.ctype);
+                long long sum = 0;
+                m_parser.forEachComponent(r.record, [&](const Record &c) {
+                    sum += static_cast<long long>(c.cost) * t.posMultiplier[c.pos];
+                });
+                n.cost = (sum * t.morphemeWeight * r.cost + 5) / 10;
+            } else {
+                n.pos = r.pos;
+                n.ctype = r.ctype;
+                n.cform = r.cform;
+                n.cost = static_cast<long long>(r.cost) * t.posMultiplier[r.pos] * t.morphemeWeight;
+            }
             finish(addNode(n));
         });
         // An unknown word: a run of katakana, letters or digits, which may be longer than any
@@ -224,13 +253,18 @@ void Analyzer::build(std::string_view s)
                 end += l;
             }
         }
+        // The parts of speech for these characters, if the table names some; else the others.
+        const std::string_view chars = charClassKey(cc);
+        const bool named = std::find(t.unknownChars.begin(), t.unknownChars.end(), chars) != t.unknownChars.end();
         for (std::size_t u = 0; u < t.unknownPos.size(); ++u) {
+            if (named ? t.unknownChars[u] != chars : !t.unknownChars[u].empty())
+                continue;
             Node n;
             n.start = static_cast<std::uint32_t>(i);
             n.end = static_cast<std::uint32_t>(end);
             n.pos = t.unknownPos[u];
             n.cls = t.unknownClass[u];
-            n.cost = static_cast<long long>(t.unknownCost) * t.morphemeWeight;
+            n.cost = static_cast<long long>(t.unknownCosts[u]) * t.morphemeWeight;
             n.unknown = cc;
             finish(addNode(n));
         }
@@ -245,31 +279,45 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
     out += "\r\n";
     for (int index : path) {
         const Node &n = m_nodes[std::size_t(index)];
-        out.append(s.substr(n.start, n.end - n.start));
         if (!n.known) {
+            out.append(s.substr(n.start, n.end - n.start));
             out += " \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("; // 未定義語
             out += charClassName(n.unknown);
             out += ")\r\n";
             continue;
         }
-        out += " (";
-        out += m_parser.posName(n.pos);
-        if (n.ctype >= 0) {
-            out += ':';
-            out += m_parser.ctypeName(n.ctype);
-            out += ':';
-            out += m_parser.formName(n.ctype, n.cform);
+        if (n.compound) {
+            // Each component on its own line: a compound is a path the dictionary vouches for.
+            m_parser.forEachComponent(n.record, [&](const Record &c) {
+                printMorpheme(c.surface, c.pos, c.ctype, c.cform, c, out);
+            });
+            continue;
         }
-        out += ") ";
-        const Record r = m_parser.record(n.record);
-        auto field = [&](std::string_view f) { out.append(f.empty() ? std::string_view("*") : f); };
-        field(r.reading);
-        out += ' ';
-        field(r.base);
-        out += ' ';
-        field(r.pron);
-        out += "\r\n";
+        printMorpheme(s.substr(n.start, n.end - n.start), n.pos, n.ctype, n.cform, m_parser.record(n.record), out);
     }
+}
+
+// A morpheme's line.
+void Analyzer::printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r,
+                             std::string &out) const
+{
+    out.append(surface);
+    out += " (";
+    out += m_parser.posName(pos);
+    if (ctype >= 0) {
+        out += ':';
+        out += m_parser.ctypeName(ctype);
+        out += ':';
+        out += m_parser.formName(ctype, cform);
+    }
+    out += ") ";
+    auto field = [&](std::string_view f) { out.append(f.empty() ? std::string_view("*") : f); };
+    field(r.reading);
+    out += ' ';
+    field(r.base);
+    out += ' ';
+    field(r.pron);
+    out += "\r\n";
 }
 
 void Analyzer::analyze(std::string_view sentence, int solutions, std::string &out)
@@ -349,7 +397,7 @@ void Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, std
             const Node &prev = m_nodes[std::size_t(p)];
             if (prev.stateCount == 0) {
                 if (prev.best >= 0)
-                    partials.push_back({p, -1, through + m_parser.connection(prev.cls, n.cls) * weight, prev.best, at});
+                    partials.push_back({p, -1, through + m_parser.connection(prev.outCls, n.cls) * weight, prev.best, at});
                 if (prev.best >= 0)
                     queue.push(static_cast<int>(partials.size() - 1));
                 return;

@@ -18,6 +18,9 @@ enum class CharClass { Space, Hiragana, Katakana, HalfKatakana, Kanji, Alphabet,
 // The class of the Shift-JIS character at `p` and its length in bytes.
 CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length);
 const char *charClassName(CharClass c); // Shift-JIS
+// The name the connection table uses for the characters unknown words of a part of speech
+// are made of ("katakana", "alphabet", ...).
+std::string_view charClassKey(CharClass c);
 
 class Analyzer {
 public:
@@ -30,7 +33,8 @@ public:
 private:
     struct Node {
         std::uint32_t start = 0, end = 0;
-        int cls = 0;
+        int cls = 0;         // the class it is reached with
+        int outCls = 0;      // the class it connects onward with (a compound's last component)
         int pos = -1;
         int ctype = -1, cform = -1;
         long long cost = 0;  // weighted morpheme cost
@@ -43,6 +47,7 @@ private:
         int nextEnding = -1;       // the next node ending at the same position
         std::uint32_t record = 0;  // offset of the dictionary record, for printing
         bool known = false;        // false for an unknown word
+        bool compound = false;     // a run of morphemes the dictionary lists as one
         CharClass unknown = CharClass::Other;
     };
     struct State {
@@ -62,6 +67,7 @@ private:
     Way via(int p, int next) const;
     long long connection(int p, int state, int next) const;
     void print(const std::vector<int> &path, long long cost, std::string_view s, std::string &out) const;
+    void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, std::string &out) const;
     void nBest(int eos, int solutions, std::string_view s, std::string &out);
 
     const Parser &m_parser;

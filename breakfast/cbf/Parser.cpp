@@ -65,12 +65,26 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
     m_entries = reinterpret_cast<const IndexEntry *>(idx.data() + 20);
     m_tokens = reinterpret_cast<const Token *>(idx.data() + 20 + std::size_t(m_entryCount) * sizeof(IndexEntry));
     const auto &ctypes = m_table.grammar.ctypes;
+    auto validMorpheme = [&](std::size_t pos, int ctype, int cform) {
+        const bool conjugation = ctype >= 0 && std::size_t(ctype) < ctypes.size() && cform >= 0 &&
+                                 std::size_t(cform) < ctypes[std::size_t(ctype)].forms.size();
+        return pos < m_table.grammar.pos.size() && (ctype == -1 || conjugation);
+    };
     for (std::uint32_t i = 0; i < m_tokenCount; ++i) {
         const Token &t = m_tokens[i];
-        const bool conjugation = t.ctype >= 0 && std::size_t(t.ctype) < ctypes.size() && t.cform >= 0 &&
-                                 std::size_t(t.cform) < ctypes[std::size_t(t.ctype)].forms.size();
-        if (t.pos >= m_table.grammar.pos.size() || t.cls >= std::uint32_t(m_classes) || t.record >= m_records.size() ||
-            (t.ctype != -1 && !conjugation))
+        bool valid = t.cls < std::uint32_t(m_classes) && t.record < m_records.size();
+        if (valid && t.pos == kCompoundPos) {
+            // A compound: its outward class, and each component it holds.
+            int components = 0;
+            forEachComponent(t.record, [&](const Record &r) {
+                ++components;
+                valid = valid && validMorpheme(r.pos, r.ctype, r.cform) && r.cls < std::uint32_t(m_classes);
+            });
+            valid = valid && std::uint16_t(t.ctype) < std::uint32_t(m_classes) && components == t.cform && components > 0;
+        } else {
+            valid = valid && validMorpheme(t.pos, t.ctype, t.cform);
+        }
+        if (!valid)
             throw ToolError(idxPath + ": damaged token " + std::to_string(i));
     }
     if (units > 0) {

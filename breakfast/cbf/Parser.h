@@ -63,6 +63,18 @@ public:
         return r;
     }
 
+    // The components of a compound's record, in order: calls each(record) for every one.
+    template <class F> void forEachComponent(std::uint32_t offset, F each) const
+    {
+        const Record compound = record(offset);
+        std::size_t at = 0, length = 0;
+        Record r;
+        while (at < compound.reading.size() && readRecord(compound.reading, at, r, length)) {
+            each(r);
+            at += length;
+        }
+    }
+
     // Names in Shift-JIS for printing.
     const std::string &posName(int pos) const { return m_posNames[std::size_t(pos)]; }
     const std::string &ctypeName(int ctype) const { return m_ctypeNames[std::size_t(ctype)]; }

@@ -61,7 +61,8 @@ std::string PosTable::text() const
         out << "weights\t" << connectionWeight << '\t' << morphemeWeight << '\n';
         out << "unknowncost\t" << unknownCost << '\n';
         for (std::size_t i = 0; i < unknownPos.size(); ++i)
-            out << "unknown\t" << unknownPos[i] << '\t' << unknownClass[i] << '\n';
+            out << "unknown\t" << unknownPos[i] << '\t' << unknownClass[i] << '\t' << unknownCosts[i] << '\t'
+                << (unknownChars[i].empty() ? std::string("*") : unknownChars[i]) << '\n';
         out << "space\t" << spacePos << '\n';
         out << "delimiters\t" << delimiters << '\n';
         for (std::size_t i = 0; i < posMultiplier.size(); ++i)
@@ -205,6 +206,8 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
             need(3);
             t.unknownPos.push_back(num(1));
             t.unknownClass.push_back(num(2));
+            t.unknownCosts.push_back(f.size() >= 5 ? num(3) : t.unknownCost);
+            t.unknownChars.push_back(f.size() >= 5 && f[4] != "*" ? f[4] : std::string());
         } else if (what == "space") {
             need(2);
             t.spacePos = num(1);
@@ -252,7 +255,20 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
     }
     unknownPos.clear();
     unknownClass.clear();
+    unknownChars.clear();
+    unknownCosts.clear();
     std::vector<std::vector<std::string>> unknownPaths = rc.unknownPos;
+    std::vector<std::string> chars(unknownPaths.size());
+    // JUMAN's grammar names unknown words by their characters: katakana, letters, the rest.
+    if (unknownPaths.empty() && grammar.dialect == Dialect::Juman) {
+        const std::pair<const char *, const char *> byChars[] = {
+            {"カタカナ", "katakana"}, {"アルファベット", "alphabet"}, {"その他", ""}};
+        for (const auto &[name, key] : byChars)
+            if (grammar.findPos({"未定義語", name}) >= 0) {
+                unknownPaths.push_back({"未定義語", name});
+                chars.push_back(key);
+            }
+    }
     if (unknownPaths.empty()) {
         // Not named: ChaSen's usual one, or JUMAN's part of speech for unknown words.
         for (const std::vector<std::string> &candidate :
@@ -264,16 +280,20 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
         if (unknownPaths.empty())
             throw ToolError(rcFile + ": names no part of speech for unknown words");
     }
-    for (const auto &path : unknownPaths) {
-        const int p = grammar.findPos(path);
+    chars.resize(unknownPaths.size());
+    // JUMAN gives unknown words a part-of-speech cost and a weight of 1 (ten, counted tenfold).
+    const bool posCosts = !rc.unknownCostGiven && grammar.dialect == Dialect::Juman;
+    for (std::size_t i = 0; i < unknownPaths.size(); ++i) {
+        const int p = grammar.findPos(unknownPaths[i]);
         if (p < 0)
-            throw ToolError(rcFile + ": unknown part of speech " + joinPath(path) + " for unknown words");
+            throw ToolError(rcFile + ": unknown part of speech " + joinPath(unknownPaths[i]) + " for unknown words");
         unknownPos.push_back(p);
         unknownClass.push_back(std::max(0, classOf(p, -1, -1, std::string())));
+        unknownChars.push_back(chars[i]);
+        unknownCosts.push_back(posCosts ? posMultiplier[std::size_t(p)] * 10 : unknownCost);
     }
-    // JUMAN gives unknown words a part-of-speech cost and a weight of 1 (ten, counted tenfold).
-    if (!rc.unknownCostGiven && grammar.dialect == Dialect::Juman)
-        unknownCost = posMultiplier[std::size_t(unknownPos.front())] * (grammar.dialect == Dialect::Juman ? 10 : 1);
+    if (posCosts)
+        unknownCost = unknownCosts.back();
     spacePos = rc.spacePos.empty() ? -1 : grammar.findPos(rc.spacePos);
 }
 

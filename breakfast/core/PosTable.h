@@ -30,6 +30,10 @@ struct PosTable {
     std::vector<int> posMultiplier; // per part of speech
     std::vector<int> unknownPos;
     std::vector<int> unknownClass; // the connection class of each unknown-word part of speech
+    // The characters each one is for ("katakana", "alphabet", ...: JUMAN's 未定義語 カタカナ
+    // and アルファベット); empty for any the others leave. And the cost of each.
+    std::vector<std::string> unknownChars;
+    std::vector<int> unknownCosts;
     int unknownCost = 30000;
     int defaultConnectionCost = 0;
     int connectionWeight = 1;

@@ -20,6 +20,13 @@ namespace bf {
 
 constexpr std::size_t kRecordHeader = 22;
 
+// A compound (JUMAN's 連語), a run of morphemes the dictionary lists as one: a record whose
+// part of speech is kCompoundPos, whose class is the class into its first component, whose
+// type field holds the class out of its last, whose form field holds the number of
+// components, whose cost is the weight of the whole in tenths, and whose reading holds the
+// components' own records one after the other. Its surface is theirs joined.
+constexpr std::uint16_t kCompoundPos = 0xFFFF;
+
 struct Record {
     std::string_view surface;
     std::uint16_t cls = 0;

@@ -87,6 +87,52 @@ bool parseCost(std::string_view atom, bool juman, int &cost)
     return ec == std::errc() && at == end;
 }
 
+// One morpheme an entry gives, as views into the entry and the conjugation forms.
+struct Morpheme {
+    Joined surface, reading, pron;
+    std::string_view base;
+    int pos = -1, ctype = -1, cform = -1, cls = -1, cost = 0;
+};
+
+// The same, holding its texts: a compound keeps its components' morphemes while it combines them.
+struct OwnedMorpheme {
+    std::string surface, reading, pron, base;
+    int pos, ctype, cform, cls, cost;
+    explicit OwnedMorpheme(const Morpheme &m)
+        : surface(std::string(m.surface.stem) + std::string(m.surface.ending)),
+          reading(std::string(m.reading.stem) + std::string(m.reading.ending)),
+          pron(std::string(m.pron.stem) + std::string(m.pron.ending)), base(m.base), pos(m.pos), ctype(m.ctype),
+          cform(m.cform), cls(m.cls), cost(m.cost)
+    {
+    }
+    Morpheme view() const { return {{surface, {}}, {reading, {}}, {pron, {}}, base, pos, ctype, cform, cls, cost}; }
+};
+
+// JUMAN: (part (subpart (attributes) ...)) or (part (attributes) ...): calls each(path, attributes).
+template <class F>
+void forEachJumanEntry(const bf::SExpr &item, const std::string &file, F &&each)
+{
+    if (item.items.size() < 2 || !item.items[1].isList || item.items[1].items.empty())
+        throw bf::errorAt(file, item.line, "the entry's attributes are missing");
+    // A subcategory may hold several entries: (特殊 (句点 (attributes) (attributes))).
+    const std::vector<std::string> path{bf::canonicalName(item.items[0].atom)};
+    for (std::size_t k = 1; k < item.items.size(); ++k) {
+        const bf::SExpr &part = item.items[k];
+        if (!part.isList || part.items.empty())
+            throw bf::errorAt(file, part.line, "the entry's attributes are missing");
+        if (!part.items[0].isAtom()) {
+            each(path, part);
+            continue;
+        }
+        std::vector<std::string> sub = path;
+        sub.push_back(bf::canonicalName(part.items[0].atom));
+        if (part.items.size() < 2)
+            throw bf::errorAt(file, part.line, "the entry's attributes are missing");
+        for (std::size_t e = 1; e < part.items.size(); ++e)
+            each(sub, part.items[e]);
+    }
+}
+
 class Expander {
 public:
     Expander(const bf::PosTable &table, const bf::Grammar &forms) : m_table(table), m_forms(forms)
@@ -100,34 +146,46 @@ public:
                const std::string &file);
     // The same for a part of speech written as a list of names, as ChaSen's entries have it.
     void entry(const bf::SExpr &path, int line, const bf::SExpr &attrs, const std::string &file);
+    // JUMAN's compound: (連語 (component component ...) [weight]), each component an entry of
+    // its own. Written as a line "compound N WEIGHT" followed by the lines of its N components,
+    // once for every combination of what the components can be.
+    void compound(const bf::SExpr &item, const std::string &file);
     // The entries in Shift-JIS; an entry without a Shift-JIS form has been reported and left out.
     const std::string &output() const { return m_sjis; }
     void reserve(std::size_t dictionaryBytes) { m_sjis.reserve(dictionaryBytes); }
     int skipped = 0;
-    int compounds = 0;
 
 private:
-    void emit(Joined surface, int pos, int ctype, int cform, int cls, int cost, Joined reading,
-              std::string_view base, Joined pron, int line);
+    int posOf(const std::vector<std::string> &path, int line, const std::string &file) const;
+    // Every morpheme an entry gives: a headword, or each form of a conjugating headword (only
+    // the one its 活用形 names, when it names one).
+    template <class F>
+    void forEachMorpheme(int pos, const bf::SExpr &attrs, bool juman, const std::string &file, F &&each);
+    void expand(int pos, const bf::SExpr &attrs, bool juman, const std::string &file);
+    // Appends a morpheme's line; false, with nothing appended, when Shift-JIS cannot hold it.
+    bool write(const Morpheme &m);
     const bf::PosTable &m_table;
     const bf::Grammar &m_forms;
     std::vector<std::string> m_posNames;
-    void expand(int pos, const bf::SExpr &attrs, bool juman, const std::string &file);
     std::vector<Headword> m_heads;    // the current entry's headwords
     std::string m_pathKey;                             // the names of a path, tab-separated
     std::unordered_map<std::string, int> m_posOfPath; // paths already looked up
     std::string m_line;               // the entry being written, in UTF-8
     std::string m_sjis;               // every entry written so far
-    std::string m_file;
 };
 
-void Expander::entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
-                     const std::string &file)
+int Expander::posOf(const std::vector<std::string> &path, int line, const std::string &file) const
 {
     const int pos = m_table.grammar.findPos(path);
     if (pos < 0)
         throw bf::errorAt(file, line, "unknown part of speech " + bf::joinPath(path));
-    expand(pos, attrs, juman, file);
+    return pos;
+}
+
+void Expander::entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
+                     const std::string &file)
+{
+    expand(posOf(path, line, file), attrs, juman, file);
 }
 
 void Expander::entry(const bf::SExpr &path, int line, const bf::SExpr &attrs, const std::string &file)
@@ -151,12 +209,11 @@ void Expander::entry(const bf::SExpr &path, int line, const bf::SExpr &attrs, co
     expand(known->second, attrs, false, file);
 }
 
-void Expander::expand(int pos, const bf::SExpr &attrs, bool juman, const std::string &file)
+template <class F>
+void Expander::forEachMorpheme(int pos, const bf::SExpr &attrs, bool juman, const std::string &file, F &&each)
 {
-    const int line = attrs.line;
     if (!attrs.isList)
-        throw bf::errorAt(file, line, "the entry's attributes are missing");
-    m_file = file;
+        throw bf::errorAt(file, attrs.line, "the entry's attributes are missing");
 
     const bf::SExpr *head = attribute(attrs, "見出し語", "LEX");
     if (!head || head->items.size() < 2)
@@ -182,6 +239,7 @@ void Expander::expand(int pos, const bf::SExpr &attrs, bool juman, const std::st
     const std::string pronAttr = firstAlternatives(atomAfterLabel(attribute(attrs, "発音", "PRON")));
     const std::string_view ctypeName = atomAfterLabel(attribute(attrs, "活用型", "CTYPE"));
     const bool conjugates = !ctypeName.empty() && ctypeName != "*";
+    const std::string_view onlyForm = atomAfterLabel(attribute(attrs, "活用形", "CFORM"));
     int ct = -1;
     const bf::ConjugationType *type = nullptr;
     if (conjugates) {
@@ -204,7 +262,7 @@ void Expander::expand(int pos, const bf::SExpr &attrs, bool juman, const std::st
             return cls;
         };
         if (!conjugates) {
-            emit({w.text, {}}, pos, -1, -1, classOf(-1), w.cost, {reading, {}}, w.text, {pron, {}}, attrs.line);
+            each(Morpheme{{w.text, {}}, {reading, {}}, {pron, {}}, w.text, pos, -1, -1, classOf(-1), w.cost});
             continue;
         }
         const bf::ConjugationForm &basic = type->forms[std::size_t(type->basicForm)];
@@ -213,30 +271,91 @@ void Expander::expand(int pos, const bf::SExpr &attrs, bool juman, const std::st
             throw bf::errorAt(file, attrs.line,
                               std::string(w.text) + " does not end in the basic form ending " + basic.ending + " of " +
                                   std::string(ctypeName));
+        // JUMAN writes the endings of some types in kanji, with their readings beside them
+        // (来る, くる); a dictionary may then give the reading in the ending's writing too.
+        std::size_t readingTail = basic.reading.size();
         if (!endsWith(reading, basic.reading)) {
-            // JUMAN writes some types' endings in kanji (来る): their readings cannot be formed.
-            std::fprintf(stderr, "nkj2tsv: %s:%d: the reading %s does not end in %s; entry skipped\n", file.c_str(),
-                         attrs.line, std::string(reading).c_str(), basic.reading.c_str());
-            ++skipped;
-            continue;
+            if (!endsWith(reading, basic.ending)) {
+                std::fprintf(stderr, "nkj2tsv: %s:%d: the reading %s does not end in %s; entry skipped\n",
+                             file.c_str(), attrs.line, std::string(reading).c_str(), basic.reading.c_str());
+                ++skipped;
+                continue;
+            }
+            readingTail = basic.ending.size();
         }
         const std::string_view stem = w.text.substr(0, w.text.size() - basic.ending.size());
-        const std::string_view readingStem = reading.substr(0, reading.size() - basic.reading.size());
+        const std::string_view readingStem = reading.substr(0, reading.size() - readingTail);
         const std::string_view pronStem =
             endsWith(pron, basic.pron) ? pron.substr(0, pron.size() - basic.pron.size()) : readingStem;
         for (std::size_t f = 0; f < type->forms.size(); ++f) {
             const bf::ConjugationForm &form = type->forms[f];
             if ((stem.empty() && form.ending.empty()) || form.name == "語幹")
                 continue; // no word of its own to find in a text
+            if (!onlyForm.empty() && onlyForm != "*" && form.name != onlyForm)
+                continue;
             const int cform = static_cast<int>(f);
-            emit({stem, form.ending}, pos, ct, cform, classOf(cform), w.cost, {readingStem, form.reading}, w.text,
-                 {pronStem, form.pron}, attrs.line);
+            each(Morpheme{{stem, form.ending}, {readingStem, form.reading}, {pronStem, form.pron}, w.text, pos, ct,
+                          cform, classOf(cform), w.cost});
         }
     }
 }
 
-void Expander::emit(Joined surface, int pos, int ctype, int cform, int cls, int cost, Joined reading,
-                    std::string_view base, Joined pron, int line)
+void Expander::expand(int pos, const bf::SExpr &attrs, bool juman, const std::string &file)
+{
+    forEachMorpheme(pos, attrs, juman, file, [&](const Morpheme &m) {
+        if (write(m))
+            return;
+        const std::string surface = std::string(m.surface.stem) + std::string(m.surface.ending);
+        std::fprintf(stderr, "nkj2tsv: %s:%d: %s has no Shift-JIS form; entry skipped\n", file.c_str(), attrs.line,
+                     surface.c_str());
+        ++skipped;
+    });
+}
+
+void Expander::compound(const bf::SExpr &item, const std::string &file)
+{
+    if (item.items.size() < 2 || item.items.size() > 3 || !item.items[1].isList || item.items[1].items.empty())
+        throw bf::errorAt(file, item.line, "a compound needs its list of components");
+    // A weight after the components scales the compound's cost (tenfold, as JUMAN's weights).
+    int weight = 10;
+    if (item.items.size() == 3 && (!item.items[2].isAtom() || !parseCost(item.items[2].atom, true, weight)))
+        throw bf::errorAt(file, item.line, "the compound's weight must be a number");
+    // Every morpheme each component can be; the compound is every combination of them.
+    std::vector<std::vector<OwnedMorpheme>> components;
+    for (const bf::SExpr &component : item.items[1].items) {
+        if (!component.isList || component.items.empty() || !component.items[0].isAtom())
+            throw bf::errorAt(file, component.line, "a compound's component must be an entry");
+        std::vector<OwnedMorpheme> alternatives;
+        forEachJumanEntry(component, file, [&](const std::vector<std::string> &path, const bf::SExpr &attrs) {
+            forEachMorpheme(posOf(path, attrs.line, file), attrs, true, file,
+                            [&](const Morpheme &m) { alternatives.emplace_back(m); });
+        });
+        if (alternatives.empty())
+            return; // a component with no morpheme has been reported
+        components.push_back(std::move(alternatives));
+    }
+    std::vector<std::size_t> choice(components.size(), 0);
+    for (;;) {
+        const std::size_t at = m_sjis.size();
+        m_sjis += "compound\t" + std::to_string(components.size()) + '\t' + std::to_string(weight) + "\r\n";
+        bool whole = true;
+        for (std::size_t c = 0; c < components.size() && whole; ++c)
+            whole = write(components[c][choice[c]].view());
+        if (!whole) {
+            m_sjis.resize(at);
+            std::fprintf(stderr, "nkj2tsv: %s:%d: a compound has no Shift-JIS form; entry skipped\n", file.c_str(),
+                         item.line);
+            ++skipped;
+        }
+        std::size_t c = components.size();
+        while (c > 0 && ++choice[c - 1] == components[c - 1].size())
+            choice[--c] = 0;
+        if (c == 0)
+            return;
+    }
+}
+
+bool Expander::write(const Morpheme &m)
 {
     const bf::Grammar &g = m_table.grammar;
     m_line.clear();
@@ -251,16 +370,18 @@ void Expander::emit(Joined surface, int pos, int ctype, int cform, int cls, int 
         m_line.append(digits, end);
         m_line += '\t';
     };
-    add(surface);
-    add({m_posNames[std::size_t(pos)], {}});
-    add({ctype < 0 ? std::string_view("*") : std::string_view(g.ctypes[std::size_t(ctype)].name), {}});
-    add({cform < 0 ? std::string_view("*") : std::string_view(g.ctypes[std::size_t(ctype)].forms[std::size_t(cform)].name), {}});
-    number(cls);
-    number(cost);
-    add(reading);
-    add({base, {}});
-    m_line += pron.stem;
-    m_line += pron.ending;
+    add(m.surface);
+    add({m_posNames[std::size_t(m.pos)], {}});
+    add({m.ctype < 0 ? std::string_view("*") : std::string_view(g.ctypes[std::size_t(m.ctype)].name), {}});
+    add({m.cform < 0 ? std::string_view("*")
+                     : std::string_view(g.ctypes[std::size_t(m.ctype)].forms[std::size_t(m.cform)].name),
+         {}});
+    number(m.cls);
+    number(m.cost);
+    add(m.reading);
+    add({m.base, {}});
+    m_line += m.pron.stem;
+    m_line += m.pron.ending;
     m_line += "\r\n";
     // Encoded at once, so that an entry Shift-JIS cannot hold is left out whole.
     const std::size_t at = m_sjis.size();
@@ -268,11 +389,9 @@ void Expander::emit(Joined surface, int pos, int ctype, int cform, int cls, int 
     cp932::EncodeStats stats;
     m_sjis.resize(at + cp932::encodeUtf8Into(m_line.data(), m_line.size(), m_sjis.data() + at, stats));
     if (stats.ok())
-        return;
+        return true;
     m_sjis.resize(at);
-    std::fprintf(stderr, "nkj2tsv: %s:%d: %.*s has no Shift-JIS form; entry skipped\n", m_file.c_str(), line,
-                 static_cast<int>(surface.stem.size() + surface.ending.size()), m_line.c_str());
-    ++skipped;
+    return false;
 }
 
 } // namespace
@@ -311,34 +430,16 @@ int main(int argc, char **argv)
                 }
                 // JUMAN: (part (subpart (attributes...))) or (part (attributes...)).
                 if (item.head() == "連語") {
-                    ++expander.compounds;
+                    expander.compound(item, file);
                     continue;
                 }
-                if (item.items.size() < 2 || !item.items[1].isList || item.items[1].items.empty())
-                    throw bf::errorAt(file, item.line, "the entry's attributes are missing");
-                // A subcategory may hold several entries: (特殊 (句点 (attributes) (attributes))).
-                std::vector<std::string> path{bf::canonicalName(item.items[0].atom)};
-                for (std::size_t k = 1; k < item.items.size(); ++k) {
-                    const bf::SExpr &part = item.items[k];
-                    if (!part.isList || part.items.empty())
-                        throw bf::errorAt(file, part.line, "the entry's attributes are missing");
-                    if (!part.items[0].isAtom()) {
-                        expander.entry(path, part.line, part, true, file);
-                        continue;
-                    }
-                    std::vector<std::string> sub = path;
-                    sub.push_back(bf::canonicalName(part.items[0].atom));
-                    if (part.items.size() < 2)
-                        throw bf::errorAt(file, part.line, "the entry's attributes are missing");
-                    for (std::size_t e = 1; e < part.items.size(); ++e)
-                        expander.entry(sub, part.items[e].line, part.items[e], true, file);
-                }
+                forEachJumanEntry(item, file, [&](const std::vector<std::string> &path, const bf::SExpr &attrs) {
+                    expander.entry(path, attrs.line, attrs, true, file);
+                });
             }
         } catch (const bf::ParseError &e) {
             throw bf::errorAt(file, e.line(), e.what());
         }
-        if (expander.compounds > 0)
-            std::fprintf(stderr, "nkj2tsv: %d compound entries (連語) are not read\n", expander.compounds);
         bf::writeStdout(expander.output());
     });
 }

@@ -114,6 +114,11 @@ int main(int argc, char **argv)
         std::string key;
         std::size_t start = 0;
         int line = 0;
+        // A compound being gathered: how many components are still to come, and what it has.
+        std::size_t componentsLeft = 0;
+        int compoundLine = 0, compoundWeight = 10;
+        bf::Record compound;
+        std::string components, surface;
         while (start < input.size()) {
             std::size_t end = input.find('\n', start);
             if (end == std::string::npos)
@@ -125,6 +130,21 @@ int main(int argc, char **argv)
                 entry.remove_suffix(1);
             if (entry.empty())
                 continue;
+            if (entry.substr(0, 9) == "compound\t") {
+                std::string_view head[3];
+                if (componentsLeft > 0)
+                    throw bf::errorAt("standard input", compoundLine, "a compound lacks components");
+                if (!splitEntry(entry, head) || number(head[1], line) < 1 || number(head[1], line) > 64)
+                    throw bf::errorAt("standard input", line, "a compound line needs its component count and weight");
+                componentsLeft = static_cast<std::size_t>(number(head[1], line));
+                compoundWeight = number(head[2], line);
+                compoundLine = line;
+                compound = bf::Record{};
+                compound.cform = static_cast<std::int16_t>(componentsLeft);
+                components.clear();
+                surface.clear();
+                continue;
+            }
             std::string_view raw[9];
             if (!splitEntry(entry, raw))
                 throw bf::errorAt("standard input", line,
@@ -156,8 +176,25 @@ int main(int argc, char **argv)
             r.pron = raw[8];
             if (r.surface.empty())
                 throw bf::errorAt("standard input", line, "an entry without a surface");
-            bf::appendRecord(out, r);
+            if (componentsLeft == 0) {
+                bf::appendRecord(out, r);
+                continue;
+            }
+            if (components.empty())
+                compound.cls = r.cls;
+            bf::appendRecord(components, r);
+            surface += r.surface;
+            if (--componentsLeft > 0)
+                continue;
+            compound.surface = surface;
+            compound.pos = bf::kCompoundPos;
+            compound.ctype = static_cast<std::int16_t>(r.cls);
+            compound.cost = compoundWeight;
+            compound.reading = components;
+            bf::appendRecord(out, compound);
         }
+        if (componentsLeft > 0)
+            throw bf::errorAt("standard input", compoundLine, "a compound lacks components");
         bf::writeStdout(out);
     });
 }

@@ -223,7 +223,12 @@ void tst_Breakfast::toolFailures_data()
         << "standard input:2: 書け does not end in the basic form ending く";
     QTest::newRow("entry without attributes") << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 一般))" << 1
                                               << "the entry's attributes are missing";
+    QTest::newRow("compound without components") << "nkj2tsv" << QStringList{cf, "pct"} << "(連語 手紙)" << 1
+                                                 << "standard input:1: a compound needs its list of components";
     QTest::newRow("no symbol table") << "nktxt2bn" << QStringList{"-k"} << "" << 2 << "-S SYM is needed";
+    QTest::newRow("compound cut short")
+        << "nktxt2bn" << QStringList{"-S", "sym"} << "compound\t2\t10\r\ncompound\t1\t10\r\n" << 1
+        << "standard input:1: a compound lacks components";
     QTest::newRow("damaged records") << "srtbnr" << QStringList{"-u", "damaged.bin"} << "" << 1
                                      << "damaged.bin: damaged record at byte 0";
     QTest::newRow("analyzer without a profile") << "cbf" << QStringList{"-y"} << "" << 1 << "profile: No such file";
@@ -246,6 +251,7 @@ void tst_Breakfast::toolFailures()
     put("unknown.connect", QStringLiteral("((((形容詞)) ((助詞))) 10)\n").toUtf8());
     put("damaged.bin", "\x05\x00garbage");
     put("pct", readAll(QDir(lib()).filePath(QStringLiteral("pct"))));
+    put("sym", readAll(QDir(lib()).filePath(QStringLiteral("sym"))));
     const Run r = run(work.path(), tool, args, input.toUtf8());
     QCOMPARE(r.exitCode, exitCode);
     QVERIFY2(r.err.contains(error), qPrintable(r.err));
@@ -297,16 +303,27 @@ void tst_Breakfast::jumanDialect()
     QString said;
     QVERIFY(buildParser(root.path(), kJuman, &said));
     QVERIFY2(said.contains(QStringLiteral("holds no connection rules: every pair connects at cost 10")), qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("1 compound entries (連語) are not read")), qPrintable(said));
-    const Run r = run(root.filePath(QStringLiteral("lib")), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
-                      toShiftJis(u"今日は手紙を書いた。かいた．\r\n"));
+    const QString lib = root.filePath(QStringLiteral("lib"));
+    const Run r = run(lib, QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
+                      toShiftJis(u"今日は手紙を書いた。かいた．\r\n来た。\r\n"));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     const QStringList lines = fromShiftJis(r.out).split(QStringLiteral("\r\n"));
-    // A headword weight of 1.6 (160 with the part of speech's 100) beats 今 and 日 apart.
+    // A headword weight of 1.6 (160 with the part of speech's 100) beats 今 and 日 apart; a
+    // type whose endings are written in kanji gives its forms their readings.
     for (const char *expected : {"今日 (名詞-時相名詞) きょう 今日 きょう", "書いた (動詞:子音動詞カ行:タ形) かいた 書く かいた",
                                  "かいた (動詞:子音動詞カ行:タ形) かいた かく かいた", "。 (特殊-句点) 。 。 。",
-                                 "． (特殊-句点) ． ． ．"})
+                                 "． (特殊-句点) ． ． ．", "来た (動詞:カ変動詞来:タ形) きた 来る きた"})
         QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(lines.join(u'\n')));
+
+    // Costs count tenfold: a part-of-speech cost of 100 and a weight of 1 make 1000, a
+    // connection 100 times the weight 4. The compound 手紙 + 書いた weighs 0.5 of its parts
+    // and needs no connection inside: 1000 + 800 against 2000 + 1200 for the words apart.
+    // Unknown katakana take (未定義語 カタカナ), 2000, not (未定義語 その他), 10000.
+    const Run c = run(lib, QStringLiteral("../bin/cbf"), {QStringLiteral("-y")}, toShiftJis(u"手紙書いた\r\nテスト\r\n"));
+    QCOMPARE(fromShiftJis(c.out).split(QStringLiteral("\r\n")),
+             (QStringList{"accumulated cost = 1800", "手紙 (名詞-普通名詞) てがみ 手紙 てがみ",
+                          "書いた (動詞:子音動詞カ行:タ形) かいた 書く かいた", "accumulated cost = 2800",
+                          "テスト 未定義語 (カタカナ)", ""}));
 }
 
 void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
