@@ -4,9 +4,36 @@
 #include "Errors.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bf {
+
+// A text's lines one at a time, each without its LF or CR LF.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : m_text(text) {}
+    bool next(std::string_view &line)
+    {
+        if (m_at >= m_text.size())
+            return false;
+        std::size_t eol = m_text.find('\n', m_at);
+        if (eol == std::string_view::npos)
+            eol = m_text.size();
+        line = m_text.substr(m_at, eol - m_at);
+        m_at = eol + 1;
+        ++m_number;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return true;
+    }
+    int number() const { return m_number; } // of the line last read, from 1
+
+private:
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    int m_number = 0;
+};
 
 inline std::vector<std::string> splitFields(const std::string &line, char sep = '\t')
 {

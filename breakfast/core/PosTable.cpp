@@ -106,7 +106,6 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
     PosTable t;
     int lineNo = 0;
     bool header = false;
-    std::size_t at = 0;
     // Key lines repeat the few words that rules name: each is decoded once.
     std::unordered_map<std::string_view, std::string> words;
     auto word = [&](std::string_view sjis) -> const std::string & {
@@ -115,20 +114,15 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
             it = words.emplace(sjis, isAscii(sjis) ? std::string(sjis) : fromSjis(std::string(sjis))).first;
         return it->second;
     };
-    const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     if (withKeys) { // nearly every line is a key
-        t.keys.reserve(lines);
-        t.keyClass.reserve(lines);
+        t.keys.reserve(lineCount);
+        t.keyClass.reserve(lineCount);
     }
-    while (at < bytes.size()) {
-        std::size_t eol = bytes.find('\n', at);
-        if (eol == std::string_view::npos)
-            eol = bytes.size();
-        std::string_view raw = bytes.substr(at, eol - at);
-        at = eol + 1;
-        ++lineNo;
-        if (!raw.empty() && raw.back() == '\r')
-            raw.remove_suffix(1);
+    LineReader lines(bytes);
+    std::string_view raw;
+    while (lines.next(raw)) {
+        lineNo = lines.number();
         if (raw.empty())
             continue;
         const bool keyLine = raw.compare(0, 4, "key\t") == 0;

@@ -35,18 +35,12 @@ Symbols readSymbols(const std::string &file)
 {
     Symbols s;
     const std::string bytes = bf::readBytes(file);
-    std::size_t at = 0;
+    bf::LineReader lines(bytes);
+    std::string_view text;
     int n = 0;
-    while (at < bytes.size()) {
-        std::size_t eol = bytes.find('\n', at);
-        if (eol == std::string::npos)
-            eol = bytes.size();
-        std::string line = bytes.substr(at, eol - at);
-        at = eol + 1;
-        ++n;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        const std::vector<std::string> f = bf::splitFields(line);
+    while (lines.next(text)) {
+        n = lines.number();
+        const std::vector<std::string> f = bf::splitFields(std::string(text));
         if (n == 1 && f[0] != "sym")
             throw bf::ToolError(file + ": not a symbol table");
         if (f[0] == "pos" && f.size() >= 3)
@@ -112,22 +106,16 @@ int main(int argc, char **argv)
         std::string out;
         out.reserve(input.size());
         std::string key;
-        std::size_t start = 0;
+        bf::LineReader lines(input);
         int line = 0;
         // A compound being gathered: how many components are still to come, and what it has.
         std::size_t componentsLeft = 0;
         int compoundLine = 0, compoundWeight = 10;
         bf::Record compound;
         std::string components, surface;
-        while (start < input.size()) {
-            std::size_t end = input.find('\n', start);
-            if (end == std::string::npos)
-                end = input.size();
-            std::string_view entry(input.data() + start, end - start);
-            start = end + 1;
-            ++line;
-            if (!entry.empty() && entry.back() == '\r')
-                entry.remove_suffix(1);
+        std::string_view entry;
+        while (lines.next(entry)) {
+            line = lines.number();
             if (entry.empty())
                 continue;
             if (entry.substr(0, 9) == "compound\t") {
