@@ -75,6 +75,18 @@ const char *charClassName(CharClass c)
     return "\x82\xbb\x82\xcc\x91\xbc"; // その他
 }
 
+Analyzer::Analyzer(const Parser &parser) : m_parser(parser), m_unknownFor(kCharClasses)
+{
+    const PosTable &t = parser.table();
+    for (std::size_t c = 0; c < kCharClasses; ++c) {
+        const std::string_view chars = charClassKey(static_cast<CharClass>(c));
+        const bool named = std::find(t.unknownChars.begin(), t.unknownChars.end(), chars) != t.unknownChars.end();
+        for (std::size_t u = 0; u < t.unknownPos.size(); ++u)
+            if (named ? t.unknownChars[u] == chars : t.unknownChars[u].empty())
+                m_unknownFor[c].push_back(u);
+    }
+}
+
 int Analyzer::addNode(Node n)
 {
     if (!n.compound)
@@ -253,12 +265,7 @@ void Analyzer::build(std::string_view s)
                 end += l;
             }
         }
-        // The parts of speech for these characters, if the table names some; else the others.
-        const std::string_view chars = charClassKey(cc);
-        const bool named = std::find(t.unknownChars.begin(), t.unknownChars.end(), chars) != t.unknownChars.end();
-        for (std::size_t u = 0; u < t.unknownPos.size(); ++u) {
-            if (named ? t.unknownChars[u] != chars : !t.unknownChars[u].empty())
-                continue;
+        for (const std::size_t u : m_unknownFor[std::size_t(cc)]) {
             Node n;
             n.start = static_cast<std::uint32_t>(i);
             n.end = static_cast<std::uint32_t>(end);

@@ -13,7 +13,8 @@
 namespace bf {
 
 // The character classes that group runs of unknown characters.
-enum class CharClass { Space, Hiragana, Katakana, HalfKatakana, Kanji, Alphabet, Digit, Symbol, Other };
+enum class CharClass : unsigned char { Space, Hiragana, Katakana, HalfKatakana, Kanji, Alphabet, Digit, Symbol, Other };
+constexpr std::size_t kCharClasses = 9;
 
 // The class of the Shift-JIS character at `p` and its length in bytes.
 CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length);
@@ -24,28 +25,29 @@ std::string_view charClassKey(CharClass c);
 
 class Analyzer {
 public:
-    explicit Analyzer(const Parser &parser) : m_parser(parser) {}
+    explicit Analyzer(const Parser &parser);
 
     // Appends the N best analyses of a sentence (Shift-JIS) to `out`: per solution a line
     // "accumulated cost = C", then a line per morpheme, each ending in CR LF.
     void analyze(std::string_view sentence, int solutions, std::string &out);
 
 private:
+    // Kept small: a long sentence has tens of thousands, and relax walks them.
     struct Node {
-        std::uint32_t start = 0, end = 0;
-        int cls = 0;         // the class it is reached with
-        int outCls = 0;      // the class it connects onward with (a compound's last component)
-        int pos = -1;
-        int ctype = -1, cform = -1;
         long long cost = 0;  // weighted morpheme cost
         long long best = -1; // cheapest path from the sentence start through this node; -1: none
+        std::uint32_t start = 0, end = 0;
+        std::uint32_t record = 0;  // offset of the dictionary record, for printing
         int prev = -1;       // the node before it on that path
         int prevState = -1;  // and that node's state, when it has states
         int firstState = -1; // a node whose class is the middle of a three-position rule has a
         int stateCount = 0;  // state per node before it, since what follows depends on both
         int bestState = -1;  // the state of the cheapest path through it
         int nextEnding = -1;       // the next node ending at the same position
-        std::uint32_t record = 0;  // offset of the dictionary record, for printing
+        std::uint16_t cls = 0;     // the class it is reached with
+        std::uint16_t outCls = 0;  // the class it connects onward with (a compound's last component)
+        std::int16_t pos = -1;
+        std::int16_t ctype = -1, cform = -1;
         bool known = false;        // false for an unknown word
         bool compound = false;     // a run of morphemes the dictionary lists as one
         CharClass unknown = CharClass::Other;
@@ -71,6 +73,9 @@ private:
     void nBest(int eos, int solutions, std::string_view s, std::string &out);
 
     const Parser &m_parser;
+    // For each character class, the unknown-word parts of speech (their indexes in the table)
+    // that its runs take: those named for it, else those named for no characters.
+    std::vector<std::vector<std::size_t>> m_unknownFor;
     std::vector<Node> m_nodes;
     std::vector<State> m_states;
     std::vector<int> m_endingAt;  // first node ending at each position
