@@ -1,6 +1,7 @@
 #include "Analyzer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <queue>
 
 namespace bf {
@@ -279,18 +280,20 @@ void Analyzer::build(std::string_view s)
     }
 }
 
-void Analyzer::print(const std::vector<int> &path, long long cost, std::string_view s, std::string &out) const
+void Analyzer::print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const
 {
-    out += "accumulated cost = ";
-    out += std::to_string(cost);
-    out += "\r\n";
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, cost);
+    out.append("accumulated cost = ");
+    out.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+    out.append("\r\n");
     for (int index : path) {
         const Node &n = m_nodes[std::size_t(index)];
         if (!n.known) {
             out.append(s.substr(n.start, n.end - n.start));
-            out += " \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("; // 未定義語
-            out += charClassName(n.unknown);
-            out += ")\r\n";
+            out.append(" \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("); // 未定義語
+            out.append(charClassName(n.unknown));
+            out.append(")\r\n");
             continue;
         }
         if (n.compound) {
@@ -306,28 +309,28 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
 
 // A morpheme's line.
 void Analyzer::printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r,
-                             std::string &out) const
+                             OutputText &out) const
 {
     out.append(surface);
-    out += " (";
-    out += m_parser.posName(pos);
+    out.append(" (");
+    out.append(m_parser.posName(pos));
     if (ctype >= 0) {
-        out += ':';
-        out += m_parser.ctypeName(ctype);
-        out += ':';
-        out += m_parser.formName(ctype, cform);
+        out.append(':');
+        out.append(m_parser.ctypeName(ctype));
+        out.append(':');
+        out.append(m_parser.formName(ctype, cform));
     }
-    out += ") ";
+    out.append(") ");
     auto field = [&](std::string_view f) { out.append(f.empty() ? std::string_view("*") : f); };
     field(r.reading);
-    out += ' ';
+    out.append(' ');
     field(r.base);
-    out += ' ';
+    out.append(' ');
     field(r.pron);
-    out += "\r\n";
+    out.append("\r\n");
 }
 
-void Analyzer::analyze(std::string_view sentence, int solutions, std::string &out)
+void Analyzer::analyze(std::string_view sentence, int solutions, OutputText &out)
 {
     if (sentence.empty())
         return;
@@ -367,7 +370,7 @@ void Analyzer::analyze(std::string_view sentence, int solutions, std::string &ou
 
 // The N best: a search backward from the end over nodes and their states, guided by the
 // exact cheapest cost of the path up to each.
-void Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, std::string &out)
+void Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, OutputText &out)
 {
     const long long weight = m_parser.table().connectionWeight;
     struct Partial {

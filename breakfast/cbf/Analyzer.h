@@ -4,6 +4,7 @@
 // weight, plus each connection's cost times the connection weight.
 #pragma once
 
+#include "OutputText.h"
 #include "Parser.h"
 
 #include <string>
@@ -29,7 +30,7 @@ public:
 
     // Appends the N best analyses of a sentence (Shift-JIS) to `out`: per solution a line
     // "accumulated cost = C", then a line per morpheme, each ending in CR LF.
-    void analyze(std::string_view sentence, int solutions, std::string &out);
+    void analyze(std::string_view sentence, int solutions, OutputText &out);
 
 private:
     // Kept small: a long sentence has tens of thousands, and relax walks them.
@@ -68,9 +69,9 @@ private:
     // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
     Way via(int p, int next) const;
     long long connection(int p, int state, int next) const;
-    void print(const std::vector<int> &path, long long cost, std::string_view s, std::string &out) const;
-    void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, std::string &out) const;
-    void nBest(int eos, int solutions, std::string_view s, std::string &out);
+    void print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const;
+    void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, OutputText &out) const;
+    void nBest(int eos, int solutions, std::string_view s, OutputText &out);
 
     const Parser &m_parser;
     // For each character class, the unknown-word parts of speech (their indexes in the table)

@@ -116,13 +116,13 @@ int main(int argc, char **argv)
         }
         // A large text is cut into runs of lines analysed side by side, joined in order.
         const std::size_t runs = text.size() < (1u << 18) ? 1 : std::size_t(threads) * 8;
-        std::vector<std::string> outputs(std::min(runs, std::max<std::size_t>(1, lines.size())));
+        std::vector<bf::OutputText> outputs(std::min(runs, std::max<std::size_t>(1, lines.size())));
         std::atomic<std::size_t> nextRun{0};
         auto work = [&] {
             bf::Analyzer analyzer(parser);
             for (std::size_t r; (r = nextRun++) < outputs.size();) {
                 const std::size_t from = lines.size() * r / outputs.size(), to = lines.size() * (r + 1) / outputs.size();
-                std::string &out = outputs[r];
+                bf::OutputText &out = outputs[r];
                 for (std::size_t l = from; l < to; ++l)
                     sentences(lines[l], split, parser.delimiters,
                               [&](std::string_view sentence) { analyzer.analyze(sentence, solutions, out); });
@@ -134,7 +134,9 @@ int main(int argc, char **argv)
         work();
         for (std::thread &t : pool)
             t.join();
-        const std::vector<std::string_view> pieces(outputs.begin(), outputs.end());
+        std::vector<std::string_view> pieces;
+        for (const bf::OutputText &o : outputs)
+            pieces.push_back(o.view());
         if (output.empty())
             bf::writeStdout(pieces);
         else
