@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace bf {
@@ -14,24 +14,33 @@ class OutputText {
 public:
     void append(std::string_view s)
     {
-        if (m_size + s.size() > m_buffer.size())
+        if (m_size + s.size() > m_capacity)
             grow(s.size());
         if (!s.empty())
-            std::memcpy(m_buffer.data() + m_size, s.data(), s.size());
+            std::memcpy(m_data.get() + m_size, s.data(), s.size());
         m_size += s.size();
     }
     void append(char c)
     {
-        if (m_size + 1 > m_buffer.size())
+        if (m_size + 1 > m_capacity)
             grow(1);
-        m_buffer[m_size++] = c;
+        m_data[m_size++] = c;
     }
-    std::string_view view() const { return std::string_view(m_buffer.data(), m_size); }
+    std::string_view view() const { return std::string_view(m_data.get(), m_size); }
 
 private:
-    void grow(std::size_t more) { m_buffer.resize(std::max(2 * m_buffer.size(), m_size + more + 4096)); }
-    std::string m_buffer;
-    std::size_t m_size = 0;
+    // The room beyond the text is left unwritten, so that it takes no memory until used.
+    void grow(std::size_t more)
+    {
+        const std::size_t capacity = std::max(2 * m_capacity, m_size + more + 4096);
+        std::unique_ptr<char[]> data(new char[capacity]);
+        if (m_size > 0)
+            std::memcpy(data.get(), m_data.get(), m_size);
+        m_data = std::move(data);
+        m_capacity = capacity;
+    }
+    std::unique_ptr<char[]> m_data;
+    std::size_t m_size = 0, m_capacity = 0;
 };
 
 } // namespace bf
