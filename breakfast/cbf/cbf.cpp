@@ -7,6 +7,7 @@
 // -abN prints the N best solutions, best first.
 #include "Analyzer.h"
 #include "Parser.h"
+#include "core/Fields.h"
 #include "core/Files.h"
 #include "core/MappedFile.h"
 #include "core/ToolMain.h"
@@ -103,17 +104,9 @@ int main(int argc, char **argv)
         const std::string_view text = file.bytes();
         // The lines, each analysed alone.
         std::vector<std::string_view> lines;
-        for (std::size_t start = 0; start < text.size();) {
-            std::size_t end = text.find('\n', start);
-            const std::size_t next = end == std::string::npos ? text.size() : end + 1;
-            if (end == std::string::npos)
-                end = text.size();
-            std::string_view line(text.data() + start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
+        bf::LineReader reader(text);
+        for (std::string_view line; reader.next(line);)
             lines.push_back(line);
-            start = next;
-        }
         // A large text is cut into runs of lines analysed side by side, joined in order.
         const std::size_t runs = text.size() < (1u << 18) ? 1 : std::size_t(threads) * 8;
         std::vector<bf::OutputText> outputs(std::min(runs, std::max<std::size_t>(1, lines.size())));

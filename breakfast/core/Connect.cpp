@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <map>
-#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <tuple>
@@ -76,14 +75,9 @@ bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::v
 
 std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
 {
-    std::unique_ptr<SExprDocument> top;
-    try {
-        top = std::make_unique<SExprDocument>(readText(file));
-    } catch (const ParseError &e) {
-        throw errorAt(file, e.line(), e.what());
-    }
+    const SExprDocument top = readListFile(file);
     std::vector<Rule> rules;
-    for (const SExpr &r : *top) {
+    for (const SExpr &r : top) {
         if (!r.isList || r.items.size() < 1 || !r.items[0].isList)
             throw errorAt(file, r.line, "expected ((positions...) cost)");
         Rule rule;

@@ -59,14 +59,6 @@ std::vector<std::string> atomsOf(const SExpr &list)
 }
 
 namespace {
-SExprDocument parseFile(const std::string &file)
-{
-    try {
-        return SExprDocument(readText(file));
-    } catch (const ParseError &e) {
-        throw errorAt(file, e.line(), e.what());
-    }
-}
 
 std::string ending(const std::string &atom)
 {
@@ -114,7 +106,7 @@ void Grammar::addPos(const SExpr &node, int parent, bool conjugates, std::vector
 
 void Grammar::readGrammar(const std::string &file)
 {
-    for (const SExpr &top : parseFile(file)) {
+    for (const SExpr &top : readListFile(file)) {
         if (top.isList && !top.items.empty() && top.items.front().isList)
             dialect = Dialect::Juman;
         addPos(top, -1, false, {}, file);
@@ -137,7 +129,7 @@ void Grammar::addSentenceMarkers()
 
 void Grammar::readCtypes(const std::string &file)
 {
-    for (const SExpr &top : parseFile(file)) {
+    for (const SExpr &top : readListFile(file)) {
         if (!top.isList || top.items.size() < 2 || !top.items[0].isList || !top.items[1].isList)
             throw errorAt(file, top.line, "expected ((part of speech) (conjugation types))");
         const int p = findPos(atomsOf(top.items[0]));
@@ -160,7 +152,7 @@ void Grammar::readCtypes(const std::string &file)
 
 void Grammar::readCforms(const std::string &file)
 {
-    for (const SExpr &top : parseFile(file)) {
+    for (const SExpr &top : readListFile(file)) {
         if (!top.isList || top.items.size() < 2 || !top.items[0].isAtom() || !top.items[1].isList)
             throw errorAt(file, top.line, "expected (conjugation type ((form ending reading) ...))");
         const std::string name = canonicalName(top.items[0].atom);

@@ -1,9 +1,9 @@
 #include "Profile.h"
 
 #include "Errors.h"
+#include "Fields.h"
 #include "Files.h"
 
-#include <sstream>
 #include <sys/stat.h>
 
 namespace bf {
@@ -11,11 +11,10 @@ namespace bf {
 Profile Profile::read(const std::string &file)
 {
     Profile p;
-    std::istringstream in(fromSjis(readBytes(file)));
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    const std::string text = fromSjis(readBytes(file));
+    LineReader lines(text);
+    for (std::string_view read; lines.next(read);) {
+        const std::string line(read);
         if (line.empty() || line[0] == '#')
             continue;
         const std::size_t colon = line.find(": ");

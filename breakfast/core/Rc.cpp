@@ -5,7 +5,6 @@
 #include "Grammar.h"
 #include "SExpr.h"
 
-#include <memory>
 
 namespace bf {
 namespace {
@@ -30,14 +29,9 @@ int number(const SExpr &item, const std::string &file)
 
 Rc Rc::read(const std::string &file)
 {
-    std::unique_ptr<SExprDocument> top;
-    try {
-        top = std::make_unique<SExprDocument>(readText(file));
-    } catch (const ParseError &e) {
-        throw errorAt(file, e.line(), e.what());
-    }
+    const SExprDocument top = readListFile(file);
     Rc rc;
-    for (const SExpr &entry : *top) {
+    for (const SExpr &entry : top) {
         if (!entry.isList || entry.items.empty() || !entry.items[0].isAtom())
             continue;
         const std::string_view label = entry.items[0].atom;

@@ -1,6 +1,7 @@
 #include "SExpr.h"
 
 #include "Errors.h"
+#include "Files.h"
 
 #include <algorithm>
 
@@ -208,6 +209,15 @@ SExprDocument::SExprDocument(std::string text) : m_text(std::move(text)), m_read
     SExpr item;
     while (m_reader.next(item))
         m_items.push_back(item);
+}
+
+SExprDocument readListFile(const std::string &file)
+{
+    try {
+        return SExprDocument(readText(file));
+    } catch (const ParseError &e) {
+        throw errorAt(file, e.line(), e.what());
+    }
 }
 
 } // namespace bf

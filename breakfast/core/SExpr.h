@@ -79,7 +79,8 @@ private:
     std::deque<std::string> m_kept;           // atoms that a backslash changed
 };
 
-// Every top-level item of a text, with the text and the storage they point into.
+// Every top-level item of a text, with the text and the storage they point into. Neither
+// copied nor moved: made in place, as readListFile returns it.
 class SExprDocument {
 public:
     explicit SExprDocument(std::string text);
@@ -96,5 +97,9 @@ private:
     SExprReader m_reader;
     std::vector<SExpr> m_items;
 };
+
+// A rule file read (UTF-8 or Shift-JIS) and parsed; a fault is a ToolError naming the file
+// and line.
+SExprDocument readListFile(const std::string &file);
 
 } // namespace bf

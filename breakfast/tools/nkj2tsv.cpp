@@ -2,7 +2,8 @@
 // Expands one dictionary into its entries, one line per surface form: surface, part of
 // speech, conjugation type and form ("*" for none), connection class, cost, reading, base
 // form, pronunciation; tab-separated, Shift-JIS. A conjugating word gives one entry per
-// form of its type. An entry whose text has no Shift-JIS form is reported and skipped.
+// form of its type; a JUMAN compound (連語) gives a line "compound N WEIGHT" followed by its N
+// components' lines. An entry whose text has no Shift-JIS form is reported and skipped.
 #include "core/Errors.h"
 #include "core/Files.h"
 #include "core/MappedFile.h"
@@ -141,11 +142,10 @@ public:
             m_posNames.push_back(p.name());
     }
 
-    // ChaSen: (品詞 (path...)) ((見出し語 (word cost)) ...); JUMAN: (path (sub ((読み ...) ...))).
-    void entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
-               const std::string &file);
-    // The same for a part of speech written as a list of names, as ChaSen's entries have it.
+    // ChaSen: (品詞 (path...)) ((見出し語 (word cost)) ...), the part of speech a list of names.
     void entry(const bf::SExpr &path, int line, const bf::SExpr &attrs, const std::string &file);
+    // JUMAN: one entry's attributes ((読み ...) (見出し語 ...) ...) under its part of speech.
+    void jumanEntry(const std::vector<std::string> &path, const bf::SExpr &attrs, const std::string &file);
     // JUMAN's compound: (連語 (component component ...) [weight]), each component an entry of
     // its own. Written as a line "compound N WEIGHT" followed by the lines of its N components,
     // once for every combination of what the components can be.
@@ -153,7 +153,6 @@ public:
     // The entries in Shift-JIS; an entry without a Shift-JIS form has been reported and left out.
     const std::string &output() const { return m_sjis; }
     void reserve(std::size_t dictionaryBytes) { m_sjis.reserve(dictionaryBytes); }
-    int skipped = 0;
 
 private:
     int posOf(const std::vector<std::string> &path, int line, const std::string &file) const;
@@ -182,10 +181,9 @@ int Expander::posOf(const std::vector<std::string> &path, int line, const std::s
     return pos;
 }
 
-void Expander::entry(const std::vector<std::string> &path, int line, const bf::SExpr &attrs, bool juman,
-                     const std::string &file)
+void Expander::jumanEntry(const std::vector<std::string> &path, const bf::SExpr &attrs, const std::string &file)
 {
-    expand(posOf(path, line, file), attrs, juman, file);
+    expand(posOf(path, attrs.line, file), attrs, true, file);
 }
 
 void Expander::entry(const bf::SExpr &path, int line, const bf::SExpr &attrs, const std::string &file)
@@ -278,7 +276,6 @@ void Expander::forEachMorpheme(int pos, const bf::SExpr &attrs, bool juman, cons
             if (!endsWith(reading, basic.ending)) {
                 std::fprintf(stderr, "nkj2tsv: %s:%d: the reading %s does not end in %s; entry skipped\n",
                              file.c_str(), attrs.line, std::string(reading).c_str(), basic.reading.c_str());
-                ++skipped;
                 continue;
             }
             readingTail = basic.ending.size();
@@ -308,7 +305,6 @@ void Expander::expand(int pos, const bf::SExpr &attrs, bool juman, const std::st
         const std::string surface = std::string(m.surface.stem) + std::string(m.surface.ending);
         std::fprintf(stderr, "nkj2tsv: %s:%d: %s has no Shift-JIS form; entry skipped\n", file.c_str(), attrs.line,
                      surface.c_str());
-        ++skipped;
     });
 }
 
@@ -345,7 +341,6 @@ void Expander::compound(const bf::SExpr &item, const std::string &file)
             m_sjis.resize(at);
             std::fprintf(stderr, "nkj2tsv: %s:%d: a compound has no Shift-JIS form; entry skipped\n", file.c_str(),
                          item.line);
-            ++skipped;
         }
         std::size_t c = components.size();
         while (c > 0 && ++choice[c - 1] == components[c - 1].size())
@@ -434,7 +429,7 @@ int main(int argc, char **argv)
                     continue;
                 }
                 forEachJumanEntry(item, file, [&](const std::vector<std::string> &path, const bf::SExpr &attrs) {
-                    expander.entry(path, attrs.line, attrs, true, file);
+                    expander.jumanEntry(path, attrs, file);
                 });
             }
         } catch (const bf::ParseError &e) {

@@ -87,7 +87,7 @@ public:
     }
 
     // The CP932 code of a BMP character that is no surrogate: a byte (< 0x100), a pair
-    // (lead in the high byte), or kUnmappable.
+    // (lead in the high byte), or kUnmappableCode.
     std::uint16_t code(char16_t u)
     {
         const std::uint16_t known = m_code[u];
@@ -226,7 +226,6 @@ std::size_t encodeInto(const char16_t *in, std::size_t n, char *out, EncodeStats
 {
     Tables &t = tables();
     char *dst = out;
-    auto unmappable = [&](std::size_t at, char32_t c) { cp932::unmappable(stats, at, c, dst); };
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t u = in[i];
         if (u < 0x80) {
@@ -240,10 +239,10 @@ std::size_t encodeInto(const char16_t *in, std::size_t n, char *out, EncodeStats
         if (isHigh(u) || isLow(u)) {
             // CP932 has nothing beyond the BMP; a pair counts as one character.
             if (isHigh(u) && i + 1 < n && isLow(in[i + 1])) {
-                unmappable(i, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (in[i + 1] - 0xDC00));
+                unmappable(stats, i, 0x10000 + ((char32_t(u) - 0xD800) << 10) + (in[i + 1] - 0xDC00), dst);
                 ++i;
             } else {
-                unmappable(i, u);
+                unmappable(stats, i, u, dst);
             }
             continue;
         }
