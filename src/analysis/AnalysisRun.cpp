@@ -7,6 +7,7 @@
 #include "common/TextFile.h"
 #include "documents/DocumentTable.h"
 #include "documents/EditorWindows.h"
+#include "documents/PaneText.h"
 #include "documents/SourceText.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
@@ -91,7 +92,9 @@ Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
     }
 
     QString error;
-    if (!writeTextFile(libFile(kAnalyzerInput), target->RichTextBox1->toPlainText(), &error)) {
+    QByteArray input;
+    if (!encodeText(documentFileText(*target->RichTextBox1->document()), input, &error) ||
+        !writeFileBytes(libFile(kAnalyzerInput), input, &error)) {
         tell(libFile(kAnalyzerInput) + QStringLiteral(" を書き込めません。\r\n") + error);
         return Prepared::Stopped;
     }

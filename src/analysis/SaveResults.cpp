@@ -5,6 +5,7 @@
 #include "app/frmMain.h"
 #include "common/TextFile.h"
 #include "documents/DocumentTable.h"
+#include "documents/PaneText.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
 #include "ui/Toolkit.h"
@@ -59,29 +60,46 @@ bool samePath(const QString &a, const QString &b)
 
 } // namespace
 
-void SaveTextAndResult(frmEditor1 *window, const QString &path)
+bool SaveTextAndResult(frmEditor1 *window, const QString &path)
 {
     if (!window)
-        return;
+        return false;
     const Settings &s = Globals::settings();
-    const QString text = toCrLf(window->RichTextBox1->toPlainText());
+    const qint16 slot = window->slot();
+    const bool inTable = slot > 0 && std::size_t(slot) < gDocs.size();
+    // Another window that shows this file would be saved over, and the two would then
+    // pass for one document.
+    const qint16 holder = FindDocument(path);
+    if (holder != 0 && holder != slot) {
+        ui::MsgBox(path + QStringLiteral("\r\nこのﾌｧｲﾙは別のｳｨﾝﾄﾞｳで開いているため、保存しませんでした。"), ui::Buttons::OK,
+                   ui::Icon::Exclamation);
+        return false;
+    }
+    const QString text = documentFileText(*window->RichTextBox1->document());
     const QString result = s.gAnlydSaveType ? resultRowsText(*window->ListItems, s.gCSVSet1)
-                                            : toCrLf(window->RichTextBox2->toPlainText());
-    QString lastFailure;
+                                            : documentFileText(*window->RichTextBox2->document());
+    QStringList failures; // every file that was not written, in the order they were tried
     bool complete = true;
     QString error;
+    // The window now stands for the file just written: its caption and the name under which
+    // the table finds it.
+    auto textWritten = [&] {
+        window->setWindowTitle(path);
+        if (inTable)
+            gDocs[std::size_t(slot)].FileName = path;
+    };
 
     ui::setBusy(true);
     if (!s.gSaveType) {
         if (writeWithFinalLineEnd(path, oneFileText(text, s.gSepareter, result), &error))
-            window->setWindowTitle(path);
+            textWritten();
         else
-            lastFailure = error;
+            failures << error;
     } else {
         if (writeWithFinalLineEnd(path, text, &error, FinalLineEnd::IfMissing))
-            window->setWindowTitle(path);
+            textWritten();
         else
-            lastFailure = error;
+            failures << error;
         QString resultPath = derivedResultPath(path, s.gCSVSet0);
         // A result path that is the text path itself would write the result over the text.
         if (resultPath.isEmpty() || samePath(resultPath, path)) {
@@ -92,20 +110,22 @@ void SaveTextAndResult(frmEditor1 *window, const QString &path)
         if (resultPath.isEmpty()) {
             complete = false; // no result file was written
         } else if (samePath(resultPath, path)) {
-            lastFailure = resultPath + QStringLiteral("\r\n結果を原文と同じﾌｧｲﾙには保存できません。");
+            failures << resultPath + QStringLiteral("\r\n結果を原文と同じﾌｧｲﾙには保存できません。");
         } else if (!writeWithFinalLineEnd(resultPath, result, &error)) {
-            lastFailure = error;
+            failures << error;
         }
     }
     ui::setBusy(false);
 
-    if (!lastFailure.isEmpty()) {
-        ui::MsgBox(lastFailure, ui::Buttons::OK, ui::Icon::Exclamation);
-        return;
+    if (!failures.isEmpty()) {
+        ui::MsgBox(failures.join(QStringLiteral("\r\n\r\n")), ui::Buttons::OK, ui::Icon::Exclamation);
+        return false;
     }
-    const qint16 slot = window->slot();
-    if (complete && slot > 0 && std::size_t(slot) < gDocs.size()) {
+    if (!complete)
+        return false;
+    if (inTable) {
         gDocs[std::size_t(slot)].TextChanged = false;
         gDocs[std::size_t(slot)].ResultChanged = false;
     }
+    return true;
 }

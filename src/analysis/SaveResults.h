@@ -6,7 +6,8 @@
 
 class frmEditor1;
 
-// Writes the text file first and sets the window's caption to its path as soon as it is
-// written; a failing step is passed over and the last failure reported at the end. The
-// change flags are cleared only when everything was written.
-void SaveTextAndResult(frmEditor1 *window, const QString &path);
+// Writes the text file first; as soon as it is written the window's caption and its name in
+// the document table become the path. A failing step is passed over and every file that was
+// not written is reported at the end. True, with the change flags cleared, only when
+// everything was written; a path that another window shows is refused.
+bool SaveTextAndResult(frmEditor1 *window, const QString &path);

@@ -76,8 +76,9 @@ bool AskToSaveBeforeClosing(frmEditor1 *window)
         const QString target = AnsiLeftB(caption, 4) == QStringLiteral("無題")
                                    ? AskSaveFileName(QStringLiteral("untitled.txt"))
                                    : caption;
-        if (!target.isEmpty())
-            SaveTextAndResult(window, target);
+        // Closing after a save that failed, or that was never made because the name
+        // dialog was cancelled, would drop the edits: the window stays open with them.
+        return !target.isEmpty() && SaveTextAndResult(window, target);
     }
-    return true; // closes whether the save succeeded or not
+    return true;
 }

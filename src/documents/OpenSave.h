@@ -18,5 +18,5 @@ void OpenDocument(const QString &path);
 QString AskSaveFileName(const QString &proposal);
 
 // Before a changed window closes: save it (Yes), drop the changes (No) or keep it open
-// (Cancel). True when the window may close.
+// (Cancel). True when the window may close; a Yes whose save did not complete keeps it open.
 bool AskToSaveBeforeClosing(frmEditor1 *window);

@@ -1,5 +1,7 @@
 #include "TextControl.h"
 
+#include "PaneText.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -47,9 +49,9 @@ QString text(QWidget *control)
     if (auto *l = qobject_cast<QLineEdit *>(control))
         return l->text();
     if (auto *p = qobject_cast<QPlainTextEdit *>(control))
-        return p->toPlainText();
+        return documentText(*p->document());
     if (auto *t = qobject_cast<QTextEdit *>(control))
-        return t->toPlainText();
+        return documentText(*t->document());
     return QString();
 }
 
@@ -71,6 +73,9 @@ int selectionLength(QWidget *control)
 
 QString selectedText(QWidget *control)
 {
+    QTextCursor c;
+    if (paneCursor(control, c))
+        return cursorText(c);
     return text(control).mid(selectionStart(control), selectionLength(control));
 }
 

@@ -4,11 +4,14 @@
 #include "analysis/AnalysisRun.h"
 #include "analysis/ResultModel.h"
 #include "common/ShiftJis.h"
+#include "common/TextFile.h"
 #include "documents/OpenSave.h"
 #include "documents/SourceText.h"
 #include "settings/Globals.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,6 +58,12 @@ private slots:
     void resultPathAsked_data();
     void resultPathAsked();
     void saveFailureIsReportedAtTheEnd();
+    void everyFailedFileIsReported();
+    void failedSaveKeepsTheWindowOpen_data();
+    void failedSaveKeepsTheWindowOpen();
+    void saveAsRenamesTheDocument();
+    void paneTextLeavesExactly_data();
+    void paneTextLeavesExactly();
 
 private:
     frmEditor1 *openSample();
@@ -155,7 +164,7 @@ void tst_AnalysisLoop::openRunAndSave()
     else
         QCOMPARE(m_wb->folder.read(QStringLiteral("out.csv")), golden(qPrintable(resultGolden)));
     QCOMPARE(w->windowTitle(), file(QStringLiteral("out.txt")));
-    QCOMPARE(gDocs[std::size_t(w->slot())].FileName, file(QStringLiteral("sample.txt")));
+    QCOMPARE(gDocs[std::size_t(w->slot())].FileName, file(QStringLiteral("out.txt")));
     QVERIFY(!gDocs[std::size_t(w->slot())].TextChanged && !gDocs[std::size_t(w->slot())].ResultChanged);
 
     // Save now writes under the caption without asking.
@@ -320,8 +329,8 @@ void tst_AnalysisLoop::closeQuestion_data()
         << "named" << "text" << int(ui::Answer::Yes) << "" << true << true << "sample.txt";
     QTest::newRow("Yes on an untitled document asks for a name")
         << "untitled" << "text" << int(ui::Answer::Yes) << "new.txt" << true << true << "new.txt";
-    QTest::newRow("a cancelled save dialog still closes") << "untitled" << "text" << int(ui::Answer::Yes) << ""
-                                                          << true << true << "";
+    QTest::newRow("a cancelled save dialog keeps the window") << "untitled" << "text" << int(ui::Answer::Yes) << ""
+                                                              << true << false << "";
     QTest::newRow("Cancel keeps the window") << "named" << "text" << int(ui::Answer::Cancel) << "" << true << false
                                              << "";
 }
@@ -489,6 +498,145 @@ void tst_AnalysisLoop::saveFailureIsReportedAtTheEnd()
     m_wb->main->mnuFileItem_Click(2);
     QCOMPARE(m_wb->ui.dialogs.last().fileName, QStringLiteral("Untitled.txt"));
     QCOMPARE(m_wb->ui.messages.size(), 1);
+}
+
+void tst_AnalysisLoop::everyFailedFileIsReported()
+{
+    frmEditor1 *w = openSample();
+    run();
+    QDir folder(m_wb->folder.path());
+    folder.mkdir(QStringLiteral("both.txt")); // neither file can be written
+    folder.mkdir(QStringLiteral("both.csv"));
+    m_wb->ui.files << file(QStringLiteral("both.txt"));
+    m_wb->main->mnuFileItem_Click(3);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    const QString text = m_wb->ui.messages[0].text;
+    QVERIFY2(text.contains(file(QStringLiteral("both.txt"))), qPrintable(text));
+    QVERIFY2(text.contains(file(QStringLiteral("both.csv"))), qPrintable(text));
+    QVERIFY(text.indexOf(file(QStringLiteral("both.txt"))) < text.indexOf(file(QStringLiteral("both.csv"))));
+    QVERIFY(gDocs[std::size_t(w->slot())].ResultChanged);
+}
+
+// Each row: what makes the save fail, and whether the window itself or the main window is
+// closed. Either way the window must stay with its text and change flags.
+void tst_AnalysisLoop::failedSaveKeepsTheWindowOpen_data()
+{
+    QTest::addColumn<QString>("failure"); // "character" or "unwritable"
+    QTest::addColumn<bool>("mainWindow");
+    QTest::newRow("a character Shift-JIS lacks, window closed") << "character" << false;
+    QTest::newRow("a character Shift-JIS lacks, main window closed") << "character" << true;
+    QTest::newRow("a file that cannot be written, window closed") << "unwritable" << false;
+    QTest::newRow("a file that cannot be written, main window closed") << "unwritable" << true;
+}
+
+void tst_AnalysisLoop::failedSaveKeepsTheWindowOpen()
+{
+    QFETCH(QString, failure);
+    QFETCH(bool, mainWindow);
+    frmEditor1 *w = m_wb->newDocument();
+    const QString edited = failure == QLatin1String("character") ? QStringLiteral("한국어の文") : QStringLiteral("書いた文");
+    w->RichTextBox1->setPlainText(edited);
+    QString target = file(QStringLiteral("saved.txt"));
+    if (failure == QLatin1String("unwritable")) {
+        QDir(m_wb->folder.path()).mkdir(QStringLiteral("saved.txt"));
+    }
+    m_wb->ui.answers << ui::Answer::Yes; // save before closing
+    m_wb->ui.files << target;
+    const qint16 slot = w->slot();
+    if (mainWindow)
+        QVERIFY(!m_wb->main->close());
+    else
+        m_wb->closeSlot(slot);
+
+    QVERIFY(!gDocs[std::size_t(slot)].Free);
+    QCOMPARE(editorOf(slot), w);
+    QCOMPARE(w->RichTextBox1->toPlainText(), edited);
+    QVERIFY(gDocs[std::size_t(slot)].TextChanged);
+    QVERIFY(m_wb->main->isVisible());
+    QCOMPARE(m_wb->ui.messages.size(), 2); // the question, then what went wrong
+    QVERIFY(m_wb->ui.messages[1].text.contains(target));
+    if (failure == QLatin1String("character"))
+        QVERIFY(m_wb->ui.messages[1].text.contains(QStringLiteral("한")));
+}
+
+void tst_AnalysisLoop::saveAsRenamesTheDocument()
+{
+    frmEditor1 *w = openSample();
+    w->RichTextBox1->setPlainText(QStringLiteral("新しい名前の文"));
+    m_wb->ui.files << file(QStringLiteral("b.txt"));
+    m_wb->main->mnuFileItem_Click(3);
+    QCOMPARE(gDocs[std::size_t(w->slot())].FileName, file(QStringLiteral("b.txt")));
+
+    OpenDocument(file(QStringLiteral("b.txt"))); // the window that now shows b.txt
+    QCOMPARE(m_wb->main->activeEditor(), w);
+    OpenDocument(file(QStringLiteral("sample.txt"))); // the old name opens again, as it is on disk
+    frmEditor1 *a = m_wb->main->activeEditor();
+    QVERIFY(a != w);
+    QCOMPARE(toShiftJis(a->RichTextBox1->toPlainText()), golden("sample.txt").replace("\r\n", "\n"));
+    QCOMPARE(m_wb->openCaptions().size(), 2);
+
+    // Saving a.txt's window under b.txt, which the other window shows, is refused.
+    m_wb->ui.messages.clear();
+    m_wb->ui.files << file(QStringLiteral("b.txt"));
+    m_wb->main->mnuFileItem_Click(3);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.contains(file(QStringLiteral("b.txt"))));
+    QCOMPARE(m_wb->folder.read(QStringLiteral("b.txt")), toShiftJis(u"新しい名前の文\r\n"));
+    QCOMPARE(gDocs[std::size_t(a->slot())].FileName, file(QStringLiteral("sample.txt")));
+}
+
+// Each row: the text of a file, and what the save, the analyzer's input and the clipboard
+// must then hold (an empty expectation: refused, naming the character).
+void tst_AnalysisLoop::paneTextLeavesExactly_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("a no-break space is refused, not made a blank")
+        << QByteArray("\xe3\x81\x82\xc2\xa0\xe3\x81\x82\n") << QByteArray() << "U+00A0";
+    QTest::newRow("lines and blanks stay as they are")
+        << QByteArray("\x8d\xa1 \x93\xfa\r\n\r\n\x81\x40end\r\n") << QByteArray("\x8d\xa1 \x93\xfa\r\n\r\n\x81\x40end\r\n") << "";
+}
+
+void tst_AnalysisLoop::paneTextLeavesExactly()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, refused);
+    m_wb->folder.write(QStringLiteral("in.txt"), file);
+    OpenDocument(this->file(QStringLiteral("in.txt")));
+    frmEditor1 *w = m_wb->main->activeEditor();
+    QVERIFY(w);
+    m_wb->ui.messages.clear();
+    m_wb->main->mnuFileItem_Click(2);
+    if (refused.isEmpty()) {
+        QVERIFY(m_wb->ui.messages.isEmpty());
+        QCOMPARE(m_wb->folder.read(QStringLiteral("in.txt")), saved);
+    } else {
+        QCOMPARE(m_wb->ui.messages.size(), 1);
+        QVERIFY2(m_wb->ui.messages[0].text.contains(refused), qPrintable(m_wb->ui.messages[0].text));
+        QCOMPARE(m_wb->folder.read(QStringLiteral("in.txt")), file);
+    }
+
+    // The analyzer gets the same characters, or none at all.
+    m_wb->ui.messages.clear();
+    run();
+    const QString input = this->file(QStringLiteral("bf/lib/temp.txt"));
+    if (refused.isEmpty()) {
+        QFile f(input);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), saved);
+    } else {
+        QVERIFY(!QFile::exists(input));
+        QVERIFY(m_wb->ui.messages.value(0).text.contains(refused));
+    }
+
+    // Copy puts the pane's own characters on the clipboard.
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->selectAll();
+    m_wb->main->mnuEditItem_Click(3);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QCOMPARE(copied, decodeFileText(file).text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QTEST_MAIN(tst_AnalysisLoop)
