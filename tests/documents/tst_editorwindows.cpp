@@ -126,6 +126,7 @@ void tst_EditorWindows::changeFlags()
 
     // A reused slot starts unchanged although its last document was closed with changes.
     const qint16 used = fresh->slot();
+    wb.ui.answers << ui::Answer::No; // close without saving
     wb.closeSlot(used);
     QVERIFY(!gDocs[std::size_t(used)].TextChanged && !gDocs[std::size_t(used)].ResultChanged);
     frmEditor1 *again = wb.newDocument();
@@ -158,6 +159,7 @@ void tst_EditorWindows::itemStatesFollowTheWindows()
     wb.closeSlot(2); // any close turns the toolbar's Find off
     QCOMPARE(states(), (QList<bool>{true, true, true, true, false}));
     QVERIFY(m.toolbarButton("Cut")->isEnabled());
+    wb.ui.answers << ui::Answer::No; // its text is dropped
     wb.closeSlot(1); // the last close turns off the rest
     QCOMPARE(states(), (QList<bool>{false, false, false, true, false}));
     QVERIFY(!m.toolbarButton("Cut")->isEnabled() && !m.toolbarButton("Copy")->isEnabled());
