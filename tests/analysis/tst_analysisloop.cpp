@@ -595,7 +595,7 @@ void tst_AnalysisLoop::paneTextLeavesExactly_data()
     QTest::newRow("a no-break space is refused, not made a blank")
         << QByteArray("\xe3\x81\x82\xc2\xa0\xe3\x81\x82\n") << QByteArray() << "U+00A0";
     QTest::newRow("lines and blanks stay as they are")
-        << QByteArray("\x8d\xa1 \x93\xfa\r\n\r\n\x81\x40end\r\n") << QByteArray("\x8d\xa1 \x93\xfa\r\n\r\n\x81\x40end\r\n") << "";
+        << QByteArray("\x8d\xa1 \x93\xfa\r\n\r\n\x81\x40" "end\r\n") << QByteArray("\x8d\xa1 \x93\xfa\r\n\r\n\x81\x40" "end\r\n") << "";
 }
 
 void tst_AnalysisLoop::paneTextLeavesExactly()
