@@ -74,27 +74,5 @@ bool AddResultLine(QStringView line, ResultModel::Row &row, bool &withIcon)
 
 void fillResults(ResultModel &model, const QString &output)
 {
-    model.beginFill();
-    model.clearRows();
-    model.reserveText(output.size());
-    const QStringView text(output);
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    ResultModel::Row row;
-    bool withIcon = false;
-    auto take = [&](qsizetype end) {
-        if (AddResultLine(text.mid(start, end - start), row, withIcon))
-            model.appendRow(row, withIcon);
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] != u'\r')
-            continue;
-        take(i);
-        if (i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        take(n);
-    model.endFill();
+    model.setOutput(indexOutput(output));
 }

@@ -1,60 +1,55 @@
 #include "ResultModel.h"
 
-ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent)
-{
-    m_offsets.push_back(0);
-}
+#include "OutputReader.h"
 
-void ResultModel::beginFill()
+ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ResultModel::setOutput(SharedOutput output)
 {
     beginResetModel();
-    m_filling = true;
-}
-
-void ResultModel::appendRow(const Row &cells, bool withIcon)
-{
-    const int row = int(m_icon.size());
-    if (!m_filling)
-        beginInsertRows(QModelIndex(), row, row);
-    for (const QStringView &c : cells) {
-        m_text.append(c);
-        m_offsets.push_back(quint32(m_text.size()));
-    }
-    m_icon.push_back(withIcon);
-    if (!m_filling)
-        endInsertRows();
-}
-
-void ResultModel::endFill()
-{
-    m_filling = false;
+    m_output = std::move(output);
+    m_cachedRow = -1;
     endResetModel();
 }
 
-void ResultModel::clearRows()
+ResultModel::Row ResultModel::row(int r, bool *withIcon) const
 {
-    m_text.clear();
-    m_text.squeeze();
-    m_offsets.assign(1, 0);
-    m_icon.clear();
+    Row cells{};
+    bool icon = false;
+    if (r >= 0 && r < rowCount())
+        AddResultLine(m_output->rowLine(r), cells, icon);
+    if (withIcon)
+        *withIcon = icon;
+    return cells;
 }
 
-void ResultModel::reserveText(qsizetype characters)
+const ResultModel::Row &ResultModel::cachedRow(int r) const
 {
-    m_text.reserve(characters);
+    if (r != m_cachedRow) {
+        m_cached = row(r, &m_cachedIcon);
+        m_cachedRow = r;
+    }
+    return m_cached;
 }
 
-QString ResultModel::cell(int row, int column) const
+QString ResultModel::cell(int r, int column) const
 {
-    return cellView(row, column).toString();
+    return cellView(r, column).toString();
 }
 
-QStringView ResultModel::cellView(int row, int column) const
+QStringView ResultModel::cellView(int r, int column) const
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= kColumns)
+    if (r < 0 || r >= rowCount() || column < 0 || column >= kColumns)
         return QStringView();
-    const std::size_t i = std::size_t(row) * kColumns + std::size_t(column);
-    return QStringView(m_text).mid(qsizetype(m_offsets[i]), qsizetype(m_offsets[i + 1] - m_offsets[i]));
+    return cachedRow(r)[std::size_t(column)];
+}
+
+bool ResultModel::hasIcon(int r) const
+{
+    if (r < 0 || r >= rowCount())
+        return false;
+    cachedRow(r);
+    return m_cachedIcon;
 }
 
 void ResultModel::setSmallIcon(const QIcon &icon)
@@ -66,7 +61,7 @@ void ResultModel::setSmallIcon(const QIcon &icon)
 
 int ResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_icon.size());
+    return parent.isValid() || !m_output ? 0 : int(m_output->rowLines.size());
 }
 
 int ResultModel::columnCount(const QModelIndex &parent) const
@@ -80,7 +75,7 @@ QVariant ResultModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role == Qt::DisplayRole)
         return cell(index.row(), index.column());
-    if (role == Qt::DecorationRole && index.column() == 0 && hasIcon(index.row()) && !m_smallIcon.isNull())
+    if (role == Qt::DecorationRole && index.column() == 0 && !m_smallIcon.isNull() && hasIcon(index.row()))
         return m_smallIcon;
     return QVariant();
 }

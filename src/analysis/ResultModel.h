@@ -1,13 +1,15 @@
-// The rows of an editor window's result list: five text columns "A" to "E" and a flag for
-// the cost-line icon. Cells live in one character buffer with offsets, so a million rows
-// fill in about a second and take little more memory than their text.
+// The rows of an editor window's result list: five text columns "A" to "E" and the cost-line
+// icon. The model keeps no text of its own: each row is a line of the analyzer's output,
+// which it shares with the raw view, and its cells are taken apart when they are asked for.
+// Millions of rows thus cost four bytes each.
 #pragma once
+
+#include "AnalysisOutput.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
 #include <QStringView>
 #include <array>
-#include <vector>
 
 class ResultModel : public QAbstractTableModel {
     Q_OBJECT
@@ -17,21 +19,17 @@ public:
 
     explicit ResultModel(QObject *parent = nullptr);
 
-    // Appending many rows: begin, append, end; views see one reset.
-    void beginFill();
-    void appendRow(const Row &cells, bool withIcon = false);
-    void endFill();
-    // Inside a fill: drops every row.
-    void clearRows();
-    // Rows are appended from views into text that may go away; a hint of the text to come
-    // saves reallocations.
-    void reserveText(qsizetype characters);
+    // Shows the rows of an output, replacing those before; null shows none.
+    void setOutput(SharedOutput output);
+    const SharedOutput &output() const { return m_output; }
 
+    // The cells of a row, as views into the output; `withIcon` tells a cost line.
+    Row row(int row, bool *withIcon = nullptr) const;
     QString cell(int row, int column) const;
     QStringView cellView(int row, int column) const;
-    bool hasIcon(int row) const { return m_icon[std::size_t(row)]; }
+    bool hasIcon(int row) const;
 
-    // The small icon shown before the first column of flagged rows.
+    // The small icon shown before the first column of cost lines.
     void setSmallIcon(const QIcon &icon);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -40,9 +38,12 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    QString m_text;                 // every cell, one after the other
-    std::vector<quint32> m_offsets; // where each cell ends in m_text, after a leading 0
-    std::vector<bool> m_icon;
+    const Row &cachedRow(int row) const;
+
+    SharedOutput m_output;
     QIcon m_smallIcon;
-    bool m_filling = false;
+    // The row last taken apart: a view asks for its five cells and their roles one by one.
+    mutable int m_cachedRow = -1;
+    mutable Row m_cached{};
+    mutable bool m_cachedIcon = false;
 };

@@ -26,10 +26,11 @@ QString resultRowsText(const ResultModel &rows, const QString &choice)
     const int n = rows.rowCount();
     for (int r = 0; r < n; ++r) {
         out += f.start;
+        const ResultModel::Row cells = rows.row(r);
         for (int c = 0; c < ResultModel::kColumns; ++c) {
             if (c > 0)
                 out += f.delimiter;
-            out += rows.cellView(r, c);
+            out += cells[std::size_t(c)];
         }
         out += f.end;
         out += kCrLf;

@@ -1,6 +1,9 @@
 // The analyzer's output lines and the five columns they give.
+#include "analysis/AnalysisOutput.h"
 #include "analysis/OutputReader.h"
+#include "common/ShiftJis.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_OutputReader : public QObject {
@@ -11,6 +14,10 @@ private slots:
     void nextFieldLeavesTheLastFieldInPlace();
     void fileLineEnds();
     void aSecondReadReplacesTheRows();
+    void outputLines_data();
+    void outputLines();
+    void readInPiecesIsReadWhole();
+    void cancelledReadKeepsNothing();
 };
 
 void tst_OutputReader::lines_data()
@@ -94,6 +101,91 @@ void tst_OutputReader::aSecondReadReplacesTheRows()
     QCOMPARE(model.cell(0, 0), QStringLiteral("accumulated cost = 2"));
     QVERIFY(model.hasIcon(0));
     QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("E"));
+}
+
+// Each row: an output text, the lines the raw view shows, and the lines that give rows.
+void tst_OutputReader::outputLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("view");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("empty") << "" << QStringList{""} << QStringList{};
+    QTest::newRow("CR LF lines end in an empty view line")
+        << "a b\r\nc d\r\n" << QStringList{"a b", "c d", ""} << QStringList{"a b", "c d"};
+    QTest::newRow("no final line end") << "a\r\nb" << QStringList{"a", "b"} << QStringList{"a", "b"};
+    QTest::newRow("a lone LF ends a view line but not a row")
+        << "x\ny\r\n" << QStringList{"x", "y", ""} << QStringList{"x\ny"};
+    QTest::newRow("a lone CR ends both") << "x\ry" << QStringList{"x", "y"} << QStringList{"x", "y"};
+    QTest::newRow("empty lines give no rows")
+        << "\r\n\r\nz\r\r\n" << QStringList{"", "", "z", "", ""} << QStringList{"z"};
+    QTest::newRow("LF right after a CR that followed text")
+        << "a\rb\nc" << QStringList{"a", "b", "c"} << QStringList{"a", "b\nc"};
+}
+
+void tst_OutputReader::outputLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, view);
+    QFETCH(QStringList, rows);
+    const SharedOutput out = indexOutput(text);
+    QStringList gotView, gotRows;
+    for (qsizetype i = 0; i < qsizetype(out->viewLines.size()); ++i)
+        gotView << out->viewLine(i).toString();
+    for (qsizetype i = 0; i < qsizetype(out->rowLines.size()); ++i)
+        gotRows << out->rowLine(i).toString();
+    QCOMPARE(gotView, view);
+    QCOMPARE(gotRows, rows);
+}
+
+// Pieces end where no double-byte character is cut, and a CR LF split between two pieces
+// is one line end; damaged bytes are counted where they stand in the file.
+void tst_OutputReader::readInPiecesIsReadWhole()
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("今日 (名詞-副詞可能) きょう 今日 キョウ\r\n") + (i % 7 ? QString() : QStringLiteral("漢字だけの長い行\n"));
+    QByteArray bytes = toShiftJis(text);
+    bytes.append("\x80 tail\r\n", 8); // a byte that is no character
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("outtemp.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+
+    const SharedOutput whole = indexOutput(fromShiftJis(bytes));
+    for (qsizetype piece : {1, 2, 3, 7, 64, 1 << 20}) {
+        AnalysisOutput out;
+        OutputReadControl control;
+        QString error;
+        QCOMPARE(readOutputFile(path, out, &control, &error, piece), OutputReadResult::Read);
+        QCOMPARE(out.text, whole->text);
+        QVERIFY(out.viewLines == whole->viewLines);
+        QVERIFY(out.rowLines == whole->rowLines);
+        QCOMPARE(out.invalid.invalidBytes, std::size_t(1));
+        QCOMPARE(out.invalid.firstInvalid, std::size_t(bytes.size() - 8));
+        QCOMPARE(control.bytesDone.load(), qint64(bytes.size()));
+    }
+    AnalysisOutput out;
+    QString error;
+    QCOMPARE(readOutputFile(dir.filePath(QStringLiteral("missing.txt")), out, nullptr, &error), OutputReadResult::Failed);
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_OutputReader::cancelledReadKeepsNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("outtemp.txt"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(1000, 'a') + "\r\n");
+    f.close();
+    AnalysisOutput out;
+    OutputReadControl control;
+    control.cancel = true;
+    QString error;
+    QCOMPARE(readOutputFile(path, out, &control, &error, 16), OutputReadResult::Cancelled);
+    QVERIFY(out.text.isEmpty() && out.rowLines.empty());
 }
 
 QTEST_GUILESS_MAIN(tst_OutputReader)
