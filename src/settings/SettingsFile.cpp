@@ -177,11 +177,17 @@ bool parseSettings(const QByteArray &bytes, Settings &s, QString *error)
 
 bool composeSettings(const Settings &s, QByteArray &bytes, QString *error)
 {
-    const QString fixed = QStringList{
+    QStringList fixed{
         QStringLiteral("[engine]"),
         s.gParser,
         QStringLiteral("[project]"),
         QStringLiteral("dicdir=") + s.gDicDir,
+    };
+    for (std::size_t i = 0; i < s.gChaDic.size(); ++i) {
+        if (!s.gChaDic[i].isEmpty())
+            fixed << QStringLiteral("chadic%1=").arg(i + 1) + s.gChaDic[i];
+    }
+    fixed << QStringList{
         QStringLiteral("[options]"),
         QStringLiteral("breakfast=") + s.gEnginePath[0],
         QStringLiteral("xxxxxxxxx=") + s.gEnginePath[1],
@@ -200,8 +206,8 @@ bool composeSettings(const Settings &s, QByteArray &bytes, QString *error)
         QStringLiteral("gAnsNum=") + s.gAnsNum,
         QStringLiteral("[chasenrc]"),
         QString(),
-    }.join(QLatin1Char('\n'));
-    if (!encodeForFile(fixed, bytes, error))
+    };
+    if (!encodeForFile(fixed.join(QLatin1Char('\n')), bytes, error))
         return false;
     // An entry of the carried-through section that cannot be written is passed over alone.
     for (const QString &entry : s.gChasenrc) {

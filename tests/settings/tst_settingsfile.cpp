@@ -43,11 +43,17 @@ QString fieldValue(const Settings &s, const QString &field)
 class tst_SettingsFile : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Globals::settings() = Settings::defaults(); }
+    void init()
+    {
+        Globals::settings() = Settings::defaults();
+        m_ui.messages.clear(); // a failed test leaves its messages behind
+    }
 
-    void writeThenReadRestoresEveryFieldButChaDic();
+    void writeThenReadRestoresEveryField();
     void writesTheDefaultsInFixedOrder();
     void writeKeepsThePreviousFileAsBackup();
+    void chaDicSurvivesStartsAndWrites_data();
+    void chaDicSurvivesStartsAndWrites();
     void writeRefusesWhatShiftJisCannotHold();
     void readingRules_data();
     void readingRules();
@@ -62,13 +68,13 @@ private:
     ScriptedToolkit m_ui;
 };
 
-void tst_SettingsFile::writeThenReadRestoresEveryFieldButChaDic()
+void tst_SettingsFile::writeThenReadRestoresEveryField()
 {
     TestFolder folder;
     Settings &s = Globals::settings();
     s.gParser = QStringLiteral("chasen");
     s.gDicDir = QStringLiteral("/home/言語/rules/");
-    s.gChaDic = {QStringLiteral("a.dic"), {}, {}, {}, {}};
+    s.gChaDic = {QStringLiteral("a.dic"), {}, {}, QStringLiteral("/辞書/d.dic"), {}};
     s.gEnginePath = {QStringLiteral("/opt/bf/bin/cbf"), QStringLiteral("/opt/other"), QStringLiteral("/opt/bf/")};
     s.gOptions = {QStringLiteral("-b"), QStringLiteral("-F"), QStringLiteral("-j"), QStringLiteral("-r")};
     s.gFormat = QStringLiteral("%m\\t%y=%P-\\n");
@@ -99,8 +105,9 @@ void tst_SettingsFile::writeThenReadRestoresEveryFieldButChaDic()
     QCOMPARE(s.gAnlydSaveType, written.gAnlydSaveType);
     QCOMPARE(s.gCSVSet0, written.gCSVSet0);
     QCOMPARE(s.gCSVSet1, written.gCSVSet1);
-    QCOMPARE(s.gChaDic[4], QStringLiteral("kept.dic")); // never written, so untouched
-    QCOMPARE(s.gChaDic[0], QString());
+    // An empty slot writes no line, so the reader leaves that slot as it was.
+    QCOMPARE(s.gChaDic, (std::array<QString, 5>{QStringLiteral("a.dic"), {}, {}, QStringLiteral("/辞書/d.dic"),
+                                                  QStringLiteral("kept.dic")}));
 }
 
 void tst_SettingsFile::writesTheDefaultsInFixedOrder()
@@ -138,6 +145,43 @@ void tst_SettingsFile::writeRefusesWhatShiftJisCannotHold()
     QCOMPARE(folder.read("Sorvanta.ini"), defaultsFile());
     QVERIFY(!folder.exists("Sorvanta.bak"));
     m_ui.messages.clear();
+}
+
+// The dictionary slots are written as chadic lines right after the dicdir line and read back
+// unchanged however often the workbench starts and writes.
+void tst_SettingsFile::chaDicSurvivesStartsAndWrites_data()
+{
+    QTest::addColumn<QStringList>("dictionaries");
+    QTest::addColumn<QByteArray>("projectLines");
+    QTest::newRow("all five") << QStringList{"/d/1.dic", "/d/2.dic", "/d/3.dic", "/d/4.dic", "/d/5.dic"}
+                              << QByteArray("chadic1=/d/1.dic\r\nchadic2=/d/2.dic\r\nchadic3=/d/3.dic\r\n"
+                                            "chadic4=/d/4.dic\r\nchadic5=/d/5.dic\r\n");
+    QTest::newRow("only the third") << QStringList{"", "", "/d/3.dic", "", ""}
+                                    << QByteArray("chadic3=/d/3.dic\r\n");
+    QTest::newRow("Shift-JIS paths, first and last")
+        << QStringList{"/辞書/一.dic", "", "", "", "/辞書/五 =.dic"}
+        << toShiftJis(u"chadic1=/辞書/一.dic\r\nchadic5=/辞書/五 =.dic\r\n");
+    QTest::newRow("none") << QStringList{"", "", "", "", ""} << QByteArray();
+}
+
+void tst_SettingsFile::chaDicSurvivesStartsAndWrites()
+{
+    QFETCH(QStringList, dictionaries);
+    QFETCH(QByteArray, projectLines);
+    TestFolder folder;
+    folder.write("Sorvanta.ini", defaultsFile());
+    Settings &s = Globals::settings();
+    for (std::size_t i = 0; i < s.gChaDic.size(); ++i)
+        s.gChaDic[i] = dictionaries[int(i)];
+    const std::array<QString, 5> written = s.gChaDic;
+    for (int round = 1; round <= 2; ++round) {
+        LoadSaveSettings(kSettingsWrite);
+        QVERIFY(folder.read("Sorvanta.ini").contains("[project]\r\ndicdir=\r\n" + projectLines + "[options]\r\n"));
+        s = Settings::defaults();
+        LoadSaveSettings(kSettingsRead);
+        QCOMPARE(s.gChaDic, written);
+    }
+    QVERIFY(m_ui.messages.isEmpty());
 }
 
 // Each row: a small file, the field it should set and to what, and whether reading fails.
