@@ -6,6 +6,7 @@
 #include "ui/Toolkit.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -218,22 +219,30 @@ bool composeSettings(const Settings &s, QByteArray &bytes, QString *error)
     return true;
 }
 
-void LoadResourceSection()
+namespace {
+
+// Replaces gChasenrc with the free block of the settings file on disk (none when there is no
+// file). False, with the reason, when the file is there but cannot be read; gChasenrc is
+// then left as it was.
+bool readResourceSection(QString *error)
 {
-    Settings &s = Globals::settings();
-    s.gChasenrc.clear();
+    const QString ini = settingsFilePath();
     QByteArray bytes;
-    if (!QFile::exists(settingsFilePath()) || !readFileBytes(settingsFilePath(), bytes, nullptr))
-        return;
+    if (QFileInfo::exists(ini) && !readFileBytes(ini, bytes, error)) {
+        if (error)
+            *error = ini + QStringLiteral(": ") + *error;
+        return false;
+    }
+    QStringList &block = Globals::settings().gChasenrc;
+    block.clear();
     const QList<QByteArray> lines = splitFileLines(bytes);
     const qsizetype at = lines.indexOf(kChasenrc);
     if (at < 0)
-        return;
+        return true;
     for (qsizetype i = at + 1; i < lines.size(); ++i)
-        s.gChasenrc.append(fromShiftJis(lines[i]));
+        block.append(fromShiftJis(lines[i]));
+    return true;
 }
-
-namespace {
 
 bool readSettingsFile(QString *error)
 {
@@ -247,7 +256,10 @@ bool readSettingsFile(QString *error)
 
 bool writeSettingsFile(QString *error)
 {
-    LoadResourceSection();
+    // Read first: a file that is there but cannot be read would otherwise be replaced
+    // without its free block.
+    if (!readResourceSection(error))
+        return false;
     QByteArray bytes;
     // Composed first: a value Shift-JIS cannot hold changes nothing on disk.
     if (!composeSettings(Globals::settings(), bytes, error)) {
@@ -276,6 +288,11 @@ bool writeSettingsFile(QString *error)
 }
 
 } // namespace
+
+bool LoadResourceSection(QString *error)
+{
+    return readResourceSection(error);
+}
 
 void LoadSaveSettings(qint16 SettingsMode)
 {

@@ -16,8 +16,10 @@ void LoadSaveSettings(qint16 SettingsMode);
 bool TextToBool(const QString &text);
 QString BoolToText(bool value);
 
-// Replaces gChasenrc with the lines after "[chasenrc]" in the file as stored on disk.
-void LoadResourceSection();
+// Replaces gChasenrc with the lines after "[chasenrc]" in the file as stored on disk (none
+// when there is no file). When the file is there but cannot be read, leaves gChasenrc as it
+// was and returns false with the reason.
+bool LoadResourceSection(QString *error = nullptr);
 
 QString settingsFilePath();
 QString settingsBackupPath();

@@ -5,9 +5,11 @@
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +56,8 @@ private slots:
     void writeKeepsThePreviousFileAsBackup();
     void chaDicSurvivesStartsAndWrites_data();
     void chaDicSurvivesStartsAndWrites();
+    void writeStopsWhenTheFileCannotBeRead_data();
+    void writeStopsWhenTheFileCannotBeRead();
     void writeRefusesWhatShiftJisCannotHold();
     void readingRules_data();
     void readingRules();
@@ -182,6 +186,52 @@ void tst_SettingsFile::chaDicSurvivesStartsAndWrites()
         QCOMPARE(s.gChaDic, written);
     }
     QVERIFY(m_ui.messages.isEmpty());
+}
+
+// A settings file that exists but cannot be read stops the write before anything on disk
+// changes: otherwise its [chasenrc] lines would be lost.
+void tst_SettingsFile::writeStopsWhenTheFileCannotBeRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("a folder") << QStringLiteral("folder") << false;
+    QTest::newRow("a folder, with a backup") << QStringLiteral("folder") << true;
+    QTest::newRow("no read permission, with a backup") << QStringLiteral("unreadable") << true;
+}
+
+void tst_SettingsFile::writeStopsWhenTheFileCannotBeRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, backup);
+    TestFolder folder;
+    const QByteArray content = defaultsFile() + "(kept line)\r\n";
+    if (kind == u"folder") {
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Sorvanta.ini/inside")));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("the superuser reads any file");
+        folder.write("Sorvanta.ini", content);
+        QVERIFY(QFile::setPermissions(folder.file("Sorvanta.ini"), QFileDevice::WriteOwner));
+    }
+    if (backup)
+        folder.write("Sorvanta.bak", "previous backup");
+    Globals::settings().gCSVSet0 = QStringLiteral("res");
+
+    LoadSaveSettings(kSettingsWrite);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(m_ui.messages[0].title, QStringLiteral("Sorvanta"));
+    QCOMPARE(m_ui.messages[0].buttons, ui::Buttons::OK);
+    QVERIFY(m_ui.messages[0].text.contains(folder.file("Sorvanta.ini")));
+    m_ui.messages.clear();
+    if (kind == u"folder") {
+        QVERIFY(QFileInfo(folder.file("Sorvanta.ini/inside")).isDir());
+    } else {
+        QFile::setPermissions(folder.file("Sorvanta.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(folder.read("Sorvanta.ini"), content);
+    }
+    QCOMPARE(folder.exists("Sorvanta.bak"), backup);
+    if (backup)
+        QCOMPARE(folder.read("Sorvanta.bak"), QByteArray("previous backup"));
 }
 
 // Each row: a small file, the field it should set and to what, and whether reading fails.
