@@ -15,6 +15,12 @@ const QByteArray kProject = "[project]";
 const QByteArray kOptions = "[options]";
 const QByteArray kChasenrc = "[chasenrc]";
 
+// The line that opens the free block: the first that is exactly "[chasenrc]"; -1 for none.
+qsizetype freeBlockHeader(const QList<QByteArray> &lines)
+{
+    return lines.indexOf(kChasenrc);
+}
+
 // The bytes from 1-based position `pos` on, as text.
 QString bytesFrom(const QByteArray &line, int pos)
 {
@@ -134,14 +140,19 @@ QList<QByteArray> splitFileLines(const QByteArray &bytes)
 bool parseSettings(const QByteArray &bytes, Settings &s, QString *error)
 {
     QString reason;
-    const QList<QByteArray> lines = splitFileLines(bytes);
-    const qsizetype n = lines.size();
-    if (n == 0) {
+    QList<QByteArray> lines = splitFileLines(bytes);
+    if (lines.isEmpty()) {
         reason = QStringLiteral("%1: ファイルが空です。").arg(settingsFilePath());
         if (error)
             *error = reason;
         return false;
     }
+    // The settings end at the free block: its lines are the user's, even where they look
+    // like sections or keys. The header line itself stays, to end the section before it.
+    const qsizetype header = freeBlockHeader(lines);
+    if (header >= 0)
+        lines.resize(header + 1);
+    const qsizetype n = lines.size();
     // The current line is examined only while lines follow it: the last line is never
     // examined here and is read only from inside a section.
     qsizetype i = 0;
@@ -149,6 +160,8 @@ bool parseSettings(const QByteArray &bytes, Settings &s, QString *error)
         const QByteArray &line = lines[i];
         if (line == kEngine) {
             ++i;
+            if (i == header)
+                break; // the free block's header is no analyzer name
             s.gParser = fromShiftJis(lines[i]); // stays current: the next pass skips it
         } else if (line == kProject || line == kOptions) {
             const bool project = line == kProject;
@@ -176,7 +189,7 @@ bool parseSettings(const QByteArray &bytes, Settings &s, QString *error)
     return true;
 }
 
-bool composeSettings(const Settings &s, QByteArray &bytes, QString *error)
+bool composeSettings(const Settings &s, const QList<QByteArray> &freeBlock, QByteArray &bytes, QString *error)
 {
     QStringList fixed{
         QStringLiteral("[engine]"),
@@ -210,22 +223,32 @@ bool composeSettings(const Settings &s, QByteArray &bytes, QString *error)
     };
     if (!encodeForFile(fixed.join(QLatin1Char('\n')), bytes, error))
         return false;
-    // An entry of the carried-through section that cannot be written is passed over alone.
-    for (const QString &entry : s.gChasenrc) {
-        QByteArray line;
-        if (encodeForFile(entry + QLatin1Char('\n'), line, nullptr))
-            bytes += line;
-    }
+    // The free block goes back as the bytes it had: decoding and encoding again would turn
+    // a character that CP932 codes twice into its other code.
+    for (const QByteArray &line : freeBlock)
+        bytes += line + "\r\n";
     return true;
 }
 
 namespace {
 
-// Replaces gChasenrc with the free block of the settings file on disk (none when there is no
-// file). False, with the reason, when the file is there but cannot be read; gChasenrc is
-// then left as it was.
-bool readResourceSection(QString *error)
+// The free block: the lines after its header, as bytes; none without a header.
+QList<QByteArray> resourceSectionLines(const QByteArray &bytes)
 {
+    QList<QByteArray> lines = splitFileLines(bytes);
+    const qsizetype header = freeBlockHeader(lines);
+    if (header < 0)
+        return {};
+    lines.remove(0, header + 1);
+    return lines;
+}
+
+// Replaces gChasenrc with the free block of the settings file on disk (none when there is no
+// file) and hands back the block's bytes. False, with the reason, when the file is there but
+// cannot be read; gChasenrc is then left as it was.
+bool readResourceSection(QList<QByteArray> &block, QString *error)
+{
+    block.clear();
     const QString ini = settingsFilePath();
     QByteArray bytes;
     if (QFileInfo::exists(ini) && !readFileBytes(ini, bytes, error)) {
@@ -233,14 +256,11 @@ bool readResourceSection(QString *error)
             *error = ini + QStringLiteral(": ") + *error;
         return false;
     }
-    QStringList &block = Globals::settings().gChasenrc;
-    block.clear();
-    const QList<QByteArray> lines = splitFileLines(bytes);
-    const qsizetype at = lines.indexOf(kChasenrc);
-    if (at < 0)
-        return true;
-    for (qsizetype i = at + 1; i < lines.size(); ++i)
-        block.append(fromShiftJis(lines[i]));
+    block = resourceSectionLines(bytes);
+    QStringList &lines = Globals::settings().gChasenrc;
+    lines.clear();
+    for (const QByteArray &line : block)
+        lines.append(fromShiftJis(line));
     return true;
 }
 
@@ -258,11 +278,12 @@ bool writeSettingsFile(QString *error)
 {
     // Read first: a file that is there but cannot be read would otherwise be replaced
     // without its free block.
-    if (!readResourceSection(error))
+    QList<QByteArray> block;
+    if (!readResourceSection(block, error))
         return false;
     QByteArray bytes;
     // Composed first: a value Shift-JIS cannot hold changes nothing on disk.
-    if (!composeSettings(Globals::settings(), bytes, error)) {
+    if (!composeSettings(Globals::settings(), block, bytes, error)) {
         *error = settingsFilePath() + QStringLiteral(": ") + *error;
         return false;
     }
@@ -291,7 +312,8 @@ bool writeSettingsFile(QString *error)
 
 bool LoadResourceSection(QString *error)
 {
-    return readResourceSection(error);
+    QList<QByteArray> block;
+    return readResourceSection(block, error);
 }
 
 void LoadSaveSettings(qint16 SettingsMode)

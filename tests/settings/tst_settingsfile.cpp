@@ -58,6 +58,8 @@ private slots:
     void chaDicSurvivesStartsAndWrites();
     void writeStopsWhenTheFileCannotBeRead_data();
     void writeStopsWhenTheFileCannotBeRead();
+    void freeLinesSurviveStartsAndWrites_data();
+    void freeLinesSurviveStartsAndWrites();
     void writeRefusesWhatShiftJisCannotHold();
     void readingRules_data();
     void readingRules();
@@ -234,6 +236,44 @@ void tst_SettingsFile::writeStopsWhenTheFileCannotBeRead()
         QCOMPARE(folder.read("Sorvanta.bak"), QByteArray("previous backup"));
 }
 
+// The lines after "[chasenrc]" are the user's free block, not settings, even where they look
+// like sections or keys; each start and write keeps them byte for byte.
+void tst_SettingsFile::freeLinesSurviveStartsAndWrites_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::newRow("options header and a key") << QByteArray("[options]\r\nbfpath=/elsewhere/\r\n(end)\r\n");
+    QTest::newRow("project header and keys") << QByteArray("[project]\r\ndicdir=/x/\r\nchadic1=/x.dic\r\n[y]\r\n");
+    QTest::newRow("engine header and a value") << QByteArray("[engine]\r\nchasen\r\n(end)\r\n");
+    QTest::newRow("a block ending inside an options header") << QByteArray("(a)\r\n[options]\r\nformat=%m\r\n");
+    QTest::newRow("a bad chadic number") << QByteArray("[project]\r\nchadic9=/x.dic\r\n[y]\r\n");
+    QTest::newRow("an empty line and a chasenrc header") << QByteArray("(a)\r\n\r\n[chasenrc]\r\n\r\n(b)\r\n");
+    // Bytes that CP932 decodes to a character with a second code (NEC-selected IBM
+    // extensions, NEC row 13), and a byte that starts no character.
+    QTest::newRow("duplicate codes and a stray byte") << QByteArray("(\xED\x40 \x87\x90 \xEE\xF9)\r\n(\x80)\r\n");
+}
+
+void tst_SettingsFile::freeLinesSurviveStartsAndWrites()
+{
+    QFETCH(QByteArray, block);
+    TestFolder folder;
+    folder.write("Sorvanta.ini", defaultsFile() + block);
+    Settings &s = Globals::settings();
+    for (int round = 1; round <= 2; ++round) {
+        s = Settings::defaults();
+        s.gParser = QStringLiteral("-");
+        LoadSaveSettings(kSettingsRead);
+        QVERIFY(m_ui.messages.isEmpty());
+        QCOMPARE(s.gParser, QStringLiteral("breakfast"));
+        QCOMPARE(s.gDicDir, QString());
+        QCOMPARE(s.gChaDic, (std::array<QString, 5>{}));
+        QCOMPARE(s.gEnginePath[2], QString());
+        QCOMPARE(s.gFormat, QString());
+        LoadSaveSettings(kSettingsWrite);
+        QVERIFY(m_ui.messages.isEmpty());
+        QCOMPARE(folder.read("Sorvanta.ini"), defaultsFile() + block);
+    }
+}
+
 // Each row: a small file, the field it should set and to what, and whether reading fails.
 void tst_SettingsFile::readingRules_data()
 {
@@ -272,6 +312,10 @@ void tst_SettingsFile::readingRules_data()
     row("empty file fails", "", "gParser", "breakfast", true);
     row("LF line ends", "[options]\nbfpath=/r/\n[x]\n", "bfpath", "/r/");
     row("an empty line inside a section is ignored", "[options]\r\n\r\nbfpath=/r/\r\n[x]", "bfpath", "/r/");
+    row("nothing after chasenrc is read", "[chasenrc]\r\n[options]\r\nbfpath=/r/\r\n[x]", "bfpath", "");
+    row("chasenrc ends a section", "[project]\r\ndicdir=/r/\r\n[chasenrc]", "gDicDir", "/r/");
+    row("chasenrc right after engine is no engine value", "[engine]\r\n[chasenrc]\r\nchasen", "gParser", "breakfast");
+    row("a chasenrc line with a blank is an ordinary line", " [chasenrc]\r\n[options]\r\nbfpath=/r/\r\n[x]", "bfpath", "/r/");
 }
 
 void tst_SettingsFile::readingRules()
