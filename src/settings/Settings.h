@@ -8,7 +8,7 @@
 struct Settings {
     QString gParser;                     // "chasen" or "breakfast"
     QString gDicDir;                     // rule folder (ending in a separator) or rule index file
-    std::array<QString, 5> gChaDic;      // read from the file, never written
+    std::array<QString, 5> gChaDic;      // dictionary paths; empty slots are not written
     std::array<QString, 3> gEnginePath;  // 0 analyzer program, 1 second program, 2 analyzer root folder
     std::array<QString, 4> gOptions;     // 0 ambiguity display, 1 output form, 2 "-j", 3 "-r"
     QString gFormat;                     // output format that goes with "-F"

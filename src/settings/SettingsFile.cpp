@@ -6,6 +6,7 @@
 #include "ui/Toolkit.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -13,6 +14,12 @@ const QByteArray kEngine = "[engine]";
 const QByteArray kProject = "[project]";
 const QByteArray kOptions = "[options]";
 const QByteArray kChasenrc = "[chasenrc]";
+
+// The line that opens the free block: the first that is exactly "[chasenrc]"; -1 for none.
+qsizetype freeBlockHeader(const QList<QByteArray> &lines)
+{
+    return lines.indexOf(kChasenrc);
+}
 
 // The bytes from 1-based position `pos` on, as text.
 QString bytesFrom(const QByteArray &line, int pos)
@@ -133,14 +140,19 @@ QList<QByteArray> splitFileLines(const QByteArray &bytes)
 bool parseSettings(const QByteArray &bytes, Settings &s, QString *error)
 {
     QString reason;
-    const QList<QByteArray> lines = splitFileLines(bytes);
-    const qsizetype n = lines.size();
-    if (n == 0) {
+    QList<QByteArray> lines = splitFileLines(bytes);
+    if (lines.isEmpty()) {
         reason = QStringLiteral("%1: ファイルが空です。").arg(settingsFilePath());
         if (error)
             *error = reason;
         return false;
     }
+    // The settings end at the free block: its lines are the user's, even where they look
+    // like sections or keys. The header line itself stays, to end the section before it.
+    const qsizetype header = freeBlockHeader(lines);
+    if (header >= 0)
+        lines.resize(header + 1);
+    const qsizetype n = lines.size();
     // The current line is examined only while lines follow it: the last line is never
     // examined here and is read only from inside a section.
     qsizetype i = 0;
@@ -148,6 +160,8 @@ bool parseSettings(const QByteArray &bytes, Settings &s, QString *error)
         const QByteArray &line = lines[i];
         if (line == kEngine) {
             ++i;
+            if (i == header)
+                break; // the free block's header is no analyzer name
             s.gParser = fromShiftJis(lines[i]); // stays current: the next pass skips it
         } else if (line == kProject || line == kOptions) {
             const bool project = line == kProject;
@@ -175,13 +189,19 @@ bool parseSettings(const QByteArray &bytes, Settings &s, QString *error)
     return true;
 }
 
-bool composeSettings(const Settings &s, QByteArray &bytes, QString *error)
+bool composeSettings(const Settings &s, const QList<QByteArray> &freeBlock, QByteArray &bytes, QString *error)
 {
-    const QString fixed = QStringList{
+    QStringList fixed{
         QStringLiteral("[engine]"),
         s.gParser,
         QStringLiteral("[project]"),
         QStringLiteral("dicdir=") + s.gDicDir,
+    };
+    for (std::size_t i = 0; i < s.gChaDic.size(); ++i) {
+        if (!s.gChaDic[i].isEmpty())
+            fixed << QStringLiteral("chadic%1=").arg(i + 1) + s.gChaDic[i];
+    }
+    fixed << QStringList{
         QStringLiteral("[options]"),
         QStringLiteral("breakfast=") + s.gEnginePath[0],
         QStringLiteral("xxxxxxxxx=") + s.gEnginePath[1],
@@ -200,34 +220,49 @@ bool composeSettings(const Settings &s, QByteArray &bytes, QString *error)
         QStringLiteral("gAnsNum=") + s.gAnsNum,
         QStringLiteral("[chasenrc]"),
         QString(),
-    }.join(QLatin1Char('\n'));
-    if (!encodeForFile(fixed, bytes, error))
+    };
+    if (!encodeForFile(fixed.join(QLatin1Char('\n')), bytes, error))
         return false;
-    // An entry of the carried-through section that cannot be written is passed over alone.
-    for (const QString &entry : s.gChasenrc) {
-        QByteArray line;
-        if (encodeForFile(entry + QLatin1Char('\n'), line, nullptr))
-            bytes += line;
-    }
+    // The free block goes back as the bytes it had: decoding and encoding again would turn
+    // a character that CP932 codes twice into its other code.
+    for (const QByteArray &line : freeBlock)
+        bytes += line + "\r\n";
     return true;
 }
 
-void LoadResourceSection()
+namespace {
+
+// The free block: the lines after its header, as bytes; none without a header.
+QList<QByteArray> resourceSectionLines(const QByteArray &bytes)
 {
-    Settings &s = Globals::settings();
-    s.gChasenrc.clear();
-    QByteArray bytes;
-    if (!QFile::exists(settingsFilePath()) || !readFileBytes(settingsFilePath(), bytes, nullptr))
-        return;
-    const QList<QByteArray> lines = splitFileLines(bytes);
-    const qsizetype at = lines.indexOf(kChasenrc);
-    if (at < 0)
-        return;
-    for (qsizetype i = at + 1; i < lines.size(); ++i)
-        s.gChasenrc.append(fromShiftJis(lines[i]));
+    QList<QByteArray> lines = splitFileLines(bytes);
+    const qsizetype header = freeBlockHeader(lines);
+    if (header < 0)
+        return {};
+    lines.remove(0, header + 1);
+    return lines;
 }
 
-namespace {
+// Replaces gChasenrc with the free block of the settings file on disk (none when there is no
+// file) and hands back the block's bytes. False, with the reason, when the file is there but
+// cannot be read; gChasenrc is then left as it was.
+bool readResourceSection(QList<QByteArray> &block, QString *error)
+{
+    block.clear();
+    const QString ini = settingsFilePath();
+    QByteArray bytes;
+    if (QFileInfo::exists(ini) && !readFileBytes(ini, bytes, error)) {
+        if (error)
+            *error = ini + QStringLiteral(": ") + *error;
+        return false;
+    }
+    block = resourceSectionLines(bytes);
+    QStringList &lines = Globals::settings().gChasenrc;
+    lines.clear();
+    for (const QByteArray &line : block)
+        lines.append(fromShiftJis(line));
+    return true;
+}
 
 bool readSettingsFile(QString *error)
 {
@@ -241,10 +276,14 @@ bool readSettingsFile(QString *error)
 
 bool writeSettingsFile(QString *error)
 {
-    LoadResourceSection();
+    // Read first: a file that is there but cannot be read would otherwise be replaced
+    // without its free block.
+    QList<QByteArray> block;
+    if (!readResourceSection(block, error))
+        return false;
     QByteArray bytes;
     // Composed first: a value Shift-JIS cannot hold changes nothing on disk.
-    if (!composeSettings(Globals::settings(), bytes, error)) {
+    if (!composeSettings(Globals::settings(), block, bytes, error)) {
         *error = settingsFilePath() + QStringLiteral(": ") + *error;
         return false;
     }
@@ -270,6 +309,12 @@ bool writeSettingsFile(QString *error)
 }
 
 } // namespace
+
+bool LoadResourceSection(QString *error)
+{
+    QList<QByteArray> block;
+    return readResourceSection(block, error);
+}
 
 void LoadSaveSettings(qint16 SettingsMode)
 {

@@ -16,8 +16,10 @@ void LoadSaveSettings(qint16 SettingsMode);
 bool TextToBool(const QString &text);
 QString BoolToText(bool value);
 
-// Replaces gChasenrc with the lines after "[chasenrc]" in the file as stored on disk.
-void LoadResourceSection();
+// Replaces gChasenrc with the lines after "[chasenrc]" in the file as stored on disk (none
+// when there is no file). When the file is there but cannot be read, leaves gChasenrc as it
+// was and returns false with the reason.
+bool LoadResourceSection(QString *error = nullptr);
 
 QString settingsFilePath();
 QString settingsBackupPath();
@@ -26,10 +28,10 @@ QString settingsBackupPath();
 // after a final line end.
 QList<QByteArray> splitFileLines(const QByteArray &bytes);
 
-// Reads settings from the file's bytes into `s`. Stops at the first failure, keeping what
-// was taken before it, and returns false with the reason.
+// Reads settings from the file's bytes into `s`, up to the free block's header. Stops at the
+// first failure, keeping what was taken before it, and returns false with the reason.
 bool parseSettings(const QByteArray &bytes, Settings &s, QString *error);
 
-// The whole file as mode 2 writes it; false, with the reason, when a value has a character
-// Shift-JIS cannot hold.
-bool composeSettings(const Settings &s, QByteArray &bytes, QString *error);
+// The whole file as mode 2 writes it, the free block copied as its bytes; false, with the
+// reason, when a value has a character Shift-JIS cannot hold.
+bool composeSettings(const Settings &s, const QList<QByteArray> &freeBlock, QByteArray &bytes, QString *error);

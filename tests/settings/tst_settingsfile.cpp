@@ -5,9 +5,11 @@
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 
+#include <QDir>
 #include <QTest>
 
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -43,11 +45,21 @@ QString fieldValue(const Settings &s, const QString &field)
 class tst_SettingsFile : public QObject {
     Q_OBJECT
 private slots:
-    void init() { Globals::settings() = Settings::defaults(); }
+    void init()
+    {
+        Globals::settings() = Settings::defaults();
+        m_ui.messages.clear(); // a failed test leaves its messages behind
+    }
 
-    void writeThenReadRestoresEveryFieldButChaDic();
+    void writeThenReadRestoresEveryField();
     void writesTheDefaultsInFixedOrder();
     void writeKeepsThePreviousFileAsBackup();
+    void chaDicSurvivesStartsAndWrites_data();
+    void chaDicSurvivesStartsAndWrites();
+    void writeStopsWhenTheFileCannotBeRead_data();
+    void writeStopsWhenTheFileCannotBeRead();
+    void freeLinesSurviveStartsAndWrites_data();
+    void freeLinesSurviveStartsAndWrites();
     void writeRefusesWhatShiftJisCannotHold();
     void readingRules_data();
     void readingRules();
@@ -62,13 +74,13 @@ private:
     ScriptedToolkit m_ui;
 };
 
-void tst_SettingsFile::writeThenReadRestoresEveryFieldButChaDic()
+void tst_SettingsFile::writeThenReadRestoresEveryField()
 {
     TestFolder folder;
     Settings &s = Globals::settings();
     s.gParser = QStringLiteral("chasen");
     s.gDicDir = QStringLiteral("/home/言語/rules/");
-    s.gChaDic = {QStringLiteral("a.dic"), {}, {}, {}, {}};
+    s.gChaDic = {QStringLiteral("a.dic"), {}, {}, QStringLiteral("/辞書/d.dic"), {}};
     s.gEnginePath = {QStringLiteral("/opt/bf/bin/cbf"), QStringLiteral("/opt/other"), QStringLiteral("/opt/bf/")};
     s.gOptions = {QStringLiteral("-b"), QStringLiteral("-F"), QStringLiteral("-j"), QStringLiteral("-r")};
     s.gFormat = QStringLiteral("%m\\t%y=%P-\\n");
@@ -99,8 +111,9 @@ void tst_SettingsFile::writeThenReadRestoresEveryFieldButChaDic()
     QCOMPARE(s.gAnlydSaveType, written.gAnlydSaveType);
     QCOMPARE(s.gCSVSet0, written.gCSVSet0);
     QCOMPARE(s.gCSVSet1, written.gCSVSet1);
-    QCOMPARE(s.gChaDic[4], QStringLiteral("kept.dic")); // never written, so untouched
-    QCOMPARE(s.gChaDic[0], QString());
+    // An empty slot writes no line, so the reader leaves that slot as it was.
+    QCOMPARE(s.gChaDic, (std::array<QString, 5>{QStringLiteral("a.dic"), {}, {}, QStringLiteral("/辞書/d.dic"),
+                                                  QStringLiteral("kept.dic")}));
 }
 
 void tst_SettingsFile::writesTheDefaultsInFixedOrder()
@@ -138,6 +151,127 @@ void tst_SettingsFile::writeRefusesWhatShiftJisCannotHold()
     QCOMPARE(folder.read("Sorvanta.ini"), defaultsFile());
     QVERIFY(!folder.exists("Sorvanta.bak"));
     m_ui.messages.clear();
+}
+
+// The dictionary slots are written as chadic lines right after the dicdir line and read back
+// unchanged however often the workbench starts and writes.
+void tst_SettingsFile::chaDicSurvivesStartsAndWrites_data()
+{
+    QTest::addColumn<QStringList>("dictionaries");
+    QTest::addColumn<QByteArray>("projectLines");
+    QTest::newRow("all five") << QStringList{"/d/1.dic", "/d/2.dic", "/d/3.dic", "/d/4.dic", "/d/5.dic"}
+                              << QByteArray("chadic1=/d/1.dic\r\nchadic2=/d/2.dic\r\nchadic3=/d/3.dic\r\n"
+                                            "chadic4=/d/4.dic\r\nchadic5=/d/5.dic\r\n");
+    QTest::newRow("only the third") << QStringList{"", "", "/d/3.dic", "", ""}
+                                    << QByteArray("chadic3=/d/3.dic\r\n");
+    QTest::newRow("Shift-JIS paths, first and last")
+        << QStringList{"/辞書/一.dic", "", "", "", "/辞書/五 =.dic"}
+        << toShiftJis(u"chadic1=/辞書/一.dic\r\nchadic5=/辞書/五 =.dic\r\n");
+    QTest::newRow("none") << QStringList{"", "", "", "", ""} << QByteArray();
+}
+
+void tst_SettingsFile::chaDicSurvivesStartsAndWrites()
+{
+    QFETCH(QStringList, dictionaries);
+    QFETCH(QByteArray, projectLines);
+    TestFolder folder;
+    folder.write("Sorvanta.ini", defaultsFile());
+    Settings &s = Globals::settings();
+    for (std::size_t i = 0; i < s.gChaDic.size(); ++i)
+        s.gChaDic[i] = dictionaries[int(i)];
+    const std::array<QString, 5> written = s.gChaDic;
+    for (int round = 1; round <= 2; ++round) {
+        LoadSaveSettings(kSettingsWrite);
+        QVERIFY(folder.read("Sorvanta.ini").contains("[project]\r\ndicdir=\r\n" + projectLines + "[options]\r\n"));
+        s = Settings::defaults();
+        LoadSaveSettings(kSettingsRead);
+        QCOMPARE(s.gChaDic, written);
+    }
+    QVERIFY(m_ui.messages.isEmpty());
+}
+
+// A settings file that exists but cannot be read stops the write before anything on disk
+// changes: otherwise its [chasenrc] lines would be lost.
+void tst_SettingsFile::writeStopsWhenTheFileCannotBeRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("backup");
+    QTest::newRow("a folder") << QStringLiteral("folder") << false;
+    QTest::newRow("a folder, with a backup") << QStringLiteral("folder") << true;
+    QTest::newRow("no read permission, with a backup") << QStringLiteral("unreadable") << true;
+}
+
+void tst_SettingsFile::writeStopsWhenTheFileCannotBeRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, backup);
+    TestFolder folder;
+    const QByteArray content = defaultsFile() + "(kept line)\r\n";
+    if (kind == u"folder") {
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("Sorvanta.ini/inside")));
+    } else {
+        if (geteuid() == 0)
+            QSKIP("the superuser reads any file");
+        folder.write("Sorvanta.ini", content);
+        QVERIFY(QFile::setPermissions(folder.file("Sorvanta.ini"), QFileDevice::WriteOwner));
+    }
+    if (backup)
+        folder.write("Sorvanta.bak", "previous backup");
+    Globals::settings().gCSVSet0 = QStringLiteral("res");
+
+    LoadSaveSettings(kSettingsWrite);
+    QCOMPARE(m_ui.messages.size(), 1);
+    QCOMPARE(m_ui.messages[0].title, QStringLiteral("Sorvanta"));
+    QCOMPARE(m_ui.messages[0].buttons, ui::Buttons::OK);
+    QVERIFY(m_ui.messages[0].text.contains(folder.file("Sorvanta.ini")));
+    m_ui.messages.clear();
+    if (kind == u"folder") {
+        QVERIFY(QFileInfo(folder.file("Sorvanta.ini/inside")).isDir());
+    } else {
+        QFile::setPermissions(folder.file("Sorvanta.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(folder.read("Sorvanta.ini"), content);
+    }
+    QCOMPARE(folder.exists("Sorvanta.bak"), backup);
+    if (backup)
+        QCOMPARE(folder.read("Sorvanta.bak"), QByteArray("previous backup"));
+}
+
+// The lines after "[chasenrc]" are the user's free block, not settings, even where they look
+// like sections or keys; each start and write keeps them byte for byte.
+void tst_SettingsFile::freeLinesSurviveStartsAndWrites_data()
+{
+    QTest::addColumn<QByteArray>("block");
+    QTest::newRow("options header and a key") << QByteArray("[options]\r\nbfpath=/elsewhere/\r\n(end)\r\n");
+    QTest::newRow("project header and keys") << QByteArray("[project]\r\ndicdir=/x/\r\nchadic1=/x.dic\r\n[y]\r\n");
+    QTest::newRow("engine header and a value") << QByteArray("[engine]\r\nchasen\r\n(end)\r\n");
+    QTest::newRow("a block ending inside an options header") << QByteArray("(a)\r\n[options]\r\nformat=%m\r\n");
+    QTest::newRow("a bad chadic number") << QByteArray("[project]\r\nchadic9=/x.dic\r\n[y]\r\n");
+    QTest::newRow("an empty line and a chasenrc header") << QByteArray("(a)\r\n\r\n[chasenrc]\r\n\r\n(b)\r\n");
+    // Bytes that CP932 decodes to a character with a second code (NEC-selected IBM
+    // extensions, NEC row 13), and a byte that starts no character.
+    QTest::newRow("duplicate codes and a stray byte") << QByteArray("(\xED\x40 \x87\x90 \xEE\xF9)\r\n(\x80)\r\n");
+}
+
+void tst_SettingsFile::freeLinesSurviveStartsAndWrites()
+{
+    QFETCH(QByteArray, block);
+    TestFolder folder;
+    folder.write("Sorvanta.ini", defaultsFile() + block);
+    Settings &s = Globals::settings();
+    for (int round = 1; round <= 2; ++round) {
+        s = Settings::defaults();
+        s.gParser = QStringLiteral("-");
+        LoadSaveSettings(kSettingsRead);
+        QVERIFY(m_ui.messages.isEmpty());
+        QCOMPARE(s.gParser, QStringLiteral("breakfast"));
+        QCOMPARE(s.gDicDir, QString());
+        QCOMPARE(s.gChaDic, (std::array<QString, 5>{}));
+        QCOMPARE(s.gEnginePath[2], QString());
+        QCOMPARE(s.gFormat, QString());
+        LoadSaveSettings(kSettingsWrite);
+        QVERIFY(m_ui.messages.isEmpty());
+        QCOMPARE(folder.read("Sorvanta.ini"), defaultsFile() + block);
+    }
 }
 
 // Each row: a small file, the field it should set and to what, and whether reading fails.
@@ -178,6 +312,10 @@ void tst_SettingsFile::readingRules_data()
     row("empty file fails", "", "gParser", "breakfast", true);
     row("LF line ends", "[options]\nbfpath=/r/\n[x]\n", "bfpath", "/r/");
     row("an empty line inside a section is ignored", "[options]\r\n\r\nbfpath=/r/\r\n[x]", "bfpath", "/r/");
+    row("nothing after chasenrc is read", "[chasenrc]\r\n[options]\r\nbfpath=/r/\r\n[x]", "bfpath", "");
+    row("chasenrc ends a section", "[project]\r\ndicdir=/r/\r\n[chasenrc]", "gDicDir", "/r/");
+    row("chasenrc right after engine is no engine value", "[engine]\r\n[chasenrc]\r\nchasen", "gParser", "breakfast");
+    row("a chasenrc line with a blank is an ordinary line", " [chasenrc]\r\n[options]\r\nbfpath=/r/\r\n[x]", "bfpath", "/r/");
 }
 
 void tst_SettingsFile::readingRules()
