@@ -24,11 +24,13 @@ public:
             }
             if (c == u'\n' && m_afterCr) { // the LF of a CR LF: both lines already ended
                 m_afterCr = false;
+                --m_out.otherLineEnds;
                 m_out.viewLines.back() = quint32(i + 1);
                 m_rowStart = i + 1;
                 continue;
             }
             m_out.viewLines.push_back(quint32(i + 1));
+            ++m_out.otherLineEnds; // until the LF of a CR LF takes it back
             if (c == u'\r') {
                 endRow();
                 m_rowStart = i + 1;
@@ -118,6 +120,21 @@ QStringView AnalysisOutput::rowLine(qsizetype i) const
 {
     const qsizetype start = rowLines[std::size_t(i)];
     return QStringView(text).mid(start, lineEnd(text, start, false) - start);
+}
+
+QString AnalysisOutput::fileText() const
+{
+    if (otherLineEnds == 0)
+        return text;
+    QString out;
+    out.reserve(text.size() + otherLineEnds);
+    const qsizetype n = qsizetype(viewLines.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0)
+            out += QLatin1String("\r\n");
+        out += viewLine(i);
+    }
+    return out;
 }
 
 SharedOutput indexOutput(QString text)

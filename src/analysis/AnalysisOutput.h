@@ -19,6 +19,12 @@ struct AnalysisOutput {
     // CR LF (a lone LF stays inside it) and is not empty.
     std::vector<quint32> rowLines;
     cp932::DecodeStats invalid;
+    // Line ends that are a lone CR or a lone LF rather than CR LF.
+    qsizetype otherLineEnds = 0;
+
+    // The text with every line end as CR LF, as a pane would write it; the text itself,
+    // shared and not copied, when all its line ends already are.
+    QString fileText() const;
 
     // The text of raw-view line `i` and of row line `i`, without their line ends.
     QStringView viewLine(qsizetype i) const;

@@ -8,6 +8,7 @@
 #include "documents/DocumentTable.h"
 #include "documents/EditorWindows.h"
 #include "documents/PaneText.h"
+#include "documents/RawOutputView.h"
 #include "documents/SourceText.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
@@ -200,7 +201,7 @@ void RunAnalysis()
     QByteArray bytes;
     readFileBytes(output, bytes, nullptr);
     const QString text = fromShiftJis(bytes);
-    target->RichTextBox2->setPlainText(toPaneText(text));
+    target->RichTextBox2->setPlainText(text);
     target->RichTextBox2->setVisible(true);
     target->ListView1->setVisible(false);
     ui::setBusy(true);

@@ -6,6 +6,7 @@
 #include "common/TextFile.h"
 #include "documents/DocumentTable.h"
 #include "documents/PaneText.h"
+#include "documents/RawOutputView.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
 #include "ui/Toolkit.h"
@@ -77,7 +78,7 @@ bool SaveTextAndResult(frmEditor1 *window, const QString &path)
     }
     const QString text = documentFileText(*window->RichTextBox1->document());
     const QString result = s.gAnlydSaveType ? resultRowsText(*window->ListItems, s.gCSVSet1)
-                                            : documentFileText(*window->RichTextBox2->document());
+                                            : window->RichTextBox2->output()->fileText();
     QStringList failures; // every file that was not written, in the order they were tried
     bool complete = true;
     QString error;

@@ -10,7 +10,7 @@
 void EditCut(QWidget *focused)
 {
     QWidget *c = textcontrol::editable(focused);
-    if (!c)
+    if (!c || textcontrol::isReadOnly(c))
         return;
     QGuiApplication::clipboard()->setText(textcontrol::selectedText(c));
     textcontrol::replaceSelection(c, QString());
@@ -24,14 +24,15 @@ void EditCopy(QWidget *focused)
 
 void EditPaste(QWidget *focused)
 {
-    if (QWidget *c = textcontrol::editable(focused))
+    QWidget *c = textcontrol::editable(focused);
+    if (c && !textcontrol::isReadOnly(c))
         textcontrol::replaceSelection(c, QGuiApplication::clipboard()->text());
 }
 
 void EditDelete(QWidget *focused)
 {
     QWidget *c = textcontrol::editable(focused);
-    if (!c)
+    if (!c || textcontrol::isReadOnly(c))
         return;
     const int start = textcontrol::selectionStart(c);
     const QString text = textcontrol::text(c);

@@ -2,6 +2,7 @@
 
 #include "DocumentTable.h"
 #include "PaneGeometry.h"
+#include "RawOutputView.h"
 #include "SourceText.h"
 #include "SplitterBar.h"
 #include "app/frmMain.h"

@@ -1,11 +1,13 @@
 #include "TextControl.h"
 
 #include "PaneText.h"
+#include "RawOutputView.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <climits>
 
 namespace textcontrol {
 namespace {
@@ -39,9 +41,20 @@ QWidget *editable(QWidget *control)
     if (auto *combo = qobject_cast<QComboBox *>(control))
         return combo->isEditable() ? combo->lineEdit() : nullptr;
     if (qobject_cast<QLineEdit *>(control) || qobject_cast<QPlainTextEdit *>(control) ||
-        qobject_cast<QTextEdit *>(control))
+        qobject_cast<QTextEdit *>(control) || qobject_cast<RawOutputView *>(control))
         return control;
     return nullptr;
+}
+
+bool isReadOnly(QWidget *control)
+{
+    if (auto *l = qobject_cast<QLineEdit *>(control))
+        return l->isReadOnly();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(control))
+        return p->isReadOnly();
+    if (auto *t = qobject_cast<QTextEdit *>(control))
+        return t->isReadOnly();
+    return qobject_cast<RawOutputView *>(control) != nullptr;
 }
 
 QString text(QWidget *control)
@@ -52,6 +65,8 @@ QString text(QWidget *control)
         return documentText(*p->document());
     if (auto *t = qobject_cast<QTextEdit *>(control))
         return documentText(*t->document());
+    if (auto *r = qobject_cast<RawOutputView *>(control))
+        return r->toPlainText();
     return QString();
 }
 
@@ -59,6 +74,8 @@ int selectionStart(QWidget *control)
 {
     if (auto *l = qobject_cast<QLineEdit *>(control))
         return l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+    if (auto *r = qobject_cast<RawOutputView *>(control))
+        return int(r->selectionStart());
     QTextCursor c;
     return paneCursor(control, c) ? c.selectionStart() : 0;
 }
@@ -67,12 +84,16 @@ int selectionLength(QWidget *control)
 {
     if (auto *l = qobject_cast<QLineEdit *>(control))
         return l->hasSelectedText() ? l->selectionLength() : 0;
+    if (auto *r = qobject_cast<RawOutputView *>(control))
+        return int(std::min<qsizetype>(r->selectionLength(), INT_MAX));
     QTextCursor c;
     return paneCursor(control, c) ? c.selectionEnd() - c.selectionStart() : 0;
 }
 
 QString selectedText(QWidget *control)
 {
+    if (auto *r = qobject_cast<RawOutputView *>(control))
+        return r->selectedText();
     QTextCursor c;
     if (paneCursor(control, c))
         return cursorText(c);
@@ -83,6 +104,10 @@ void select(QWidget *control, int start, int length)
 {
     if (auto *l = qobject_cast<QLineEdit *>(control)) {
         l->setSelection(start, length);
+        return;
+    }
+    if (auto *r = qobject_cast<RawOutputView *>(control)) {
+        r->select(start, length);
         return;
     }
     QTextCursor c;
@@ -113,5 +138,5 @@ bool IsTextControl(QWidget *control, int kind)
     if (kind != 1 || !control)
         return false;
     return qobject_cast<QLineEdit *>(control) || qobject_cast<QPlainTextEdit *>(control) ||
-           qobject_cast<QTextEdit *>(control);
+           qobject_cast<QTextEdit *>(control) || qobject_cast<RawOutputView *>(control);
 }

@@ -11,6 +11,9 @@ namespace textcontrol {
 // The control itself, or the edit field of a combo box; null when it holds no text.
 QWidget *editable(QWidget *control);
 
+// A control whose text the user may read and copy but not change (the raw result pane).
+bool isReadOnly(QWidget *control);
+
 QString text(QWidget *control);
 int selectionStart(QWidget *control);
 int selectionLength(QWidget *control);

@@ -4,6 +4,7 @@
 #include "EditorWindows.h"
 #include "OpenSave.h"
 #include "PaneGeometry.h"
+#include "RawOutputView.h"
 #include "SplitterBar.h"
 #include "analysis/ResultModel.h"
 #include "app/frmMain.h"
@@ -51,7 +52,9 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
 
     // Created back to front: source pane, result pane, result list, bar, buttons.
     RichTextBox1 = makePane(m_client);
-    RichTextBox2 = makePane(m_client);
+    RichTextBox2 = new RawOutputView(m_client);
+    RichTextBox2->setFont(ui::proportionalGothic(9));
+    RichTextBox2->setVisible(false);
     ListView1 = new QTreeView(m_client);
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
@@ -76,7 +79,7 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     cmdECommand[1]->setEnabled(false);
 
     connect(RichTextBox1, &QPlainTextEdit::textChanged, this, &frmEditor1::RichTextBox1_Change);
-    connect(RichTextBox2, &QPlainTextEdit::textChanged, this, &frmEditor1::RichTextBox2_Change);
+    connect(RichTextBox2, &RawOutputView::textChanged, this, &frmEditor1::RichTextBox2_Change);
     connect(ListView1, &QTreeView::clicked, this, [this](const QModelIndex &i) { ListView1_ItemClick(i.row()); });
     connect(Picture1, &SplitterBar::pressed, this, &frmEditor1::Picture1_MouseDown);
     connect(Picture1, &SplitterBar::moved, this, &frmEditor1::Picture1_MouseMove);

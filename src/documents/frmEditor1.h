@@ -8,6 +8,7 @@
 class QPlainTextEdit;
 class QPushButton;
 class QTreeView;
+class RawOutputView;
 class ResultModel;
 class SplitterBar;
 
@@ -26,7 +27,7 @@ public:
     int innerHeightTwips() const;
 
     QPlainTextEdit *RichTextBox1 = nullptr; // source text
-    QPlainTextEdit *RichTextBox2 = nullptr; // raw analyzer output
+    RawOutputView *RichTextBox2 = nullptr;  // raw analyzer output, read-only
     QTreeView *ListView1 = nullptr;         // result list
     ResultModel *ListItems = nullptr;       // its rows
     SplitterBar *Picture1 = nullptr;        // splitter bar

@@ -7,6 +7,7 @@
 #include "app/frmMain.h"
 #include "documents/DocumentTable.h"
 #include "documents/EditorWindows.h"
+#include "documents/RawOutputView.h"
 #include "documents/frmEditor1.h"
 
 #include <QApplication>
