@@ -91,12 +91,15 @@ void writeFileAtomically(const std::string &path, const std::vector<std::string_
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out)
             throw ToolError(temp + ": " + std::strerror(errno));
+        errno = 0;
         for (const std::string_view bytes : pieces)
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
+            // The system's reason ("No space left on device") is what the user needs to hear.
+            const std::string why = errno ? std::strerror(errno) : "write failed";
             std::remove(temp.c_str());
-            throw ToolError(temp + ": write failed");
+            throw ToolError(temp + ": " + why);
         }
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {

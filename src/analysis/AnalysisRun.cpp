@@ -11,7 +11,9 @@
 #include "documents/RawOutputView.h"
 #include "documents/SourceText.h"
 #include "documents/frmEditor1.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "settings/frmEnv.h"
 #include "ui/Toolkit.h"
 
 #include <QDir>
@@ -25,9 +27,21 @@ namespace {
 
 bool s_running = false; // one run at a time, whichever button or menu asks
 
+// The root and the program as the settings name them, relative ones below the application
+// folder.
+QString analyzerRoot()
+{
+    return Globals::resolvePath(Globals::settings().gEnginePath[2]);
+}
+
+QString analyzerProgram()
+{
+    return Globals::resolvePath(Globals::settings().gEnginePath[0]);
+}
+
 QString libFolder()
 {
-    return Globals::settings().gEnginePath[2] + QStringLiteral("lib");
+    return analyzerRoot() + QStringLiteral("lib");
 }
 
 QString libFile(const QString &name)
@@ -72,9 +86,21 @@ enum class Prepared { Ready, Stopped, AnalyzerMissing };
 Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
 {
     const Settings &s = Globals::settings();
-    const QString root = s.gEnginePath[2];
-    if (root.isEmpty() || PathKind(root) != kPathFolder)
+    // Everything that can stop the run is found out before anything is written: a folder
+    // that is not an analyzer's is left exactly as it is.
+    const RootCheck root = checkAnalyzerRoot(analyzerRoot(), analyzerProgram());
+    if (root.problem == RootProblem::Missing)
         return Prepared::AnalyzerMissing;
+    if (root.problem == RootProblem::NotAnalyzerRoot) {
+        tell(root.reason);
+        return Prepared::Stopped;
+    }
+    const std::optional<int> solutions = solutionCount(s.gAnsNum);
+    if (!solutions) {
+        tell(QStringLiteral("曖昧解の数「") + s.gAnsNum + QStringLiteral("」は数ではありません。環境設定で直してください。"));
+        frmEnv::showDialog();
+        return Prepared::Stopped;
+    }
 
     switch (PathKind(libFolder())) {
     case kPathFile:
@@ -108,12 +134,7 @@ Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
 
     if (!QDir::setCurrent(libFolder()))
         return Prepared::AnalyzerMissing;
-    const std::optional<int> solutions = solutionCount(s.gAnsNum);
-    if (!solutions)
-        return Prepared::AnalyzerMissing;
-    if (PathKind(s.gEnginePath[0]) != kPathFile)
-        return Prepared::AnalyzerMissing;
-    line = analyzerCommandLine(s.gEnginePath[0], *solutions);
+    line = analyzerCommandLine(analyzerProgram(), *solutions);
     return Prepared::Ready;
 }
 
@@ -191,8 +212,11 @@ void RunAnalysis()
     s_running = false;
     const QString output = libFile(kAnalyzerOutput);
     if (!QFile::exists(output)) {
-        ui::MsgBox(QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。"), ui::Buttons::OK,
-                   ui::Icon::None, line->text);
+        // What the analyzer said about its failure (a damaged parser file, a full disk).
+        const QString said = errorOutputExcerpt(gRunErrorOutput);
+        ui::MsgBox(QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。") +
+                       (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said),
+                   ui::Buttons::OK, ui::Icon::None, line->text);
         return;
     }
     if (!target) // closed during the run: nothing to show the output in

@@ -1,5 +1,7 @@
 #include "ProcessRunner.h"
 
+#include "AnsiFunc.h"
+#include "TextFile.h"
 #include "ui/Toolkit.h"
 
 #include <QEventLoop>
@@ -14,6 +16,7 @@
 qint16 gRunState = 0;
 qint64 gRunProcess = 0;
 qint32 gRunExitCode = 0;
+QByteArray gRunErrorOutput;
 
 namespace {
 QPointer<QProcess> s_running;   // the process of the wait in progress
@@ -43,7 +46,14 @@ qint16 RunAndWait(const Command &command, qint16 /*windowStyle*/)
         process.setStandardInputFile(command.inputFile);
     process.setStandardOutputFile(command.outputFile.isEmpty() ? QProcess::nullDevice() : command.outputFile,
                                   command.appendOutput ? QIODevice::Append : QIODevice::Truncate);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    // Read as it comes, kept up to the bound and the rest dropped: the pipe never fills up.
+    QByteArray errorOutput;
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
+        const QByteArray chunk = process.readAllStandardError();
+        if (errorOutput.size() < kRunErrorKept)
+            errorOutput += chunk.left(kRunErrorKept - errorOutput.size());
+    });
     // Its own process group, so that a cancel also ends whatever the program started.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
 
@@ -72,8 +82,35 @@ qint16 RunAndWait(const Command &command, qint16 /*windowStyle*/)
     s_running = outerProcess;
     s_waiting = outerLoop;
 
+    const QByteArray rest = process.readAllStandardError();
+    if (errorOutput.size() < kRunErrorKept)
+        errorOutput += rest.left(kRunErrorKept - errorOutput.size());
+    gRunErrorOutput = errorOutput;
     gRunExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return gRunState;
+}
+
+QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines, int maxBytes)
+{
+    const QString text = decodeFileText(errorOutput).text;
+    QStringList lines;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        if (lines.size() == maxLines)
+            break;
+        lines << line.toString().remove(u'\r');
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    const QString joined = lines.join(QStringLiteral("\r\n"));
+    // The longest prefix within maxBytes, cut between characters.
+    qsizetype fits = 0, over = joined.size() + 1;
+    while (over - fits > 1) {
+        const qsizetype mid = (fits + over) / 2;
+        (AnsiLenB(joined.left(mid)) <= maxBytes ? fits : over) = mid;
+    }
+    if (fits > 0 && fits < joined.size() && joined.at(fits - 1).isHighSurrogate())
+        --fits;
+    return joined.left(fits);
 }
 
 void CancelRun()

@@ -6,6 +6,7 @@
 // idle while the child works, and a Cancel button can still be pressed.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -35,10 +36,20 @@ extern qint16 gRunState;    // 0 before the first run, 1 running or ended by its
 extern qint64 gRunProcess;  // process id of the current or last run
 extern qint32 gRunExitCode; // kStillActive while the process runs
 
+// The standard error of a run is read while it runs, so that a chatty program never blocks,
+// and its first kRunErrorKept bytes are kept: what a failed program said about itself.
+constexpr qsizetype kRunErrorKept = 64 * 1024;
+extern QByteArray gRunErrorOutput; // of the current or last run
+
 // windowStyle is accepted for its callers (0 hidden, 1 normal); programs here have no window.
 // Returns gRunState when the wait ends. Throws RunError when the program cannot be started,
 // leaving the run state as it was.
 qint16 RunAndWait(const Command &command, qint16 windowStyle = 0);
+
+// The first lines of a program's standard error for a message: at most maxLines lines and
+// maxBytes bytes of Shift-JIS, decoded as the workbench reads files (CP932 or UTF-8), without
+// trailing blank lines; empty when it said nothing.
+QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines = 10, int maxBytes = 2048);
 
 // Ends the running program and everything it started; does nothing when none runs.
 void CancelRun();

@@ -2,6 +2,9 @@
 
 #include "ShiftJis.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -123,10 +126,19 @@ bool encodeText(const QString &crlf, QByteArray &bytes, QString *error)
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
+    // A full disk shows as a short write that Qt does not report as an error: errno tells.
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
+        const int reason = errno;
+        if (error) {
+            if (reason == ENOSPC)
+                *error = QStringLiteral("ディスクの空きが足りません。");
+            else if (file.error() == QFileDevice::NoError && reason != 0)
+                *error = QString::fromLocal8Bit(std::strerror(reason));
+            else
+                *error = file.errorString();
+        }
+        return false; // the temporary file is discarded, the old file stays whole
     }
     return true;
 }

@@ -31,4 +31,11 @@ QString appFile(const QString &name)
     return QDir(applicationFolder()).filePath(name);
 }
 
+QString resolvePath(const QString &path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir(applicationFolder()).filePath(path);
+}
+
 } // namespace Globals

@@ -1,9 +1,11 @@
 #include "frmEnv.h"
 
+#include "AnalyzerRoot.h"
 #include "EnvOptions.h"
 #include "Globals.h"
 #include "SettingsFile.h"
 #include "app/frmMain.h"
+#include "ui/Toolkit.h"
 #include "ui/Units.h"
 #include "ui/UpDown.h"
 
@@ -194,10 +196,29 @@ void frmEnv::storeSettings()
     LoadSaveSettings(kSettingsWrite);
 }
 
+// A program path names the root whose lib the runs write into: refused, with the reason,
+// unless that folder is an analyzer's. An empty path leaves the analyzer unset.
+bool frmEnv::programAccepted()
+{
+    const QString program = txtE[0]->text();
+    if (program.isEmpty())
+        return true;
+    const RootCheck check = checkAnalyzerRoot(Globals::resolvePath(breakFastFolderFromProgram(program)),
+                                              Globals::resolvePath(program));
+    if (check.problem == RootProblem::None)
+        return true;
+    ui::MsgBox(check.reason, ui::Buttons::OK, ui::Icon::Exclamation);
+    txtE[0]->setFocus();
+    return false;
+}
+
 void frmEnv::cmdOK_Click(int index)
 {
-    if (index == 0)
+    if (index == 0) {
+        if (!programAccepted())
+            return; // stays open with what was typed, for the user to correct or cancel
         storeSettings();
+    }
     if (s_open == this)
         s_open = nullptr;
     close();

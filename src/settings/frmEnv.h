@@ -40,5 +40,6 @@ private:
     template <class T> friend T *showChildDialog(QPointer<T> &open, QMdiArea *area);
     frmEnv();
     void Form_Load();
+    bool programAccepted();
     void storeSettings();
 };

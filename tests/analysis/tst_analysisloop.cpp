@@ -7,17 +7,23 @@
 #include "common/TextFile.h"
 #include "documents/OpenSave.h"
 #include "documents/SourceText.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "settings/frmEnv.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <sys/mount.h>
+#include <sched.h>
 
 namespace {
 
@@ -47,6 +53,14 @@ private slots:
     void plainFileNamedLib();
     void staleOutputNeverCounts();
     void missingAnalyzerAsksToRetry();
+    void foreignFolderIsNeverWritten_data();
+    void foreignFolderIsNeverWritten();
+    void relativePathsLieBelowTheApplicationFolder();
+    void analyzerFailureIsTold_data();
+    void analyzerFailureIsTold();
+    void fullDiskForTheInputIsTold();
+    void solutionCountNotANumber_data();
+    void solutionCountNotANumber();
     void textShiftJisLacksStopsTheRun();
     void chasenIsNotStarted();
     void runKeepsItsWindow();
@@ -76,9 +90,13 @@ private:
 void tst_AnalysisLoop::init()
 {
     m_wb = new Workbench;
+    // An analyzer root as a parser build leaves it: the program in bin, a profile in lib.
     QDir(m_wb->folder.path()).mkpath(QStringLiteral("bf/lib"));
+    QDir(m_wb->folder.path()).mkpath(QStringLiteral("bf/bin"));
+    QFile::copy(QStringLiteral(FIXTURE_CBF), file(QStringLiteral("bf/bin/cbf")));
+    m_wb->folder.write(QStringLiteral("bf/lib/profile"), "# profile\r\n");
     Settings &s = Globals::settings();
-    s.gEnginePath[0] = QStringLiteral(FIXTURE_CBF);
+    s.gEnginePath[0] = file(QStringLiteral("bf/bin/cbf"));
     s.gEnginePath[2] = file(QStringLiteral("bf/"));
     m_wb->folder.write(QStringLiteral("sample.txt"), golden("sample.txt"));
 }
@@ -86,6 +104,7 @@ void tst_AnalysisLoop::init()
 void tst_AnalysisLoop::cleanup()
 {
     qunsetenv("FIXTURE_CBF_SLEEP_MS");
+    qunsetenv("FIXTURE_CBF_FAIL");
     delete m_wb;
     m_wb = nullptr;
 }
@@ -183,13 +202,6 @@ void tst_AnalysisLoop::solutionsAreAskedFor()
     QCOMPARE(w->ListItems->rowCount(), 24);
     QCOMPARE(w->ListItems->cell(9, 0), QStringLiteral("accumulated cost = 200"));
 
-    Globals::settings().gAnsNum = QStringLiteral("many");
-    w->RichTextBox1->insertPlainText(QStringLiteral("x"));
-    m_wb->ui.answers << ui::Answer::Cancel;
-    run();
-    QCOMPARE(m_wb->ui.messages.size(), 1);
-    QCOMPARE(m_wb->ui.messages[0].text, QStringLiteral("BreakFast(cbf.exe)が存在しません。"));
-    QCOMPARE(w->ListItems->rowCount(), 24); // untouched
 }
 
 void tst_AnalysisLoop::plainFileNamedLib_data()
@@ -231,15 +243,15 @@ void tst_AnalysisLoop::plainFileNamedLib()
 void tst_AnalysisLoop::staleOutputNeverCounts()
 {
     m_wb->folder.write(QStringLiteral("bf/lib/outtemp.txt"), "old (x) y z w\r\n");
-    Globals::settings().gEnginePath[0] = file(QStringLiteral("silent"));
-    m_wb->folder.write(QStringLiteral("silent"), "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(file(QStringLiteral("silent")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Globals::settings().gEnginePath[0] = file(QStringLiteral("bf/bin/silent"));
+    m_wb->folder.write(QStringLiteral("bf/bin/silent"), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(file(QStringLiteral("bf/bin/silent")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     frmEditor1 *w = openSample();
     w->RichTextBox2->setPlainText(QStringLiteral("前の結果"));
     run();
     QCOMPARE(m_wb->ui.messages.size(), 1);
     QCOMPARE(m_wb->ui.messages[0].text, QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。"));
-    QCOMPARE(m_wb->ui.messages[0].title, file(QStringLiteral("silent")) + QStringLiteral(" -j -y -o outtemp.txt temp.txt"));
+    QCOMPARE(m_wb->ui.messages[0].title, file(QStringLiteral("bf/bin/silent")) + QStringLiteral(" -j -y -o outtemp.txt temp.txt"));
     QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::None);
     QCOMPARE(w->RichTextBox2->toPlainText(), QStringLiteral("前の結果"));
     QCOMPARE(w->ListItems->rowCount(), 0);
@@ -264,12 +276,157 @@ void tst_AnalysisLoop::missingAnalyzerAsksToRetry()
 
     // A missing program asks the same; Cancel ends the run.
     m_wb->ui.onMessage = nullptr;
-    Globals::settings().gEnginePath[0] = file(QStringLiteral("bf/bin/cbf"));
+    Globals::settings().gEnginePath[0] = file(QStringLiteral("bf/bin/missing"));
     w->RichTextBox1->insertPlainText(QStringLiteral("x"));
     m_wb->ui.answers << ui::Answer::Cancel;
     run();
     QCOMPARE(m_wb->ui.messages.size(), 2);
     QCOMPARE(m_wb->ui.messages[1].text, QStringLiteral("BreakFast(cbf.exe)が存在しません。"));
+}
+
+// Roots that are no analyzer's: the message names the problem and the folder stays as it was.
+void tst_AnalysisLoop::foreignFolderIsNeverWritten_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("libEntries"); // a trailing "/" makes a folder
+    QTest::addColumn<QString>("named");           // what the message must name
+    QTest::newRow("the folder above /usr/local/bin") << "usr/local/" << "usr/local/bin/cbf"
+                                                     << QStringList{"python3.11/", "libfoo.so.1", "outtemp.txt"}
+                                                     << "libfoo.so.1";
+    QTest::newRow("a program outside the root's bin") << "bf/" << FIXTURE_CBF << QStringList{} << FIXTURE_CBF;
+}
+
+void tst_AnalysisLoop::foreignFolderIsNeverWritten()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, program);
+    QFETCH(QStringList, libEntries);
+    QFETCH(QString, named);
+    const QString rootPath = file(root);
+    const QString programPath = QDir::isAbsolutePath(program) ? program : file(program);
+    QDir().mkpath(rootPath + QStringLiteral("lib"));
+    if (!QDir::isAbsolutePath(program)) {
+        QDir().mkpath(QFileInfo(programPath).path());
+        QFile::copy(QStringLiteral(FIXTURE_CBF), programPath);
+    }
+    for (const QString &entry : libEntries) {
+        if (entry.endsWith(u'/'))
+            QDir().mkpath(rootPath + QStringLiteral("lib/") + entry);
+        else
+            m_wb->folder.write(root + QStringLiteral("lib/") + entry, "someone else's");
+    }
+    Settings &s = Globals::settings();
+    s.gEnginePath[0] = programPath;
+    s.gEnginePath[2] = rootPath;
+    const QDir lib(rootPath + QStringLiteral("lib"));
+    const auto listing = [&] { return lib.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); };
+    const QStringList before = listing();
+    frmEditor1 *w = openSample();
+    w->RichTextBox2->setPlainText(QStringLiteral("前の結果"));
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, checkAnalyzerRoot(rootPath, programPath).reason);
+    QVERIFY(m_wb->ui.messages[0].text.contains(named));
+    QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::OK);
+    QCOMPARE(listing(), before);
+    if (libEntries.contains(QStringLiteral("outtemp.txt")))
+        QCOMPARE(m_wb->folder.read(root + QStringLiteral("lib/outtemp.txt")), QByteArray("someone else's"));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+    QCOMPARE(w->RichTextBox2->toPlainText(), QStringLiteral("前の結果"));
+    QCOMPARE(w->ListItems->rowCount(), 0);
+}
+
+// The shipped settings name the bundled analyzer relative to the application folder.
+void tst_AnalysisLoop::relativePathsLieBelowTheApplicationFolder()
+{
+    Settings &s = Globals::settings();
+    s.gEnginePath[0] = QStringLiteral("bf/bin/cbf");
+    s.gEnginePath[2] = QStringLiteral("bf/");
+    frmEditor1 *w = openSample();
+    for (int round = 0; round < 2; ++round) { // the second starts in lib, where the first left it
+        m_wb->folder.write(QStringLiteral("bf/lib/fixture_cbf.args"), "");
+        w->RichTextBox1->insertPlainText(QStringLiteral("x"));
+        run();
+        QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messages.value(0).text));
+        const QByteArray args = m_wb->folder.read(QStringLiteral("bf/lib/fixture_cbf.args"));
+        QVERIFY(args.startsWith(QDir(file(QStringLiteral("bf/lib"))).canonicalPath().toUtf8() + '\n'));
+        QCOMPARE(w->ListItems->rowCount(), 13 + round);
+    }
+    QCOMPARE(s.gEnginePath[0], QStringLiteral("bf/bin/cbf")); // kept as written
+}
+
+void tst_AnalysisLoop::analyzerFailureIsTold_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("said");
+    QStringList damaged;
+    for (int n = 1; n <= 10; ++n)
+        damaged << QStringLiteral("cbf: sys.dic.idx: 壊れています (%1)").arg(n);
+    QTest::newRow("damaged parser: its first ten lines") << "damaged" << damaged.join(QStringLiteral("\r\n"));
+    QTest::newRow("full disk") << "disk-full" << "cbf: outtemp.txt: No space left on device";
+}
+
+void tst_AnalysisLoop::analyzerFailureIsTold()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, said);
+    qputenv("FIXTURE_CBF_FAIL", failure.toUtf8());
+    frmEditor1 *w = openSample();
+    w->RichTextBox2->setPlainText(QStringLiteral("前の結果"));
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text,
+             QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。\r\n\r\n") + said);
+    QCOMPARE(m_wb->ui.messages[0].title, file(QStringLiteral("bf/bin/cbf")) + QStringLiteral(" -j -y -o outtemp.txt temp.txt"));
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::None);
+    QCOMPARE(w->RichTextBox2->toPlainText(), QStringLiteral("前の結果"));
+}
+
+// The input file on a disk with no room left: a file system of a few pages, mounted in a
+// mount namespace of this test's own.
+void tst_AnalysisLoop::fullDiskForTheInputIsTold()
+{
+    const QByteArray lib = QFile::encodeName(file(QStringLiteral("bf/lib")));
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", lib.constData(), "tmpfs", 0, "size=16k") != 0)
+        QSKIP("no mount namespace of our own here");
+    m_wb->folder.write(QStringLiteral("bf/lib/profile"), "# profile\r\n");
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(QString(40000, u'あ'));
+    run();
+    ::umount(lib.constData());
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.contains(QStringLiteral("ディスクの空きが足りません。")),
+             qPrintable(m_wb->ui.messages[0].text));
+    QVERIFY(w->RichTextBox2->toPlainText().isEmpty());
+}
+
+void tst_AnalysisLoop::solutionCountNotANumber_data()
+{
+    QTest::addColumn<QString>("ansNum");
+    QTest::newRow("a word") << "many";
+    QTest::newRow("blank") << "    ";
+    QTest::newRow("empty") << "";
+}
+
+// Named for what it is, and the environment dialog, where the count is set, is opened.
+void tst_AnalysisLoop::solutionCountNotANumber()
+{
+    QFETCH(QString, ansNum);
+    Globals::settings().gAnsNum = ansNum;
+    frmEditor1 *w = openSample();
+    w->RichTextBox2->setPlainText(QStringLiteral("前の結果"));
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text,
+             QStringLiteral("曖昧解の数「") + ansNum + QStringLiteral("」は数ではありません。環境設定で直してください。"));
+    QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::OK);
+    QVERIFY(frmEnv::openDialog());
+    QCOMPARE(frmEnv::openDialog()->txtE[4]->text(), ansNum);
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+    QCOMPARE(w->RichTextBox2->toPlainText(), QStringLiteral("前の結果"));
+    QCOMPARE(w->ListItems->rowCount(), 0);
 }
 
 void tst_AnalysisLoop::textShiftJisLacksStopsTheRun()

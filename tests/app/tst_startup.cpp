@@ -6,6 +6,7 @@
 #include "common/ShiftJis.h"
 #include "documents/DocumentTable.h"
 #include "documents/SearchState.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 
@@ -20,6 +21,7 @@ private slots:
     void restoresFromTheBackupByMovingIt();
     void restoresFromTheDefaultFileByCopyingIt();
     void backupNameMustMatchExactly();
+    void aCopiedApplicationFolderUsesItsOwnRoot();
     void makesAReadOnlySettingsFileWritable();
     void preparesTheGlobalState();
     void mainWindowShowsAndClosingWritesTheSettings();
@@ -75,6 +77,31 @@ void tst_Startup::backupNameMustMatchExactly()
     QVERIFY(RunStartupSteps(&fatal));
     QVERIFY(!folder.exists("Sorvanta.ini"));
     QCOMPARE(Globals::settings().gEnginePath[2], QString());
+}
+
+void tst_Startup::aCopiedApplicationFolderUsesItsOwnRoot()
+{
+    // The default settings of this build, in another application folder with a root of its own.
+    TestFolder folder;
+    QFile shipped(QStringLiteral(SHIPPED_DEFAULTS));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    folder.write("Sorvanta.ini.def", shipped.readAll());
+    QDir(folder.path()).mkpath("breakfast-root/bin");
+    QDir(folder.path()).mkpath("breakfast-root/lib");
+    folder.write("breakfast-root/bin/cbf", "");
+    folder.write("breakfast-root/lib/profile", "");
+    QString fatal;
+    QVERIFY(RunStartupSteps(&fatal));
+    const Settings &s = Globals::settings();
+    const QString program = Globals::resolvePath(s.gEnginePath[0]);
+    const QString root = Globals::resolvePath(s.gEnginePath[2]);
+    QCOMPARE(program, folder.file("breakfast-root/bin/cbf"));
+    QCOMPARE(root, folder.file("breakfast-root/"));
+    QCOMPARE(Globals::resolvePath(s.gDicDir), folder.file("breakfast-root/rules/"));
+    QCOMPARE(checkAnalyzerRoot(root, program).reason, QString());
+    // Written back as it was read: still the folder's own after the next start.
+    LoadSaveSettings(kSettingsWrite);
+    QVERIFY(folder.read("Sorvanta.ini").contains("bfpath=breakfast-root/\r\n"));
 }
 
 void tst_Startup::makesAReadOnlySettingsFileWritable()

@@ -48,6 +48,9 @@ private slots:
     void argumentsAndFilesArriveUnchanged();
     void outputReplaceAndAppend();
     void waitingLeavesTheProcessorIdle();
+    void standardErrorIsKeptUpToItsBound();
+    void errorOutputExcerpt_data();
+    void errorOutputExcerpt();
     void pathKind_data();
     void pathKind();
 
@@ -163,6 +166,50 @@ void tst_ProcessRunner::waitingLeavesTheProcessorIdle()
     QVERIFY(wall >= 0.9);
     // A busy poll would use the whole second.
     QVERIFY2(used < 0.5 * wall, qPrintable(QStringLiteral("%1 s of processor in %2 s").arg(used).arg(wall)));
+}
+
+void tst_ProcessRunner::standardErrorIsKeptUpToItsBound()
+{
+    // Far more than a pipe holds: a child whose standard error nobody reads would block.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(RunAndWait(child({QStringLiteral("chatter"), QStringLiteral("4000000")})), qint16(1));
+    QCOMPARE(gRunExitCode, 1);
+    QVERIFY(clock.elapsed() < 20000);
+    QCOMPARE(gRunErrorOutput.size(), kRunErrorKept);
+    QVERIFY(gRunErrorOutput.startsWith("line 1\nline 2\n"));
+
+    // Each run keeps its own; a quiet one leaves nothing from the last.
+    RunAndWait(child({QStringLiteral("chatter"), QStringLiteral("10")}));
+    QCOMPARE(gRunErrorOutput, QByteArray("line 1\nline 2\n"));
+    RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
+    QVERIFY(gRunErrorOutput.isEmpty());
+}
+
+void tst_ProcessRunner::errorOutputExcerpt_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<int>("maxBytes");
+    QTest::addColumn<QString>("excerpt");
+    QTest::newRow("nothing said") << QByteArray() << 10 << 2048 << QString();
+    QTest::newRow("line ends become CR LF, trailing blank lines go")
+        << QByteArray("cbf: profile: missing\r\nsecond\n\n \n") << 10 << 2048 << "cbf: profile: missing\r\nsecond";
+    QTest::newRow("first lines only") << QByteArray("1\n2\n3\n4\n") << 2 << 2048 << "1\r\n2";
+    QTest::newRow("Shift-JIS text") << QByteArray("\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n")
+                                    << 10 << 2048 << "辞書がありません";
+    QTest::newRow("UTF-8 text") << QStringLiteral("辞書がありません\n").toUtf8() << 10 << 2048 << "辞書がありません";
+    QTest::newRow("cut in bytes of Shift-JIS, between characters")
+        << QStringLiteral("ab辞書が").toUtf8() << 10 << 5 << "ab辞";
+}
+
+void tst_ProcessRunner::errorOutputExcerpt()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(int, maxLines);
+    QFETCH(int, maxBytes);
+    QFETCH(QString, excerpt);
+    QCOMPARE(::errorOutputExcerpt(output, maxLines, maxBytes), excerpt);
 }
 
 void tst_ProcessRunner::pathKind_data()

@@ -1,5 +1,7 @@
 // The environment dialog and the save-format dialog: what they load, derive and store.
 #include "Workbench.h"
+#include "common/ShiftJis.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/EnvOptions.h"
 #include "settings/Globals.h"
 #include "settings/frmEnv.h"
@@ -21,6 +23,10 @@ private slots:
 
     void breakFastFolder_data();
     void breakFastFolder();
+    void analyzerRoot_data();
+    void analyzerRoot();
+    void envRefusesAFolderThatIsNoAnalyzers_data();
+    void envRefusesAFolderThatIsNoAnalyzers();
     void envLoadsTheStoredFlags_data();
     void envLoadsTheStoredFlags();
     void envStoresAndWritesOnOk();
@@ -34,6 +40,18 @@ private slots:
     void env2CancelStoresNothing();
 
 private:
+    // Makes files (and, with a trailing "/", folders) below the test folder.
+    void lay(const QStringList &entries) const
+    {
+        for (const QString &e : entries) {
+            if (e.endsWith(u'/')) {
+                QDir().mkpath(m_wb->folder.file(e));
+            } else {
+                QDir().mkpath(QFileInfo(m_wb->folder.file(e)).path());
+                m_wb->folder.write(e, "x");
+            }
+        }
+    }
     Workbench *m_wb = nullptr;
 };
 
@@ -65,6 +83,101 @@ void tst_EnvDialogs::breakFastFolder()
     QFETCH(QString, program);
     QFETCH(QString, folder);
     QCOMPARE(breakFastFolderFromProgram(program), folder);
+}
+
+void tst_EnvDialogs::analyzerRoot_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QString>("root");    // below the test folder; "" for none
+    QTest::addColumn<QString>("program"); // below the test folder
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("named"); // what the reason must name
+    const int none = int(RootProblem::None), missing = int(RootProblem::Missing),
+              foreign = int(RootProblem::NotAnalyzerRoot);
+    QTest::newRow("a fresh root without lib") << QStringList{"bf/bin/cbf"} << "bf/" << "bf/bin/cbf" << none << "";
+    QTest::newRow("an installed parser") << QStringList{"bf/bin/cbf", "bf/lib/profile", "bf/lib/notes.txt"} << "bf/"
+                                         << "bf/bin/cbf" << none << "";
+    QTest::newRow("only the workbench's and the build's files")
+        << QStringList{"bf/bin/cbf",         "bf/lib/temp.txt",    "bf/lib/outtemp.txt", "bf/lib/Dictionaries.ini",
+                       "bf/lib/ctb",         "bf/lib/pct",         "bf/lib/sct",         "bf/lib/sym",
+                       "bf/lib/pos",         "bf/lib/sys.dic.bin", "bf/lib/sys.dic.rcd", "bf/lib/sys.dic.idx",
+                       "bf/lib/nkj2tsv.tmp", "bf/lib/outtemp.txt.part", "bf/lib/temp.txt.aB3xY9"}
+        << "bf/" << "bf/bin/cbf" << none << "";
+    QTest::newRow("an empty lib") << QStringList{"bf/bin/cbf", "bf/lib/"} << "bf/" << "bf/bin/cbf" << none << "";
+    QTest::newRow("a file named lib, which the run moves aside") << QStringList{"bf/bin/cbf", "bf/lib"} << "bf/"
+                                                                 << "bf/bin/cbf" << none << "";
+    QTest::newRow("no root") << QStringList{} << "" << "bf/bin/cbf" << missing << "";
+    QTest::newRow("a root that is not there") << QStringList{} << "bf/" << "bf/bin/cbf" << missing << "bf/";
+    QTest::newRow("no program in bin") << QStringList{"bf/bin/"} << "bf/" << "bf/bin/cbf" << missing << "bf/bin/cbf";
+    QTest::newRow("the folder above /usr/local/bin")
+        << QStringList{"usr/local/bin/cbf", "usr/local/lib/python3.11/", "usr/local/lib/libz.so"} << "usr/local/"
+        << "usr/local/bin/cbf" << foreign << "libz.so";
+    QTest::newRow("lib with a folder of someone else's") << QStringList{"bf/bin/cbf", "bf/lib/temp.txt", "bf/lib/x/"}
+                                                         << "bf/" << "bf/bin/cbf" << foreign << "x";
+    QTest::newRow("a look-alike temporary name") << QStringList{"bf/bin/cbf", "bf/lib/mine.part"} << "bf/"
+                                                 << "bf/bin/cbf" << foreign << "mine.part";
+    QTest::newRow("a program outside the root's bin") << QStringList{"bf/cbf", "bf/lib/profile"} << "bf/"
+                                                      << "bf/cbf" << foreign << "bf/cbf";
+    QTest::newRow("a program below bin") << QStringList{"bf/bin/x/cbf"} << "bf/" << "bf/bin/x/cbf" << foreign
+                                         << "bf/bin/x/cbf";
+    QTest::newRow("a folder in the program's place") << QStringList{"bf/bin/cbf/"} << "bf/" << "bf/bin/cbf"
+                                                     << missing << "bf/bin/cbf";
+}
+
+void tst_EnvDialogs::analyzerRoot()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QString, root);
+    QFETCH(QString, program);
+    QFETCH(int, problem);
+    QFETCH(QString, named);
+    lay(layout);
+    const RootCheck check =
+        checkAnalyzerRoot(root.isEmpty() ? root : m_wb->folder.file(root), m_wb->folder.file(program));
+    QCOMPARE(int(check.problem), problem);
+    QCOMPARE(check.reason.isEmpty(), problem == int(RootProblem::None));
+    QVERIFY2(check.reason.contains(named), qPrintable(check.reason));
+}
+
+// OK tells what is wrong and keeps the dialog open; nothing is stored or written.
+void tst_EnvDialogs::envRefusesAFolderThatIsNoAnalyzers_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QString>("program");
+    QTest::newRow("the folder above /usr/local/bin")
+        << QStringList{"usr/local/bin/cbf", "usr/local/lib/python3.11/"} << "usr/local/bin/cbf";
+    QTest::newRow("a missing program") << QStringList{"bf/bin/"} << "bf/bin/cbf";
+}
+
+void tst_EnvDialogs::envRefusesAFolderThatIsNoAnalyzers()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QString, program);
+    lay(layout);
+    const Settings before = Globals::settings();
+    frmEnv *d = frmEnv::showDialog();
+    const QString path = m_wb->folder.file(program);
+    d->txtE[0]->setText(path);
+    d->Option1[1]->click();
+    d->cmdOK[0]->click();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, checkAnalyzerRoot(breakFastFolderFromProgram(path), path).reason);
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Exclamation);
+    QCOMPARE(frmEnv::openDialog(), d);
+    QCOMPARE(d->txtE[0]->text(), path);
+    QVERIFY(d->Option1[1]->isChecked());
+    QCOMPARE(Globals::settings().gEnginePath, before.gEnginePath);
+    QCOMPARE(Globals::settings().gOptions, before.gOptions);
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("Sorvanta.ini")));
+
+    // Corrected, OK stores; the analyzer's own root, named relative to the application folder.
+    lay({QStringLiteral("bf/bin/cbf")});
+    d->txtE[0]->setText(QStringLiteral("bf/bin/cbf"));
+    d->cmdOK[0]->click();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(!frmEnv::openDialog());
+    QCOMPARE(Globals::settings().gEnginePath[2], QStringLiteral("bf/"));
+    QCOMPARE(Globals::settings().gOptions[0], QStringLiteral("-m"));
 }
 
 void tst_EnvDialogs::envLoadsTheStoredFlags_data()
@@ -112,21 +225,24 @@ void tst_EnvDialogs::envStoresAndWritesOnOk()
     QCOMPARE(d->size(), QSize(500, 533));
     QVERIFY(d->Check1[0]->isChecked() && !d->Check1[0]->isEnabled());
     QVERIFY(!d->Check1[1]->isChecked() && !d->txtE[3]->isVisibleTo(d));
-    d->txtE[0]->setText(QStringLiteral("/opt/解析/bin/cbf"));
+    lay({QStringLiteral("opt/解析/bin/cbf")});
+    const QString program = m_wb->folder.file(QStringLiteral("opt/解析/bin/cbf"));
+    const QString root = m_wb->folder.file(QStringLiteral("opt/解析/"));
+    d->txtE[0]->setText(program);
     d->txtE[1]->setText(QStringLiteral("/opt/other"));
     d->Option1[2]->click();
     d->Option1[4]->click();
     d->txtE[3]->setText(QStringLiteral("/rc"));
     d->cmdOK[0]->click();
-    QCOMPARE(s.gEnginePath[0], QStringLiteral("/opt/解析/bin/cbf"));
+    QCOMPARE(s.gEnginePath[0], program);
     QCOMPARE(s.gEnginePath[1], QStringLiteral("/opt/other"));
-    QCOMPARE(s.gEnginePath[2], QStringLiteral("/opt/解析/"));
+    QCOMPARE(s.gEnginePath[2], root);
     QCOMPARE(s.gOptions[0], QStringLiteral("-p"));
     QCOMPARE(s.gOptions[1], QStringLiteral("-e"));
     QCOMPARE(s.gOptions[2], QStringLiteral("-j"));
     QCOMPARE(s.gOptions[3], QString()); // only "-r" checks the box
     QCOMPARE(s.gResource, QStringLiteral("/rc"));
-    QVERIFY(m_wb->folder.read(QStringLiteral("Sorvanta.ini")).contains("bfpath=/opt/"));
+    QVERIFY(m_wb->folder.read(QStringLiteral("Sorvanta.ini")).contains("bfpath=" + toShiftJis(root)));
     QVERIFY(!frmEnv::openDialog());
 }
 
