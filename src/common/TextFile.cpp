@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -27,18 +26,57 @@ bool isJapaneseText(char32_t c)
            || (c >= 0x2000 && c <= 0x26FF); // general punctuation, symbols
 }
 
+// True when the bytes are well-formed UTF-8. Stops at the first fault, which in a
+// Shift-JIS text comes within its first few characters.
+bool isValidUtf8(const QByteArray &bytes)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int follow = 0;
+        char32_t c = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            follow = 1;
+            c = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            follow = 2;
+            c = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            follow = 3;
+            c = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + follow >= n) // cut short at the end
+            return false;
+        for (int k = 1; k <= follow; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+            c = (c << 6) | (p[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((follow == 2 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))) || (follow == 3 && (c < 0x10000 || c > 0x10FFFF)))
+            return false;
+        i += follow + 1;
+    }
+    return true;
+}
+
 // Valid UTF-8 that also decodes cleanly as CP932 is taken as UTF-8 only when all of its
 // non-ASCII characters are Japanese text: a Shift-JIS file seldom forms such UTF-8.
 bool looksLikeUtf8(const QByteArray &bytes, const cp932::DecodeStats &asCp932)
 {
-    if (!hasNonAscii(bytes))
-        return false;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    if (!hasNonAscii(bytes) || !isValidUtf8(bytes))
         return false;
     if (!asCp932.ok())
         return true;
+    const QString text = QString::fromUtf8(bytes);
     for (char32_t c : text.toUcs4())
         if (c >= 0x80 && !isJapaneseText(c))
             return false;

@@ -8,8 +8,19 @@
 
 QString toPaneText(const QString &fileText)
 {
-    QString text = fileText;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // One pass: QString::replace moves the rest of the text again for every run of matches,
+    // which takes seconds on a corpus.
+    QString text(fileText.size(), Qt::Uninitialized);
+    const QChar *in = fileText.constData();
+    const qsizetype n = fileText.size();
+    QChar *out = text.data();
+    qsizetype w = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (in[i] == u'\r' && i + 1 < n && in[i + 1] == u'\n')
+            continue; // the LF that follows stands for both
+        out[w++] = in[i];
+    }
+    text.truncate(w);
     return text;
 }
 

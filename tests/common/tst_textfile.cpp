@@ -3,7 +3,10 @@
 #include "common/TextFile.h"
 
 #include <QTemporaryDir>
+#include <QStringDecoder>
 #include <QTest>
+
+#include <random>
 
 class tst_TextFile : public QObject {
     Q_OBJECT
@@ -13,6 +16,7 @@ private slots:
     void refusesAndKeepsTheOldFile();
     void detectsTheEncoding_data();
     void detectsTheEncoding();
+    void onlyWellFormedUtf8IsTakenAsUtf8();
     void failsOnAMissingFileOrFolder();
 
 private:
@@ -74,6 +78,31 @@ void tst_TextFile::detectsTheEncoding_data()
                                                     << QStringLiteral("あい") << 0;
     QTest::newRow("neither") << QByteArray("a\x80z") << int(TextEncoding::ShiftJis)
                              << QString(QStringLiteral("a") + QChar(0xDC80) + QStringLiteral("z")) << 1;
+    const QByteArray cutShort = QStringLiteral("今日は").toUtf8().chopped(1);
+    cp932::DecodeStats stats;
+    const QString asCp932 = fromShiftJis(cutShort, &stats);
+    QTest::newRow("utf-8 cut short at the end") << cutShort << int(TextEncoding::ShiftJis) << asCp932
+                                                << int(stats.invalidBytes);
+}
+
+// Whatever Qt's own UTF-8 decoder rejects (cut-short, overlong, surrogate and out-of-range
+// forms, stray continuation bytes) is never taken as UTF-8.
+void tst_TextFile::onlyWellFormedUtf8IsTakenAsUtf8()
+{
+    const QByteArray pieces[] = {QStringLiteral("今日").toUtf8(), "\xe3\x81", "\xc0\xaf", "\xe0\x80\xaf", "\xed\xa0\x80",
+                                 "\xf4\x90\x80\x80", "\x80", "\xf0\xa0\xae\xb7", "ab", "\xe3\x81\x82"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        for (int k = 0, n = 1 + int(random() % 4); k < n; ++k)
+            bytes += pieces[random() % std::size(pieces)];
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8.decode(bytes);
+        if (utf8.hasError())
+            QVERIFY2(decodeFileText(bytes).encoding == TextEncoding::ShiftJis, bytes.toHex().constData());
+        else if (decodeFileText(bytes).encoding == TextEncoding::Utf8)
+            QCOMPARE(decodeFileText(bytes).text, decoded);
+    }
 }
 
 void tst_TextFile::detectsTheEncoding()
