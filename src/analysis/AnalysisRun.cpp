@@ -2,6 +2,7 @@
 
 #include "OutputReader.h"
 #include "app/frmMain.h"
+#include "common/BackgroundTask.h"
 #include "common/ProcessRunner.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
@@ -14,10 +15,12 @@
 #include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/frmEnv.h"
+#include "ui/StatusProgress.h"
 #include "ui/Toolkit.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -118,11 +121,21 @@ Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
         break;
     }
 
+    // The text is taken here; encoding and writing it, long for a corpus, happen beside the
+    // window, which stays live meanwhile.
+    const QString text = documentFileText(*target->RichTextBox1->document());
+    const QString input = libFile(kAnalyzerInput);
     QString error;
-    QByteArray input;
-    if (!encodeText(documentFileText(*target->RichTextBox1->document()), input, &error) ||
-        !writeFileBytes(libFile(kAnalyzerInput), input, &error)) {
-        tell(libFile(kAnalyzerInput) + QStringLiteral(" を書き込めません。\r\n") + error);
+    bool written = false;
+    {
+        ui::ProgressScope progress(QStringLiteral("解析する文章を書き出しています…"));
+        runInBackground([&] {
+            QByteArray bytes;
+            written = encodeText(text, bytes, &error) && writeFileBytes(input, bytes, &error);
+        });
+    }
+    if (!written) {
+        tell(input + QStringLiteral(" を書き込めません。\r\n") + error);
         return Prepared::Stopped;
     }
     const QString output = libFile(kAnalyzerOutput);
@@ -166,22 +179,72 @@ std::optional<AnalyzerCommandLine> PrepareAnalyzerRun()
 }
 
 namespace {
-void showResults(frmEditor1 *w, const QString &output)
+
+// Megabytes of output read without asking, from the settings; the default for a value that
+// is no positive number.
+qint64 outputLimitBytes()
 {
-    fillResults(*w->ListItems, output);
-    w->RichTextBox2->setVisible(false);
-    w->ListView1->setVisible(true);
+    bool ok = false;
+    const qint64 mb = Globals::settings().gOutputLimitMB.trimmed().toLongLong(&ok);
+    const qint64 limit = ok && mb > 0 ? mb : Settings::defaults().gOutputLimitMB.toLongLong();
+    return limit << 20;
 }
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / double(1 << 20), 'f', bytes < (10 << 20) ? 1 : 0);
+}
+
 } // namespace
 
 void ReadOutput(qint16 slot)
 {
-    frmEditor1 *w = editorOf(slot);
-    if (!w)
+    const QString path = libFile(kAnalyzerOutput);
+    const qint64 size = QFileInfo(path).size();
+    if (size > outputLimitBytes()) {
+        // A runaway output must not take the machine's memory, and the unsaved text with it.
+        const QString question = QStringLiteral("解析結果が %1 MB あり、読み込む上限の %2 MB を超えています。\r\n"
+                                                "読み込むと多くのメモリを使います。読み込みますか ?")
+                                     .arg(megabytes(size), megabytes(outputLimitBytes()));
+        if (ui::MsgBox(question, ui::Buttons::YesNo, ui::Icon::Exclamation) != ui::Answer::Yes) {
+            tell(QStringLiteral("解析結果を読み込みませんでした。表示は前のままです。\r\n結果は %1 にあります。").arg(path),
+                 ui::Icon::Information);
+            return;
+        }
+    }
+    // Decoded once, beside the window: the raw pane and the list both show this one copy.
+    auto output = std::make_shared<AnalysisOutput>();
+    OutputReadControl control;
+    OutputReadResult result = OutputReadResult::Failed;
+    QString error;
+    {
+        ui::ProgressScope progress(QStringLiteral("解析結果を読み込んでいます…"), [&control] { control.cancel = true; });
+        progress.follow([&control] {
+            const qint64 total = control.bytesTotal;
+            return total > 0 ? double(control.bytesDone) / double(total) : -1.0;
+        });
+        runInBackground([&] { result = readOutputFile(path, *output, &control, &error); });
+    }
+    if (result == OutputReadResult::Cancelled) {
+        tell(QStringLiteral("解析結果の読み込みを中止しました。表示は前のままです。"), ui::Icon::Information);
         return;
-    QByteArray bytes;
-    readFileBytes(libFile(kAnalyzerOutput), bytes, nullptr);
-    showResults(w, fromShiftJis(bytes));
+    }
+    if (result == OutputReadResult::Failed) {
+        tell(path + QStringLiteral(" を読み込めません。\r\n") + error);
+        return;
+    }
+    frmEditor1 *w = editorOf(slot);
+    if (!w) // closed meanwhile: nothing to show the output in
+        return;
+    const SharedOutput shared = std::move(output);
+    w->RichTextBox2->setOutput(shared);
+    w->RichTextBox2->setVisible(true);
+    w->ListView1->setVisible(false);
+    ui::setBusy(true);
+    w->ListItems->setOutput(shared);
+    w->RichTextBox2->setVisible(false);
+    w->ListView1->setVisible(true);
+    ui::setBusy(false);
 }
 
 void RunAnalysis()
@@ -203,15 +266,22 @@ void RunAnalysis()
     const qint16 slot = gCurrentDoc;
     const QPointer<frmEditor1> target = editorOf(slot);
     try {
+        ui::ProgressScope progress(QStringLiteral("解析しています…"), [] { CancelRun(); });
         RunAndWait(line->command, 0);
     } catch (const RunError &e) {
         s_running = false;
         tell(QStringLiteral("解析プログラムを起動できません。\r\n") + e.message());
         return;
     }
-    s_running = false;
+    if (gRunState == 2) {
+        s_running = false;
+        // Ended by the user: the parser is fine, and the views keep what they showed.
+        tell(QStringLiteral("解析を中止しました。表示は前のままです。"), ui::Icon::Information);
+        return;
+    }
     const QString output = libFile(kAnalyzerOutput);
     if (!QFile::exists(output)) {
+        s_running = false;
         // What the analyzer said about its failure (a damaged parser file, a full disk).
         const QString said = errorOutputExcerpt(gRunErrorOutput);
         ui::MsgBox(QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。") +
@@ -219,16 +289,7 @@ void RunAnalysis()
                    ui::Buttons::OK, ui::Icon::None, line->text);
         return;
     }
-    if (!target) // closed during the run: nothing to show the output in
-        return;
-    // Read and decoded once: the raw pane and the list both come from this text.
-    QByteArray bytes;
-    readFileBytes(output, bytes, nullptr);
-    const QString text = fromShiftJis(bytes);
-    target->RichTextBox2->setPlainText(text);
-    target->RichTextBox2->setVisible(true);
-    target->ListView1->setVisible(false);
-    ui::setBusy(true);
-    showResults(target, text);
-    ui::setBusy(false);
+    if (target) // else closed during the run: nothing to show the output in
+        ReadOutput(slot);
+    s_running = false;
 }

@@ -12,5 +12,7 @@ void RunAnalysis();
 // command to run; none when the run is not to take place (the user has been told why).
 std::optional<AnalyzerCommandLine> PrepareAnalyzerRun();
 
-// Fills the result list of the window in `slot` from lib/outtemp.txt and shows it.
+// Reads lib/outtemp.txt beside the window (asking first when it is larger than the limit
+// of the settings, cancellable with Esc), then shows it in the result pane and the result
+// list of the window in `slot`, which share the one decoded copy.
 void ReadOutput(qint16 slot);

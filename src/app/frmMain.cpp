@@ -18,6 +18,7 @@
 #include "settings/frmEnv2.h"
 #include "ui/Toolkit.h"
 #include "ui/Icons.h"
+#include "ui/StatusProgress.h"
 #include "ui/Units.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     StatusBar1 = statusBar();
     m_statusPanel = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusPanel, 1);
+    StatusBar1->addPermanentWidget(new ui::StatusProgress(this, StatusBar1));
 }
 
 frmMain::~frmMain()

@@ -20,6 +20,7 @@ struct Settings {
     bool gAnlydSaveType = false;         // true: result as delimited rows, false: raw output
     QString gCSVSet0;                    // extension of result files
     QString gCSVSet1;                    // delimiter choice for result rows
+    QString gOutputLimitMB;              // analyzer output above this many megabytes is read only if the user agrees
 
     // The values assigned at start-up before the file is read.
     static Settings defaults();

@@ -83,6 +83,7 @@ void readOptionsLine(const QByteArray &line, Settings &s)
         {"gSaveType=", nullptr, &s.gSaveType}, {"gSepareter=", &s.gSepareter, nullptr},
         {"gAnlydSaveType=", nullptr, &s.gAnlydSaveType}, {"gCSVSet0=", &s.gCSVSet0, nullptr},
         {"gCSVSet1=", &s.gCSVSet1, nullptr}, {"gAnsNum=", &s.gAnsNum, nullptr},
+        {"gOutputLimitMB=", &s.gOutputLimitMB, nullptr},
     };
     for (const Keyed &k : keyed) {
         if (startsWithKey(line, k.key)) {
@@ -218,9 +219,12 @@ bool composeSettings(const Settings &s, const QList<QByteArray> &freeBlock, QByt
         QStringLiteral("gCSVSet0=") + s.gCSVSet0,
         QStringLiteral("gCSVSet1=") + s.gCSVSet1,
         QStringLiteral("gAnsNum=") + s.gAnsNum,
-        QStringLiteral("[chasenrc]"),
-        QString(),
     };
+    // The output limit is a line of its own only when the user has set one: a file with
+    // the default stays line for line the file every other release writes.
+    if (s.gOutputLimitMB != Settings::defaults().gOutputLimitMB)
+        fixed << QStringLiteral("gOutputLimitMB=") + s.gOutputLimitMB;
+    fixed << QStringLiteral("[chasenrc]") << QString();
     if (!encodeForFile(fixed.join(QLatin1Char('\n')), bytes, error))
         return false;
     // The free block goes back as the bytes it had: decoding and encoding again would turn
