@@ -30,6 +30,8 @@ private slots:
     void envBrowse();
     void env2Enabling();
     void env2StoresWhatIsTyped();
+    void env2KeepsTheKeysAsTyped_data();
+    void env2KeepsTheKeysAsTyped();
     void env2ListsAreFilledOncePerOpening();
     void env2CancelStoresNothing();
 
@@ -249,6 +251,41 @@ void tst_EnvDialogs::env2StoresWhatIsTyped()
     QCOMPARE(Globals::settings().gCSVSet0, QStringLiteral("tsv"));
     d = frmEnv2::showDialog();
     QCOMPARE(d->cmbCSVSet[1]->currentText(), QStringLiteral(";")); // shown though not in the list
+}
+
+// Each row: the combo box (0 separator, 1 extension), the keys typed over its
+// text, whether Enter ends the typing, and the text stored by OK.
+void tst_EnvDialogs::env2KeepsTheKeysAsTyped_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("beginning of the separator entry") << 0 << "*****" << false << "*****";
+    QTest::newRow("beginning of an extension entry") << 1 << "cs" << false << "cs";
+    QTest::newRow("extension in capitals, Enter") << 1 << "CSV" << true << "CSV";
+    QTest::newRow("extension in capitals, leaving the box") << 1 << "TXT" << false << "TXT";
+}
+
+void tst_EnvDialogs::env2KeepsTheKeysAsTyped()
+{
+    QFETCH(int, box);
+    QFETCH(QString, keys);
+    QFETCH(bool, enter);
+    QFETCH(QString, stored);
+    frmEnv2 *d = frmEnv2::showDialog();
+    d->optSaveType[1]->click();
+    QComboBox *combo = box == 0 ? d->CmbSepareter : d->cmbCSVSet[std::size_t(box - 1)];
+    QLineEdit *edit = combo->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, keys);
+    if (enter)
+        QTest::keyClick(edit, Qt::Key_Return);
+    d->cmdOK[0]->setFocus(); // leaving the box ends the editing too
+    d->cmdOK[0]->click();
+    const Settings &s = Globals::settings();
+    QCOMPARE(box == 0 ? s.gSepareter : box == 1 ? s.gCSVSet0 : s.gCSVSet1, stored);
 }
 
 void tst_EnvDialogs::env2ListsAreFilledOncePerOpening()
