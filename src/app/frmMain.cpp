@@ -55,6 +55,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     // A child window larger than the client area can be scrolled into view.
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A dialog activated above a maximised editor keeps its own size, and the editor stays
+    // maximised behind it.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A closed child window hands the activation back to the one active before it, not to
+    // the first one made.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
         if (auto *editor = qobject_cast<frmEditor1 *>(w))

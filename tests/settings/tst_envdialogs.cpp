@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -34,6 +35,8 @@ private slots:
     void env2KeepsTheKeysAsTyped();
     void env2ListsAreFilledOncePerOpening();
     void env2CancelStoresNothing();
+    void dialogsLeaveTheWorkingEditorAsItWas_data();
+    void dialogsLeaveTheWorkingEditorAsItWas();
 
 private:
     Workbench *m_wb = nullptr;
@@ -313,6 +316,62 @@ void tst_EnvDialogs::env2CancelStoresNothing()
     QVERIFY(s.gSaveType && s.gAnlydSaveType);
     QCOMPARE(s.gCSVSet0, QStringLiteral("csv"));
     QVERIFY(!m_wb->folder.exists(QStringLiteral("Sorvanta.ini")));
+}
+
+// Each row: which dialog, and which of its buttons closes it (-1: its close box).
+void tst_EnvDialogs::dialogsLeaveTheWorkingEditorAsItWas_data()
+{
+    QTest::addColumn<bool>("saveFormat");
+    QTest::addColumn<int>("button");
+    QTest::newRow("environment, OK") << false << 0;
+    QTest::newRow("environment, Cancel") << false << 1;
+    QTest::newRow("environment, close box") << false << -1;
+    QTest::newRow("save format, OK") << true << 0;
+    QTest::newRow("save format, Cancel") << true << 1;
+    QTest::newRow("save format, close box") << true << -1;
+}
+
+// The dialog opens at its own size above the maximised editor the user works in; closing it
+// gives that editor back, still maximised, rather than the first window made.
+void tst_EnvDialogs::dialogsLeaveTheWorkingEditorAsItWas()
+{
+    QFETCH(bool, saveFormat);
+    QFETCH(int, button);
+    m_wb->newDocument();
+    frmEditor1 *working = m_wb->newDocument();
+    m_wb->newDocument();
+    QMdiArea *area = m_wb->main->mdiArea();
+    area->setActiveSubWindow(working);
+    QVERIFY(working->isMaximized());
+
+    ChildDialog *dialog = nullptr;
+    QPushButton *close = nullptr;
+    if (saveFormat) {
+        frmEnv2 *d = frmEnv2::showDialog();
+        dialog = d;
+        close = button < 0 ? nullptr : d->cmdOK[std::size_t(button)];
+    } else {
+        frmEnv *d = frmEnv::showDialog();
+        dialog = d;
+        close = button < 0 ? nullptr : d->cmdOK[std::size_t(button)];
+    }
+    const QSize fixed = dialog->size();
+    QApplication::processEvents();
+    QCOMPARE(area->activeSubWindow(), dialog);
+    QVERIFY(!dialog->isMaximized());
+    QCOMPARE(dialog->size(), fixed);
+    QVERIFY(working->isMaximized());
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), dialog);
+
+    if (close)
+        close->click();
+    else
+        dialog->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_wb->main->activeEditor(), working);
+    QCOMPARE(gCurrentDoc, working->slot());
+    QVERIFY(working->isMaximized());
 }
 
 QTEST_MAIN(tst_EnvDialogs)
