@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 
 namespace {
@@ -66,5 +67,11 @@ void FindText()
     }
     gSearchLastStart = textcontrol::selectionStart(pane);
     gSearchFresh = false;
+    // The focus goes to the pane in the main window, out of the find dialog, which stays
+    // open above it: F3 and typing then act on the text at once.
+    if (frmMain *main = frmMain::instance()) {
+        main->activateWindow();
+        main->mdiArea()->setActiveSubWindow(editor);
+    }
     pane->setFocus();
 }

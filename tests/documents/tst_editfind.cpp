@@ -36,6 +36,7 @@ private slots:
     void findText_data();
     void findText();
     void freshSearchMatchesAtTheCaretThenSteps();
+    void searchFromTheDialogLeavesTheFocusInThePane();
     void notFoundQuotesTheNeedleAsTyped();
     void findNextWithoutTextOpensTheDialog();
     void dialogIsPrefilled();
@@ -208,6 +209,25 @@ void tst_EditFind::freshSearchMatchesAtTheCaretThenSteps()
     m_wb->main->mnuFindItem_Click(1);
     QCOMPARE(m_wb->ui.messages.size(), 1);
     QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), 4);
+}
+
+// After a search from the dialog the keys go to the source pane at once: F3 goes on searching
+// without a click into the main window.
+void tst_EditFind::searchFromTheDialogLeavesTheFocusInThePane()
+{
+    m_w->RichTextBox1->setPlainText(QStringLiteral("ab ab ab"));
+    setSelection(m_w->RichTextBox1, 0, 0);
+    m_wb->main->mnuFindItem_Click(0);
+    frmFind *f = frmFind::instance(false);
+    QApplication::setActiveWindow(f);
+    QTest::keyClicks(f->Text1, "ab");
+    QTest::keyClick(f->Text1, Qt::Key_Return);
+    QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), 0);
+    QTRY_COMPARE(QApplication::activeWindow(), m_wb->main.get());
+    QCOMPARE(QApplication::focusWidget(), m_w->RichTextBox1);
+    QVERIFY(f->isVisible()); // the dialog stays open above the main window
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), 3);
 }
 
 void tst_EditFind::notFoundQuotesTheNeedleAsTyped()
