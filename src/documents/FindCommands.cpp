@@ -56,9 +56,13 @@ void FindText()
         return;
     QPlainTextEdit *pane = editor->RichTextBox1;
     const int selStart = textcontrol::selectionStart(pane);
-    const int offset = (!gSearchFresh && selStart == gSearchLastStart) ? 1 : 0;
-    const int found = searchPosition(pane->toPlainText(), gSearchText, selStart + offset,
-                                     gSearchDirection == kSearchDown, gSearchCaseSensitive);
+    // From the caret itself. A repeated search steps past the match it has just selected:
+    // downwards by one position; upwards a match must start before the caret, which already
+    // leaves that match out.
+    const bool downward = gSearchDirection == kSearchDown;
+    const int offset = (downward && !gSearchFresh && selStart == gSearchLastStart) ? 1 : 0;
+    const int found = searchPosition(pane->toPlainText(), gSearchText, selStart + offset, downward,
+                                     gSearchCaseSensitive);
     if (found > 0) {
         textcontrol::select(pane, found - 1, int(gSearchText.size()));
     } else {
