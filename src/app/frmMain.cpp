@@ -19,6 +19,7 @@
 #include "ui/Toolkit.h"
 #include "ui/Icons.h"
 #include "ui/Units.h"
+#include "ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -223,12 +224,10 @@ frmEditor1 *frmMain::activeEditor() const
 
 bool frmMain::Form_Load()
 {
-    resize(ui::twipsToPixels(kWidthTwips), ui::twipsToPixels(kHeightTwips));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    QRect outer(0, 0, ui::twipsToPixels(kWidthTwips), ui::twipsToPixels(kHeightTwips));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        outer.moveCenter(screen->availableGeometry().center());
+    ui::setOuterGeometry(this, outer);
     show();
 
     QString fatal;

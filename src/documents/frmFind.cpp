@@ -5,6 +5,7 @@
 #include "SearchState.h"
 #include "ui/Fonts.h"
 #include "ui/Units.h"
+#include "ui/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,8 +42,7 @@ frmFind::frmFind(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("文字列の検索"));
     setFont(ui::monospaceGothic(9));
-    setGeometry(twips(1125, 3420, 6990, 1590));
-    setFixedSize(size());
+    ui::setOuterGeometry(this, twips(1125, 3420, 6990, 1590), true);
 
     auto *label = new QLabel(QStringLiteral("検索する文字列(&N):"), this);
     label->setGeometry(twips(120, 195, 1755, 255));

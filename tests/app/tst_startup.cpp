@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTranslator>
 #include <QMdiArea>
 #include <QTest>
@@ -134,7 +135,9 @@ void tst_Startup::mainWindowShowsAndClosingWritesTheSettings()
         QVERIFY(main.isVisible());
         QCOMPARE(main.windowTitle(), QStringLiteral("SORVANTA"));
         QCOMPARE(main.mdiArea()->background().color(), QColor(0xFF, 0xFF, 0x80));
-        QCOMPARE(main.size(), QSize(763, 554));
+        QCOMPARE(main.frameGeometry().size(), QSize(763, 554)); // the outer size, frame included
+        QVERIFY(main.frameGeometry() != main.geometry());
+        QCOMPARE(main.frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
         QCOMPARE(frmMain::instance(), &main);
         Globals::settings().gCSVSet0 = QStringLiteral("out");
         QVERIFY(main.close());

@@ -317,7 +317,9 @@ void tst_EditFind::dialogControls()
     QCOMPARE(f->windowTitle(), QStringLiteral("文字列の検索"));
     QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(f->isWindow()); // a window of its own, not a child window of the main window
-    QCOMPARE(f->geometry(), QRect(75, 228, 466, 106));
+    QCOMPARE(f->frameGeometry(), QRect(75, 228, 466, 106)); // place and size of the outer window
+    QVERIFY(f->frameGeometry() != f->geometry());
+    QCOMPARE(f->maximumSize(), f->geometry().size());
     QVERIFY(f->optDirection[0]->isChecked());
     QVERIFY(!f->cmdFind[0]->isEnabled());
     QCOMPARE(f->cmdFind[0]->text(), QStringLiteral("検索(&F)"));
