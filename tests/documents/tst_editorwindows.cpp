@@ -199,10 +199,16 @@ void tst_EditorWindows::itemStatesFollowTheWindows()
 
     wb.newDocument();
     m.toolbarButton("Cut")->setEnabled(true);
-    wb.closeSlot(2); // any close turns the toolbar's Find off
+    wb.closeSlot(2); // after a close the toolbar's Find follows the editor now active, with text
+    QCOMPARE(wb.main->activeEditor(), one);
+    QCOMPARE(states(), (QList<bool>{true, true, true, true, true}));
+    QVERIFY(m.toolbarButton("Cut")->isEnabled());
+    frmEditor1 *empty = wb.newDocument();
+    wb.closeSlot(1); // another window closes: Find follows the active editor, which is empty
+    QCOMPARE(wb.main->activeEditor(), empty);
     QCOMPARE(states(), (QList<bool>{true, true, true, true, false}));
     QVERIFY(m.toolbarButton("Cut")->isEnabled());
-    wb.closeSlot(1); // the last close turns off the rest
+    wb.closeSlot(2); // the last close turns off the rest
     QCOMPARE(states(), (QList<bool>{false, false, false, true, false}));
     QVERIFY(!m.toolbarButton("Cut")->isEnabled() && !m.toolbarButton("Copy")->isEnabled());
 }
