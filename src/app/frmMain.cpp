@@ -20,6 +20,7 @@
 #include "ui/Icons.h"
 #include "ui/StatusProgress.h"
 #include "ui/Units.h"
+#include "ui/WindowFrame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,6 +57,12 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     // A child window larger than the client area can be scrolled into view.
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A dialog activated above a maximised editor keeps its own size, and the editor stays
+    // maximised behind it.
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // A closed child window hands the activation back to the one active before it, not to
+    // the first one made.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
         if (auto *editor = qobject_cast<frmEditor1 *>(w))
@@ -219,12 +226,10 @@ frmEditor1 *frmMain::activeEditor() const
 
 bool frmMain::Form_Load()
 {
-    resize(ui::twipsToPixels(kWidthTwips), ui::twipsToPixels(kHeightTwips));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    QRect outer(0, 0, ui::twipsToPixels(kWidthTwips), ui::twipsToPixels(kHeightTwips));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        outer.moveCenter(screen->availableGeometry().center());
+    ui::setOuterGeometry(this, outer);
     show();
 
     QString fatal;

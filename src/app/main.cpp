@@ -2,13 +2,18 @@
 #include "frmMain.h"
 #include "ui/QtToolkit.h"
 #include "ui/Toolkit.h"
+#include "ui/Translation.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorvanta"));
+    QTranslator qtTexts;
+    if (ui::loadQtTranslation(qtTexts))
+        QApplication::installTranslator(&qtTexts);
     ui::QtToolkit toolkit;
     ui::install(&toolkit);
 

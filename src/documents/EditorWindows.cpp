@@ -120,6 +120,11 @@ void CreateEditorWindow(qint16 slot, const QString &caption, bool load)
     PlaceEditorButtons(slot);
     gDocs[std::size_t(slot)].FileName = caption;
     gDocs[std::size_t(slot)].LayoutReady = true;
+    // The focus goes into the new window. Activated while its panes were still hidden, it
+    // holds no focus of its own yet; a main window that is inactive at this moment (a file
+    // dialog has just closed) would, when activated again, give the focus back to the
+    // previous window's pane, and that window would become the active one again.
+    w->RichTextBox1->setFocus();
 }
 
 void SetupResultColumns(qint16 slot)

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 
 namespace {
@@ -55,9 +56,13 @@ void FindText()
         return;
     QPlainTextEdit *pane = editor->RichTextBox1;
     const int selStart = textcontrol::selectionStart(pane);
-    const int offset = (!gSearchFresh && selStart == gSearchLastStart) ? 1 : 0;
-    const int found = searchPosition(pane->toPlainText(), gSearchText, selStart + offset,
-                                     gSearchDirection == kSearchDown, gSearchCaseSensitive);
+    // From the caret itself. A repeated search steps past the match it has just selected:
+    // downwards by one position; upwards a match must start before the caret, which already
+    // leaves that match out.
+    const bool downward = gSearchDirection == kSearchDown;
+    const int offset = (downward && !gSearchFresh && selStart == gSearchLastStart) ? 1 : 0;
+    const int found = searchPosition(pane->toPlainText(), gSearchText, selStart + offset, downward,
+                                     gSearchCaseSensitive);
     if (found > 0) {
         textcontrol::select(pane, found - 1, int(gSearchText.size()));
     } else {
@@ -66,5 +71,11 @@ void FindText()
     }
     gSearchLastStart = textcontrol::selectionStart(pane);
     gSearchFresh = false;
+    // The focus goes to the pane in the main window, out of the find dialog, which stays
+    // open above it: F3 and typing then act on the text at once.
+    if (frmMain *main = frmMain::instance()) {
+        main->activateWindow();
+        main->mdiArea()->setActiveSubWindow(editor);
+    }
     pane->setFocus();
 }

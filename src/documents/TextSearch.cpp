@@ -22,20 +22,19 @@ QString upperSameLength(const QString &text)
     return out;
 }
 
-int searchPosition(const QString &haystack, const QString &needle, int start, bool downward, bool caseSensitive)
+int searchPosition(const QString &haystack, const QString &needle, int from, bool downward, bool caseSensitive)
 {
     const QString hay = caseSensitive ? haystack : upperSameLength(haystack);
     const QString pin = caseSensitive ? needle : upperSameLength(needle);
     if (downward) {
-        if (start < 0 || start > hay.size())
+        if (from < 0 || from > hay.size())
             return 0;
-        const qsizetype at = hay.indexOf(pin, start);
+        const qsizetype at = hay.indexOf(pin, from);
         return at < 0 ? 0 : int(at) + 1;
     }
-    // Positions start - 1 down to 1; a match may reach past the start.
-    const int last = start - 1;
-    if (last < 1)
+    // A match starting before `from`; it may reach past it.
+    if (from < 1)
         return 0;
-    const qsizetype at = hay.lastIndexOf(pin, qMin<qsizetype>(last - 1, hay.size()));
+    const qsizetype at = hay.lastIndexOf(pin, qMin<qsizetype>(from - 1, hay.size()));
     return at < 0 ? 0 : int(at) + 1;
 }

@@ -6,7 +6,8 @@
 // Each character in upper case by its simple mapping, so that positions do not move.
 QString upperSameLength(const QString &text);
 
-// Downward: the 1-based position of the first match at or after position start + 1.
-// Upward: the last match whose 1-based position lies between 1 and start - 1.
-// 0 when there is none. Case is folded unless caseSensitive.
-int searchPosition(const QString &haystack, const QString &needle, int start, bool downward, bool caseSensitive);
+// The 1-based position of a match, or 0 when there is none; `from` is 0-based.
+// Downward: the first match that starts at `from` or after it.
+// Upward: the last match that starts before `from` (it may end past it).
+// Case is folded unless caseSensitive.
+int searchPosition(const QString &haystack, const QString &needle, int from, bool downward, bool caseSensitive);

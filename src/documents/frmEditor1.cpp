@@ -245,7 +245,11 @@ void frmEditor1::Form_Unload()
     frmMain *main = frmMain::instance();
     if (!main)
         return;
-    main->toolbarButton(QStringLiteral("Find"))->setEnabled(false);
+    // The toolbar's Find follows the editor that is active now: the area has already handed
+    // the activation on when the closing window was the active one.
+    frmEditor1 *active = main->activeEditor();
+    const bool activeHasText = active && active != this && !active->RichTextBox1->document()->isEmpty();
+    main->toolbarButton(QStringLiteral("Find"))->setEnabled(activeHasText);
     if (!AnyDocOpen()) {
         main->toolbarButton(QStringLiteral("Cut"))->setEnabled(false);
         main->toolbarButton(QStringLiteral("Copy"))->setEnabled(false);

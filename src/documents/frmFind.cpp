@@ -5,6 +5,7 @@
 #include "SearchState.h"
 #include "ui/Fonts.h"
 #include "ui/Units.h"
+#include "ui/WindowFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,30 +42,30 @@ frmFind::frmFind(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("文字列の検索"));
     setFont(ui::monospaceGothic(9));
-    setGeometry(twips(1125, 3420, 6990, 1590));
-    setFixedSize(size());
+    // The controls fit in the client area that the title bar and the frame leave.
+    ui::setOuterGeometry(this, twips(1125, 3420, 6990, 1590), true);
 
     auto *label = new QLabel(QStringLiteral("検索する文字列(&N):"), this);
-    label->setGeometry(twips(120, 195, 1755, 255));
+    label->setGeometry(twips(120, 150, 1755, 255));
     Text1 = new QLineEdit(this);
-    Text1->setGeometry(twips(1890, 150, 3495, 330));
+    Text1->setGeometry(twips(1890, 105, 3495, 330));
     label->setBuddy(Text1);
 
     auto *frame = new QGroupBox(QStringLiteral("検索方向"), this);
-    frame->setGeometry(twips(3240, 600, 2145, 855));
+    frame->setGeometry(twips(3240, 525, 2145, 630));
     optDirection[0] = new QRadioButton(QStringLiteral("上へ(&U)"), frame);
-    optDirection[0]->setGeometry(twips(120, 330, 945, 375));
+    optDirection[0]->setGeometry(twips(120, 240, 945, 330));
     optDirection[1] = new QRadioButton(QStringLiteral("下へ(&D)"), frame);
-    optDirection[1]->setGeometry(twips(1080, 330, 945, 375));
+    optDirection[1]->setGeometry(twips(1080, 240, 945, 330));
     optDirection[1]->setChecked(true);
 
     chkCase = new QCheckBox(QStringLiteral("大文字と小文字を区別する(&C)"), this);
-    chkCase->setGeometry(twips(120, 1020, 3060, 375));
+    chkCase->setGeometry(twips(120, 720, 3060, 330));
 
     const QString captions[2] = {QStringLiteral("検索(&F)"), QStringLiteral("ｷｬﾝｾﾙ")};
     for (int i = 0; i < 2; ++i) {
         cmdFind[std::size_t(i)] = new QPushButton(captions[i], this);
-        cmdFind[std::size_t(i)]->setGeometry(twips(5580, 150 + i * 480, 1275, 375));
+        cmdFind[std::size_t(i)]->setGeometry(twips(5580, 105 + i * 450, 1275, 375));
         cmdFind[std::size_t(i)]->setAutoDefault(false);
         connect(cmdFind[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdFind_Click(i); });
     }

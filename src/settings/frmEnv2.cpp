@@ -28,11 +28,15 @@ QGroupBox *frame(const QString &caption, QWidget *parent, const QRect &geometry)
     return box;
 }
 
+// An editable box whose text is what the user typed or picked. Qt's default completer would
+// finish a typed beginning of a list entry ("cs" to "csv") and put a list entry in place of
+// a text that differs from it only in case ("CSV").
 QComboBox *combo(QWidget *parent, const QRect &geometry)
 {
     auto *box = new QComboBox(parent);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr);
     box->setGeometry(geometry);
     return box;
 }

@@ -3,6 +3,7 @@
 #include "TestFolder.h"
 #include "app/Startup.h"
 #include "app/frmMain.h"
+#include "ui/Translation.h"
 #include "common/ShiftJis.h"
 #include "documents/DocumentTable.h"
 #include "documents/SearchState.h"
@@ -10,7 +11,12 @@
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QTranslator>
 #include <QMdiArea>
 #include <QTest>
 
@@ -25,6 +31,8 @@ private slots:
     void makesAReadOnlySettingsFileWritable();
     void preparesTheGlobalState();
     void mainWindowShowsAndClosingWritesTheSettings();
+    void qtTextsSpeakJapanese_data();
+    void qtTextsSpeakJapanese();
 
 private:
     ScriptedToolkit m_ui;
@@ -154,12 +162,50 @@ void tst_Startup::mainWindowShowsAndClosingWritesTheSettings()
         QVERIFY(main.isVisible());
         QCOMPARE(main.windowTitle(), QStringLiteral("SORVANTA"));
         QCOMPARE(main.mdiArea()->background().color(), QColor(0xFF, 0xFF, 0x80));
-        QCOMPARE(main.size(), QSize(763, 554));
+        QCOMPARE(main.frameGeometry().size(), QSize(763, 554)); // the outer size, frame included
+        QVERIFY(main.frameGeometry() != main.geometry());
+        QCOMPARE(main.frameGeometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
         QCOMPARE(frmMain::instance(), &main);
         Globals::settings().gCSVSet0 = QStringLiteral("out");
         QVERIFY(main.close());
     }
     QVERIFY(folder.read("Sorvanta.ini").contains("gCSVSet0=out\r\n"));
+}
+
+// Qt's standard buttons, as the message boxes and the file dialogs show them.
+void tst_Startup::qtTextsSpeakJapanese_data()
+{
+    QTest::addColumn<bool>("fileDialog"); // the button of the open dialog, else of a button box
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Yes") << false << int(QDialogButtonBox::Yes) << "はい(&Y)";
+    QTest::newRow("No") << false << int(QDialogButtonBox::No) << "いいえ(&N)";
+    QTest::newRow("Cancel") << false << int(QDialogButtonBox::Cancel) << "キャンセル";
+    QTest::newRow("open dialog, Open") << true << int(QDialogButtonBox::Open) << "開く(&O)";
+    QTest::newRow("open dialog, Cancel") << true << int(QDialogButtonBox::Cancel) << "キャンセル";
+}
+
+void tst_Startup::qtTextsSpeakJapanese()
+{
+    QFETCH(bool, fileDialog);
+    QFETCH(int, button);
+    QFETCH(QString, text);
+    QTranslator translator;
+    QVERIFY(ui::loadQtTranslation(translator));
+    QCoreApplication::installTranslator(&translator);
+    const auto standard = QDialogButtonBox::StandardButton(button);
+    QString shown;
+    if (fileDialog) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        shown = dialog.findChild<QDialogButtonBox *>()->button(standard)->text();
+    } else {
+        QDialogButtonBox box{standard};
+        shown = box.button(standard)->text();
+    }
+    QCoreApplication::removeTranslator(&translator);
+    QCOMPARE(shown, text);
 }
 
 QTEST_MAIN(tst_Startup)

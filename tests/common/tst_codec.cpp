@@ -226,6 +226,9 @@ void tst_Codec::ansiLenB_data()
     QTest::newRow("three kanji") << QStringLiteral("漢字語") << 6;
     QTest::newRow("untitled caption") << QStringLiteral("無題：1") << 7;
     QTest::newRow("mixed") << QStringLiteral("aｱ漢") << 4;
+    QTest::newRow("hangul, no Shift-JIS form") << QStringLiteral("a한b") << 4;
+    QTest::newRow("beyond the BMP, no Shift-JIS form") << QStringLiteral("𠀋𠀋") << 4;
+    QTest::newRow("lone surrogate, no Shift-JIS form") << QString(QChar(0xD800)) << 2;
 }
 
 void tst_Codec::ansiLenB()
@@ -252,6 +255,16 @@ void tst_Codec::ansiCuts_data()
     QTest::newRow("past the end") << QStringLiteral("abc") << 4 << -1 << QString();
     QTest::newRow("mid of kanji on a boundary") << QStringLiteral("漢字語") << 3 << 2 << QStringLiteral("字");
     QTest::newRow("mid of mid of empty") << QString() << 1 << -1 << QString();
+    // Characters with no Shift-JIS form take two bytes and come back unchanged.
+    QTest::newRow("left, hangul whole") << QStringLiteral("한글ab") << 0 << 2 << QStringLiteral("한");
+    QTest::newRow("left, beyond the BMP whole") << QStringLiteral("a𠀋b") << 0 << 3 << QStringLiteral("a𠀋");
+    QTest::newRow("left, all of it") << QStringLiteral("漢한ｱ") << 0 << 10 << QStringLiteral("漢한ｱ");
+    QTest::newRow("mid, hangul whole") << QStringLiteral("a한b") << 2 << 2 << QStringLiteral("한");
+    QTest::newRow("mid, the rest after hangul") << QStringLiteral("a한b") << 4 << -1 << QStringLiteral("b");
+    QTest::newRow("mid, settings value with hangul") << QStringLiteral("dicdir=/한/x") << 8 << -1 << QStringLiteral("/한/x");
+    QTest::newRow("left, cut through hangul") << QStringLiteral("한b") << 0 << 1 << QString();
+    QTest::newRow("mid, cut through hangul") << QStringLiteral("한b") << 2 << -1 << QStringLiteral("b");
+    QTest::newRow("mid, past the end after hangul") << QStringLiteral("한") << 3 << -1 << QString();
 }
 
 void tst_Codec::ansiCuts()

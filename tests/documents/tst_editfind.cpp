@@ -36,6 +36,9 @@ private slots:
     void findText_data();
     void findText();
     void freshSearchMatchesAtTheCaretThenSteps();
+    void repeatedSearchStepsPastItsMatch_data();
+    void repeatedSearchStepsPastItsMatch();
+    void searchFromTheDialogLeavesTheFocusInThePane();
     void notFoundQuotesTheNeedleAsTyped();
     void findNextWithoutTextOpensTheDialog();
     void dialogIsPrefilled();
@@ -153,7 +156,11 @@ void tst_EditFind::findText_data()
     QTest::newRow("down never wraps") << "abc abc" << 5 << 0 << "abc" << 1 << false << -1;
     QTest::newRow("case folded") << "Sorvanta SORVANTA" << 1 << 0 << "sorvanta" << 1 << false << 9;
     QTest::newRow("case kept") << "Sorvanta SORVANTA" << 1 << 0 << "sorvanta" << 1 << true << -1;
-    QTest::newRow("up from the caret") << "解析 解析 解析" << 7 << 0 << "解析" << 0 << false << 3;
+    QTest::newRow("up from the caret") << "解析 解析 解析" << 7 << 0 << "解析" << 0 << false << 6;
+    QTest::newRow("up, the character just before the caret") << "xab" << 3 << 0 << "b" << 0 << false << 2;
+    QTest::newRow("up, the match ending at the caret") << "abc abc" << 7 << 0 << "abc" << 0 << false << 4;
+    QTest::newRow("up, a match may reach past the caret") << "xabc" << 2 << 0 << "abc" << 0 << false << 1;
+    QTest::newRow("up, none starts before the caret") << "xabc" << 1 << 0 << "abc" << 0 << false << -1;
     QTest::newRow("up from the start") << "abc" << 0 << 0 << "abc" << 0 << false << -1;
     QTest::newRow("needle longer than the text") << "ab" << 0 << 0 << "abc" << 1 << false << -1;
     QTest::newRow("across a line break") << "行末\n行頭" << 0 << 0 << "末\n行" << 1 << false << 1;
@@ -210,6 +217,58 @@ void tst_EditFind::freshSearchMatchesAtTheCaretThenSteps()
     QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), 4);
 }
 
+// After a search from the dialog the keys go to the source pane at once: F3 goes on searching
+// without a click into the main window.
+// Each F3 steps past the match it has just selected, upwards as downwards, up to the
+// not-found message at the end.
+void tst_EditFind::repeatedSearchStepsPastItsMatch_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QList<int>>("found");
+    QTest::newRow("upwards from the end") << 0 << 5 << QList<int>{4, 2, 0};
+    QTest::newRow("downwards from the start") << 1 << 0 << QList<int>{0, 2, 4};
+}
+
+void tst_EditFind::repeatedSearchStepsPastItsMatch()
+{
+    QFETCH(int, direction);
+    QFETCH(int, caret);
+    QFETCH(QList<int>, found);
+    m_w->RichTextBox1->setPlainText(QStringLiteral("語 語 語"));
+    setSelection(m_w->RichTextBox1, caret, 0);
+    gSearchDirection = qint16(direction);
+    m_wb->main->mnuFindItem_Click(0);
+    frmFind *f = frmFind::instance(false);
+    f->Text1->setText(QStringLiteral("語"));
+    f->cmdFind[0]->click();
+    for (int start : found) {
+        QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), start);
+        QCOMPARE(textcontrol::selectionLength(m_w->RichTextBox1), 1);
+        QVERIFY(m_wb->ui.messages.isEmpty());
+        m_wb->main->mnuFindItem_Click(1); // F3
+    }
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), found.constLast());
+}
+
+void tst_EditFind::searchFromTheDialogLeavesTheFocusInThePane()
+{
+    m_w->RichTextBox1->setPlainText(QStringLiteral("ab ab ab"));
+    setSelection(m_w->RichTextBox1, 0, 0);
+    m_wb->main->mnuFindItem_Click(0);
+    frmFind *f = frmFind::instance(false);
+    QApplication::setActiveWindow(f);
+    QTest::keyClicks(f->Text1, "ab");
+    QTest::keyClick(f->Text1, Qt::Key_Return);
+    QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), 0);
+    QTRY_COMPARE(QApplication::activeWindow(), m_wb->main.get());
+    QCOMPARE(QApplication::focusWidget(), m_w->RichTextBox1);
+    QVERIFY(f->isVisible()); // the dialog stays open above the main window
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), 3);
+}
+
 void tst_EditFind::notFoundQuotesTheNeedleAsTyped()
 {
     m_w->RichTextBox1->setPlainText(QStringLiteral("abc"));
@@ -258,7 +317,9 @@ void tst_EditFind::dialogControls()
     QCOMPARE(f->windowTitle(), QStringLiteral("文字列の検索"));
     QVERIFY(f->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(f->isWindow()); // a window of its own, not a child window of the main window
-    QCOMPARE(f->geometry(), QRect(75, 228, 466, 106));
+    QCOMPARE(f->frameGeometry(), QRect(75, 228, 466, 106)); // place and size of the outer window
+    QVERIFY(f->frameGeometry() != f->geometry());
+    QCOMPARE(f->maximumSize(), f->geometry().size());
     QVERIFY(f->optDirection[0]->isChecked());
     QVERIFY(!f->cmdFind[0]->isEnabled());
     QCOMPARE(f->cmdFind[0]->text(), QStringLiteral("検索(&F)"));

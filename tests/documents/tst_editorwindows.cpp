@@ -22,6 +22,8 @@ private slots:
     void slotsAreAllocatedAndReused();
     void growthKeepsEarlierWindowsWorking();
     void findDocumentIsExact();
+    void openedWindowIsTheActiveOne_data();
+    void openedWindowIsTheActiveOne();
     void changeFlags();
     void itemStatesFollowTheWindows();
     void fileMenuFollowsTheActiveChild();
@@ -102,6 +104,48 @@ void tst_EditorWindows::findDocumentIsExact()
     QCOMPARE(FindDocument(path), qint16(0));
 }
 
+void tst_EditorWindows::openedWindowIsTheActiveOne_data()
+{
+    QTest::addColumn<bool>("toolbar");
+    QTest::newRow("File menu") << false;
+    QTest::newRow("toolbar") << true;
+}
+
+// The open dialog leaves the main window inactive while the new window is made; when the
+// main window is activated again, the new window must stay the active one in front.
+void tst_EditorWindows::openedWindowIsTheActiveOne()
+{
+    QFETCH(bool, toolbar);
+    Workbench wb;
+    wb.folder.write("A.txt", "first\r\n");
+    wb.folder.write("B.txt", "second\r\n");
+    wb.ui.dialogsTakeActivation = true;
+    QApplication::setActiveWindow(wb.main.get());
+    auto open = [&](const char *name) {
+        wb.ui.files << wb.folder.file(QLatin1String(name));
+        if (toolbar)
+            wb.main->Toolbar1_ButtonClick(QStringLiteral("Open"));
+        else
+            wb.main->mnuFileItem_Click(1);
+        QApplication::setActiveWindow(wb.main.get());
+        QApplication::processEvents();
+    };
+    open("A.txt");
+    open("B.txt");
+    frmEditor1 *b = editorOf(FindDocument(wb.folder.file("B.txt")));
+    QVERIFY(b);
+    QCOMPARE(wb.main->activeEditor(), b);
+    QCOMPARE(gCurrentDoc, b->slot());
+    QCOMPARE(wb.main->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), b);
+    QCOMPARE(QApplication::focusWidget(), b->RichTextBox1);
+
+    open("A.txt"); // already open: its window comes to the front and stays there
+    frmEditor1 *a = editorOf(FindDocument(wb.folder.file("A.txt")));
+    QCOMPARE(wb.main->activeEditor(), a);
+    QCOMPARE(gCurrentDoc, a->slot());
+    QCOMPARE(wb.main->mdiArea()->subWindowList(QMdiArea::StackingOrder).constLast(), a);
+}
+
 void tst_EditorWindows::changeFlags()
 {
     Workbench wb;
@@ -156,11 +200,17 @@ void tst_EditorWindows::itemStatesFollowTheWindows()
 
     wb.newDocument();
     m.toolbarButton("Cut")->setEnabled(true);
-    wb.closeSlot(2); // any close turns the toolbar's Find off
+    wb.closeSlot(2); // after a close the toolbar's Find follows the editor now active, with text
+    QCOMPARE(wb.main->activeEditor(), one);
+    QCOMPARE(states(), (QList<bool>{true, true, true, true, true}));
+    QVERIFY(m.toolbarButton("Cut")->isEnabled());
+    frmEditor1 *empty = wb.newDocument();
+    wb.ui.answers << ui::Answer::No; // its text is dropped
+    wb.closeSlot(1); // another window closes: Find follows the active editor, which is empty
+    QCOMPARE(wb.main->activeEditor(), empty);
     QCOMPARE(states(), (QList<bool>{true, true, true, true, false}));
     QVERIFY(m.toolbarButton("Cut")->isEnabled());
-    wb.ui.answers << ui::Answer::No; // its text is dropped
-    wb.closeSlot(1); // the last close turns off the rest
+    wb.closeSlot(2); // the last close turns off the rest
     QCOMPARE(states(), (QList<bool>{false, false, false, true, false}));
     QVERIFY(!m.toolbarButton("Cut")->isEnabled() && !m.toolbarButton("Copy")->isEnabled());
 }

@@ -124,10 +124,8 @@ void tst_RawOutputView::findMatchesThePaneSearch()
         paneStart += int(lines[i].size()) + 1;
     const qsizetype rawStart = qsizetype(view.output()->viewLines[std::size_t(line)]) + column;
 
-    // The pane's search gives a 1-based position; upward it looks at positions before the
-    // start whose match may end at the start.
-    const int expected = downward ? searchPosition(pane, needle, paneStart, true, caseSensitive)
-                                  : searchPosition(pane, needle, paneStart + 1, false, caseSensitive);
+    // The pane's search gives a 1-based position.
+    const int expected = searchPosition(pane, needle, paneStart, downward, caseSensitive);
     const qsizetype found = view.find(needle, rawStart, downward, caseSensitive);
     QCOMPARE(found >= 0, expected > 0);
     if (found < 0)

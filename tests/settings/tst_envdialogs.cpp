@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -36,8 +37,12 @@ private slots:
     void envBrowse();
     void env2Enabling();
     void env2StoresWhatIsTyped();
+    void env2KeepsTheKeysAsTyped_data();
+    void env2KeepsTheKeysAsTyped();
     void env2ListsAreFilledOncePerOpening();
     void env2CancelStoresNothing();
+    void dialogsLeaveTheWorkingEditorAsItWas_data();
+    void dialogsLeaveTheWorkingEditorAsItWas();
 
 private:
     // Makes files (and, with a trailing "/", folders) below the test folder.
@@ -367,6 +372,41 @@ void tst_EnvDialogs::env2StoresWhatIsTyped()
     QCOMPARE(d->cmbCSVSet[1]->currentText(), QStringLiteral(";")); // shown though not in the list
 }
 
+// Each row: the combo box (0 separator, 1 extension), the keys typed over its
+// text, whether Enter ends the typing, and the text stored by OK.
+void tst_EnvDialogs::env2KeepsTheKeysAsTyped_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("beginning of the separator entry") << 0 << "*****" << false << "*****";
+    QTest::newRow("beginning of an extension entry") << 1 << "cs" << false << "cs";
+    QTest::newRow("extension in capitals, Enter") << 1 << "CSV" << true << "CSV";
+    QTest::newRow("extension in capitals, leaving the box") << 1 << "TXT" << false << "TXT";
+}
+
+void tst_EnvDialogs::env2KeepsTheKeysAsTyped()
+{
+    QFETCH(int, box);
+    QFETCH(QString, keys);
+    QFETCH(bool, enter);
+    QFETCH(QString, stored);
+    frmEnv2 *d = frmEnv2::showDialog();
+    d->optSaveType[1]->click();
+    QComboBox *combo = box == 0 ? d->CmbSepareter : d->cmbCSVSet[std::size_t(box - 1)];
+    QLineEdit *edit = combo->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, keys);
+    if (enter)
+        QTest::keyClick(edit, Qt::Key_Return);
+    d->cmdOK[0]->setFocus(); // leaving the box ends the editing too
+    d->cmdOK[0]->click();
+    const Settings &s = Globals::settings();
+    QCOMPARE(box == 0 ? s.gSepareter : box == 1 ? s.gCSVSet0 : s.gCSVSet1, stored);
+}
+
 void tst_EnvDialogs::env2ListsAreFilledOncePerOpening()
 {
     frmEnv2 *d = frmEnv2::showDialog();
@@ -392,6 +432,62 @@ void tst_EnvDialogs::env2CancelStoresNothing()
     QVERIFY(s.gSaveType && s.gAnlydSaveType);
     QCOMPARE(s.gCSVSet0, QStringLiteral("csv"));
     QVERIFY(!m_wb->folder.exists(QStringLiteral("Sorvanta.ini")));
+}
+
+// Each row: which dialog, and which of its buttons closes it (-1: its close box).
+void tst_EnvDialogs::dialogsLeaveTheWorkingEditorAsItWas_data()
+{
+    QTest::addColumn<bool>("saveFormat");
+    QTest::addColumn<int>("button");
+    QTest::newRow("environment, OK") << false << 0;
+    QTest::newRow("environment, Cancel") << false << 1;
+    QTest::newRow("environment, close box") << false << -1;
+    QTest::newRow("save format, OK") << true << 0;
+    QTest::newRow("save format, Cancel") << true << 1;
+    QTest::newRow("save format, close box") << true << -1;
+}
+
+// The dialog opens at its own size above the maximised editor the user works in; closing it
+// gives that editor back, still maximised, rather than the first window made.
+void tst_EnvDialogs::dialogsLeaveTheWorkingEditorAsItWas()
+{
+    QFETCH(bool, saveFormat);
+    QFETCH(int, button);
+    m_wb->newDocument();
+    frmEditor1 *working = m_wb->newDocument();
+    m_wb->newDocument();
+    QMdiArea *area = m_wb->main->mdiArea();
+    area->setActiveSubWindow(working);
+    QVERIFY(working->isMaximized());
+
+    ChildDialog *dialog = nullptr;
+    QPushButton *close = nullptr;
+    if (saveFormat) {
+        frmEnv2 *d = frmEnv2::showDialog();
+        dialog = d;
+        close = button < 0 ? nullptr : d->cmdOK[std::size_t(button)];
+    } else {
+        frmEnv *d = frmEnv::showDialog();
+        dialog = d;
+        close = button < 0 ? nullptr : d->cmdOK[std::size_t(button)];
+    }
+    const QSize fixed = dialog->size();
+    QApplication::processEvents();
+    QCOMPARE(area->activeSubWindow(), dialog);
+    QVERIFY(!dialog->isMaximized());
+    QCOMPARE(dialog->size(), fixed);
+    QVERIFY(working->isMaximized());
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), dialog);
+
+    if (close)
+        close->click();
+    else
+        dialog->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_wb->main->activeEditor(), working);
+    QCOMPARE(gCurrentDoc, working->slot());
+    QVERIFY(working->isMaximized());
 }
 
 QTEST_MAIN(tst_EnvDialogs)

@@ -1,5 +1,8 @@
 #include "ScriptedToolkit.h"
 
+#include <QApplication>
+#include <QDialog>
+
 ui::Answer ScriptedToolkit::showMessage(const ui::Message &message)
 {
     messages.append(message);
@@ -21,6 +24,13 @@ ui::Answer ScriptedToolkit::showMessage(const ui::Message &message)
 QString ScriptedToolkit::chooseFile(const ui::FileDialog &dialog, ui::FileDialogMode mode)
 {
     dialogs.append(DialogCall{mode, dialog.Filter, dialog.FileName, dialog.InitDir});
+    if (dialogsTakeActivation) {
+        QDialog shown(QApplication::activeWindow());
+        shown.show();
+        QApplication::setActiveWindow(&shown);
+        shown.hide();
+        QApplication::setActiveWindow(nullptr);
+    }
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 

@@ -23,6 +23,11 @@ public:
     QList<ui::Answer> answers;
     // Paths for the next file dialogs, in order; an empty path cancels; none left cancels.
     QStringList files;
+    // File dialogs act on the activation as the real modal dialog does: it takes the
+    // activation from the main window while it is open, and once it has closed no window is
+    // active until the window manager activates the main window again (which a test does
+    // with QApplication::setActiveWindow after the command).
+    bool dialogsTakeActivation = false;
 
     QList<ui::Message> messages;
     // Called with each message before it is answered, as a user would act meanwhile.
