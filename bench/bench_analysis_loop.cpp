@@ -7,6 +7,7 @@
 //
 // Targets: 2 MB from the run to both views within 1.0 s; 50 MB opened within 1.0 s and run
 // within 20 s at a peak of at most 3 GB; the event loop never blocked for more than 100 ms.
+#include "ProcessMemory.h"
 #include "app/frmMain.h"
 #include "analysis/ResultModel.h"
 #include "documents/OpenSave.h"
@@ -31,26 +32,6 @@
 #include <string>
 
 namespace {
-
-long statusKiB(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // Prose of plain sentences from a small vocabulary, the same on every run.
 QByteArray prose(qint64 bytes)

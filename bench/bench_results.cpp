@@ -7,6 +7,8 @@
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
 
+#include "ProcessMemory.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -17,27 +19,6 @@
 namespace {
 
 constexpr int kLines = 1000000;
-
-// "VmRSS:" now, or "VmHWM:" the peak since resetPeak().
-long statusKiB(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(4096, '\n');
-    }
-    return 0;
-}
-
-void resetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // Output in the analyzer's layout: cost lines, morphemes with their fields, unknown words.
 const QByteArray &output()
