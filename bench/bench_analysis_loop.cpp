@@ -5,13 +5,16 @@
 //
 //   bench_analysis_loop [--root BREAKFAST_ROOT] [MEGABYTES ...]     (default: 2 50)
 //
-// Targets: 2 MB from the run to both views within 1.0 s; 50 MB opened within 1.0 s and run
-// within 20 s at a peak of at most 3 GB; the event loop never blocked for more than 100 ms.
+// "shown" is when the window shows the text and can be read and scrolled, "whole" when the
+// last of a long text is in the pane. Targets: 2 MB from the run to both views within 1.0 s;
+// 50 MB opened within 1.0 s and run within 20 s at a peak of at most 3 GB; the event loop
+// never blocked for more than 100 ms.
 #include "ProcessMemory.h"
 #include "app/frmMain.h"
 #include "analysis/ResultModel.h"
 #include "documents/OpenSave.h"
 #include "documents/RawOutputView.h"
+#include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
 #include "common/ShiftJis.h"
 #include "documents/DocumentTable.h"
@@ -127,8 +130,8 @@ int main(int argc, char **argv)
     s.gEnginePath[0] = root + QStringLiteral("bin/cbf");
     s.gEnginePath[2] = root;
 
-    std::printf("%-8s %10s %10s %10s %12s %12s %10s\n", "text", "open s", "run s", "rows", "output MB", "blocked ms",
-                "peak MB");
+    std::printf("%-8s %8s %8s %12s %8s %12s %10s %10s %9s\n", "text", "shown s", "whole s", "blocked ms", "run s",
+                "blocked ms", "rows", "output MB", "peak MB");
     Watchdog watchdog;
     for (int mb : sizes) {
         const QString path = QDir(folder.path()).filePath(QStringLiteral("prose-%1.txt").arg(mb));
@@ -147,15 +150,26 @@ int main(int argc, char **argv)
         QApplication::processEvents();
         const double open = clock.elapsed() / 1000.0;
         frmEditor1 *w = main.activeEditor();
+        // A long text goes on filling the pane from the event loop: the linguist can read and
+        // scroll meanwhile; the run waits for the whole text.
+        while (w && SourceFiller::isFilling(w->RichTextBox1))
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double filled = clock.elapsed() / 1000.0;
+        const qint64 openBlocked = watchdog.stop();
+        watchdog.start();
         clock.restart();
         main.mnuProjectItem_Click(2);
+        // The list is given its rows a million at a time from the event loop.
+        while (w && w->ListItems->rowCount() < w->ListItems->rowTotal())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QApplication::processEvents();
         const double run = clock.elapsed() / 1000.0;
-        const qint64 blocked = watchdog.stop();
+        const qint64 runBlocked = watchdog.stop();
         const long peak = statusKiB("VmHWM:") - before;
         const QFileInfo output(root + QStringLiteral("lib/outtemp.txt"));
-        std::printf("%-8s %10.2f %10.2f %10d %12.0f %12lld %10.0f\n", qPrintable(QStringLiteral("%1 MB").arg(mb)), open, run,
-                    w ? w->ListItems->rowCount() : -1, double(output.size()) / 1e6, blocked, double(peak) / 1024.0);
+        std::printf("%-8s %8.2f %8.2f %12lld %8.2f %12lld %10d %10.0f %9.0f\n", qPrintable(QStringLiteral("%1 MB").arg(mb)),
+                    open, filled, openBlocked, run, runBlocked, w ? w->ListItems->rowCount() : -1, double(output.size()) / 1e6,
+                    double(peak) / 1024.0);
         std::fflush(stdout);
         if (w) {
             w->setAttribute(Qt::WA_DeleteOnClose);

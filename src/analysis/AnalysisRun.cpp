@@ -10,6 +10,7 @@
 #include "documents/EditorWindows.h"
 #include "documents/PaneText.h"
 #include "documents/RawOutputView.h"
+#include "documents/SourceFiller.h"
 #include "documents/SourceText.h"
 #include "documents/frmEditor1.h"
 #include "settings/AnalyzerRoot.h"
@@ -24,7 +25,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTextDocument>
+#include <QTableView>
 
 namespace {
 
@@ -121,9 +123,10 @@ Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
         break;
     }
 
-    // The text is taken here; encoding and writing it, long for a corpus, happen beside the
-    // window, which stays live meanwhile.
-    const QString text = documentFileText(*target->RichTextBox1->document());
+    // The text is taken here; converting, encoding and writing it, long for a corpus, happen
+    // beside the window, which stays live meanwhile.
+    SourceFiller::finishFilling(target->RichTextBox1); // the whole text goes to the analyzer
+    const QString raw = target->RichTextBox1->document()->toRawText();
     const QString input = libFile(kAnalyzerInput);
     QString error;
     bool written = false;
@@ -131,7 +134,7 @@ Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
         ui::ProgressScope progress(QStringLiteral("解析する文章を書き出しています…"));
         runInBackground([&] {
             QByteArray bytes;
-            written = encodeText(text, bytes, &error) && writeFileBytes(input, bytes, &error);
+            written = encodeText(fileTextFromRaw(raw), bytes, &error) && writeFileBytes(input, bytes, &error);
         });
     }
     if (!written) {

@@ -2,6 +2,12 @@
 
 #include "OutputReader.h"
 
+#include <QTimer>
+
+namespace {
+constexpr int kRowsPerStep = 1 << 20;
+}
+
 ResultModel::ResultModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void ResultModel::setOutput(SharedOutput output)
@@ -9,14 +15,38 @@ void ResultModel::setOutput(SharedOutput output)
     beginResetModel();
     m_output = std::move(output);
     m_cachedRow = -1;
+    m_shown = std::min(rowTotal(), kRowsPerStep);
+    ++m_filling;
     endResetModel();
+    if (m_shown < rowTotal())
+        showMoreRows();
+}
+
+void ResultModel::showMoreRows()
+{
+    const quint64 filling = m_filling;
+    QTimer::singleShot(0, this, [this, filling] {
+        if (filling != m_filling || m_shown >= rowTotal())
+            return; // another output came meanwhile
+        const int more = std::min(rowTotal() - m_shown, kRowsPerStep);
+        beginInsertRows(QModelIndex(), m_shown, m_shown + more - 1);
+        m_shown += more;
+        endInsertRows();
+        if (m_shown < rowTotal())
+            showMoreRows();
+    });
+}
+
+int ResultModel::rowTotal() const
+{
+    return m_output ? int(m_output->rowLines.size()) : 0;
 }
 
 ResultModel::Row ResultModel::row(int r, bool *withIcon) const
 {
     Row cells{};
     bool icon = false;
-    if (r >= 0 && r < rowCount())
+    if (r >= 0 && r < rowTotal())
         AddResultLine(m_output->rowLine(r), cells, icon);
     if (withIcon)
         *withIcon = icon;
@@ -39,14 +69,14 @@ QString ResultModel::cell(int r, int column) const
 
 QStringView ResultModel::cellView(int r, int column) const
 {
-    if (r < 0 || r >= rowCount() || column < 0 || column >= kColumns)
+    if (r < 0 || r >= rowTotal() || column < 0 || column >= kColumns)
         return QStringView();
     return cachedRow(r)[std::size_t(column)];
 }
 
 bool ResultModel::hasIcon(int r) const
 {
-    if (r < 0 || r >= rowCount())
+    if (r < 0 || r >= rowTotal())
         return false;
     cachedRow(r);
     return m_cachedIcon;
@@ -61,7 +91,7 @@ void ResultModel::setSmallIcon(const QIcon &icon)
 
 int ResultModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_output ? 0 : int(m_output->rowLines.size());
+    return parent.isValid() ? 0 : m_shown;
 }
 
 int ResultModel::columnCount(const QModelIndex &parent) const

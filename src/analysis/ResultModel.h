@@ -19,9 +19,12 @@ public:
 
     explicit ResultModel(QObject *parent = nullptr);
 
-    // Shows the rows of an output, replacing those before; null shows none.
+    // Shows the rows of an output, replacing those before; null shows none. Views are given
+    // the rows a million at a time from the event loop, so that none of them lays out
+    // millions of rows in one go; rowCount() counts those given so far, rowTotal() all.
     void setOutput(SharedOutput output);
     const SharedOutput &output() const { return m_output; }
+    int rowTotal() const;
 
     // The cells of a row, as views into the output; `withIcon` tells a cost line.
     Row row(int row, bool *withIcon = nullptr) const;
@@ -39,8 +42,11 @@ public:
 
 private:
     const Row &cachedRow(int row) const;
+    void showMoreRows();
 
     SharedOutput m_output;
+    int m_shown = 0;      // rows the views have been given
+    quint64 m_filling = 0; // which output the rows being given belong to
     QIcon m_smallIcon;
     // The row last taken apart: a view asks for its five cells and their roles one by one.
     mutable int m_cachedRow = -1;

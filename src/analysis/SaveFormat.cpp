@@ -23,7 +23,7 @@ QString resultRowsText(const ResultModel &rows, const QString &choice)
 {
     const RowFormat f = rowFormatFor(choice);
     QString out;
-    const int n = rows.rowCount();
+    const int n = rows.rowTotal();
     for (int r = 0; r < n; ++r) {
         out += f.start;
         const ResultModel::Row cells = rows.row(r);

@@ -7,6 +7,7 @@
 #include "documents/DocumentTable.h"
 #include "documents/PaneText.h"
 #include "documents/RawOutputView.h"
+#include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
 #include "ui/Toolkit.h"
@@ -76,6 +77,7 @@ bool SaveTextAndResult(frmEditor1 *window, const QString &path)
                    ui::Icon::Exclamation);
         return false;
     }
+    SourceFiller::finishFilling(window->RichTextBox1); // a text still being opened is saved whole
     const QString text = documentFileText(*window->RichTextBox1->document());
     const QString result = s.gAnlydSaveType ? resultRowsText(*window->ListItems, s.gCSVSet1)
                                             : window->RichTextBox2->output()->fileText();

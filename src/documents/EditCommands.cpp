@@ -1,5 +1,6 @@
 #include "EditCommands.h"
 
+#include "SourceFiller.h"
 #include "TextControl.h"
 #include "frmEditor1.h"
 
@@ -52,5 +53,6 @@ void EditSelectAll(frmEditor1 *editor)
     if (!editor)
         return;
     QPlainTextEdit *pane = editor->RichTextBox1;
+    SourceFiller::finishFilling(pane);
     textcontrol::select(pane, 0, int(pane->toPlainText().size()));
 }

@@ -13,7 +13,7 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeView>
+#include <QTableView>
 
 namespace {
 
@@ -132,7 +132,7 @@ void SetupResultColumns(qint16 slot)
     frmEditor1 *w = editorOf(slot);
     if (!w)
         return;
-    QHeaderView *header = w->ListView1->header();
+    QHeaderView *header = w->ListView1->horizontalHeader();
     header->setVisible(true);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setStretchLastSection(false);

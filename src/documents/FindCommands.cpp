@@ -1,6 +1,7 @@
 #include "FindCommands.h"
 
 #include "SearchState.h"
+#include "SourceFiller.h"
 #include "TextControl.h"
 #include "TextSearch.h"
 #include "app/frmMain.h"
@@ -55,6 +56,7 @@ void FindText()
     if (!editor)
         return;
     QPlainTextEdit *pane = editor->RichTextBox1;
+    SourceFiller::finishFilling(pane); // the whole text is searched
     const int selStart = textcontrol::selectionStart(pane);
     // From the caret itself. A repeated search steps past the match it has just selected:
     // downwards by one position; upwards a match must start before the caret, which already

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool isPaneLineBreak(QChar c)
+bool isPaneLineBreak(char16_t c)
 {
     return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n';
 }
@@ -13,7 +13,7 @@ bool isPaneLineBreak(QChar c)
 QString withNewlines(QString text)
 {
     for (QChar &c : text)
-        if (isPaneLineBreak(c))
+        if (isPaneLineBreak(c.unicode()))
             c = u'\n';
     return text;
 }
@@ -27,17 +27,27 @@ QString documentText(const QTextDocument &document)
 
 QString documentFileText(const QTextDocument &document)
 {
-    const QString raw = document.toRawText();
+    return fileTextFromRaw(document.toRawText());
+}
+
+QString fileTextFromRaw(const QString &raw)
+{
+    const char16_t *in = reinterpret_cast<const char16_t *>(raw.constData());
+    const qsizetype n = raw.size();
     qsizetype breaks = 0;
-    for (QChar c : raw)
-        breaks += isPaneLineBreak(c);
-    QString out;
-    out.reserve(raw.size() + breaks);
-    for (QChar c : raw) {
-        if (isPaneLineBreak(c))
-            out += QLatin1String("\r\n");
-        else
-            out += c;
+    for (qsizetype i = 0; i < n; ++i)
+        breaks += isPaneLineBreak(in[i]);
+    if (breaks == 0)
+        return raw;
+    QString out(n + breaks, Qt::Uninitialized);
+    char16_t *w = reinterpret_cast<char16_t *>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (isPaneLineBreak(in[i])) {
+            *w++ = u'\r';
+            *w++ = u'\n';
+        } else {
+            *w++ = in[i];
+        }
     }
     return out;
 }

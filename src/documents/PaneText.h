@@ -15,6 +15,9 @@ QString documentText(const QTextDocument &document);
 
 // The same text with CR LF line breaks, as files carry them; built in one pass.
 QString documentFileText(const QTextDocument &document);
+// The same from a document's raw text, which a worker thread may convert while the
+// document itself stays with the window.
+QString fileTextFromRaw(const QString &raw);
 
 // The selected characters of a cursor, with "\n" line breaks.
 QString cursorText(const QTextCursor &cursor);

@@ -1,10 +1,13 @@
 #include "SourceText.h"
 
+#include "DocumentTable.h"
+#include "SourceFiller.h"
 #include "common/TextFile.h"
 #include "frmEditor1.h"
 #include "ui/Toolkit.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 
 QString toPaneText(const QString &fileText)
 {
@@ -32,7 +35,13 @@ bool loadSourceText(frmEditor1 *window, const QString &path)
         ui::MsgBox(path + QStringLiteral(" ﾌｧｲﾙを開けません。\r\n") + error, ui::Buttons::OK, ui::Icon::Exclamation);
         return false;
     }
-    window->RichTextBox1->setPlainText(toPaneText(content.text));
+    // A corpus goes in piece by piece; the document is unchanged once it is all in.
+    const QPointer<frmEditor1> w = window;
+    SourceFiller::start(window->RichTextBox1, toPaneText(content.text), [w] {
+        const qint16 slot = w ? w->slot() : qint16(0);
+        if (slot > 0 && std::size_t(slot) < gDocs.size())
+            gDocs[std::size_t(slot)].TextChanged = false;
+    });
     if (content.encoding == TextEncoding::Utf8) {
         ui::MsgBox(path + QStringLiteral("\r\nこのファイルは UTF-8 で書かれています。保存するときは Shift-JIS で書き込みます。"),
                    ui::Buttons::OK, ui::Icon::Information);

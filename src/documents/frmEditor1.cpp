@@ -16,7 +16,8 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTreeView>
+#include <QHeaderView>
+#include <QTableView>
 
 namespace {
 
@@ -55,11 +56,20 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     RichTextBox2 = new RawOutputView(m_client);
     RichTextBox2->setFont(ui::proportionalGothic(9));
     RichTextBox2->setVisible(false);
-    ListView1 = new QTreeView(m_client);
-    ListView1->setRootIsDecorated(false);
-    ListView1->setUniformRowHeights(true);
-    ListView1->setAllColumnsShowFocus(true);
+    // A table view keeps nothing per row (a tree view lays out every row it is given), so a
+    // list of millions of rows is shown at once; it is dressed as a list in report form.
+    ListView1 = new QTableView(m_client);
     ListView1->setFont(ui::proportionalGothic(9));
+    ListView1->setShowGrid(false);
+    ListView1->setWordWrap(false);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setTabKeyNavigation(false);
+    ListView1->verticalHeader()->setVisible(false);
+    ListView1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ListView1->verticalHeader()->setDefaultSectionSize(QFontMetrics(ListView1->font()).height() + 4);
+    ListView1->horizontalHeader()->setHighlightSections(false);
     ListItems = new ResultModel(ListView1);
     ListView1->setModel(ListItems);
     ListView1->setVisible(false);
@@ -80,7 +90,7 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
 
     connect(RichTextBox1, &QPlainTextEdit::textChanged, this, &frmEditor1::RichTextBox1_Change);
     connect(RichTextBox2, &RawOutputView::textChanged, this, &frmEditor1::RichTextBox2_Change);
-    connect(ListView1, &QTreeView::clicked, this, [this](const QModelIndex &i) { ListView1_ItemClick(i.row()); });
+    connect(ListView1, &QTableView::clicked, this, [this](const QModelIndex &i) { ListView1_ItemClick(i.row()); });
     connect(Picture1, &SplitterBar::pressed, this, &frmEditor1::Picture1_MouseDown);
     connect(Picture1, &SplitterBar::moved, this, &frmEditor1::Picture1_MouseMove);
     connect(Picture1, &SplitterBar::released, this, &frmEditor1::Picture1_MouseUp);

@@ -7,7 +7,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class QTreeView;
+class QTableView;
 class RawOutputView;
 class ResultModel;
 class SplitterBar;
@@ -28,7 +28,7 @@ public:
 
     QPlainTextEdit *RichTextBox1 = nullptr; // source text
     RawOutputView *RichTextBox2 = nullptr;  // raw analyzer output, read-only
-    QTreeView *ListView1 = nullptr;         // result list
+    QTableView *ListView1 = nullptr;        // result list
     ResultModel *ListItems = nullptr;       // its rows
     SplitterBar *Picture1 = nullptr;        // splitter bar
     std::array<QPushButton *, 2> cmdECommand{}; // 0 toggle view, 1 run parser

@@ -20,7 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
+#include <QTableView>
 
 #include <sys/mount.h>
 #include <sched.h>

@@ -13,7 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
-#include <QTreeView>
+#include <QTableView>
 
 class tst_EditorWindows : public QObject {
     Q_OBJECT
