@@ -6,15 +6,18 @@
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
 #include "documents/OpenSave.h"
+#include "documents/SourceFiller.h"
 #include "documents/SourceText.h"
 #include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "ui/StatusProgress.h"
 #include "settings/frmEnv.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,6 +81,10 @@ private slots:
     void saveAsRenamesTheDocument();
     void paneTextLeavesExactly_data();
     void paneTextLeavesExactly();
+    void stoppedRunKeepsTheViews_data();
+    void stoppedRunKeepsTheViews();
+    void outputAboveTheLimitIsReadWhenAgreed();
+    void longTextFillsItsPaneInPieces();
 
 private:
     frmEditor1 *openSample();
@@ -105,6 +112,7 @@ void tst_AnalysisLoop::cleanup()
 {
     qunsetenv("FIXTURE_CBF_SLEEP_MS");
     qunsetenv("FIXTURE_CBF_FAIL");
+    qunsetenv("FIXTURE_CBF_FLOOD_MB");
     delete m_wb;
     m_wb = nullptr;
 }
@@ -794,6 +802,122 @@ void tst_AnalysisLoop::paneTextLeavesExactly()
     m_wb->main->mnuEditItem_Click(3);
     const QString copied = QGuiApplication::clipboard()->text();
     QCOMPARE(copied, decodeFileText(file).text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+// Each row: how the run goes wrong and how the user stops it. Whatever happens, the views
+// keep the last run's result, the text stays as it is, and the message says what happened.
+void tst_AnalysisLoop::stoppedRunKeepsTheViews_data()
+{
+    QTest::addColumn<QString>("analyzer"); // "hangs" or "floods"
+    QTest::addColumn<QString>("stop");     // "Esc", "button" or "decline"
+    QTest::addColumn<QString>("when");     // the progress text to stop at
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a hanging analyzer ended with Esc") << "hangs" << "Esc" << "解析しています…" << "解析を中止しました。";
+    QTest::newRow("a hanging analyzer ended with the button") << "hangs" << "button" << "解析しています…"
+                                                             << "解析を中止しました。";
+    QTest::newRow("the read of a flood cancelled") << "floods" << "Esc" << "解析結果を読み込んでいます…"
+                                                   << "解析結果の読み込みを中止しました。";
+    QTest::newRow("a flood above the limit declined") << "floods" << "decline" << "" << "解析結果を読み込みませんでした。";
+}
+
+void tst_AnalysisLoop::stoppedRunKeepsTheViews()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(QString, stop);
+    QFETCH(QString, when);
+    QFETCH(QString, told);
+    frmEditor1 *w = openSample();
+    run(); // the result the views must keep
+    const QString raw = w->RichTextBox2->toPlainText();
+    const int rows = w->ListItems->rowTotal();
+    const QString text = w->RichTextBox1->toPlainText();
+    m_wb->ui.messages.clear();
+    if (analyzer == QLatin1String("hangs"))
+        qputenv("FIXTURE_CBF_SLEEP_MS", "60000");
+    else
+        qputenv("FIXTURE_CBF_FLOOD_MB", "48");
+    if (stop == QLatin1String("decline")) {
+        Globals::settings().gOutputLimitMB = QStringLiteral("8");
+        m_wb->ui.answers << ui::Answer::No;
+    }
+    // The user stops it as soon as the status bar says what is going on.
+    QTimer watch;
+    bool stopped = false;
+    connect(&watch, &QTimer::timeout, [&] {
+        ui::StatusProgress *progress = ui::StatusProgress::instance();
+        if (stopped || when.isEmpty() || !progress->isActive() || !progress->text().startsWith(when))
+            return;
+        stopped = true;
+        if (stop == QLatin1String("Esc"))
+            QTest::keyClick(m_wb->main.get(), Qt::Key_Escape);
+        else
+            progress->findChild<QPushButton *>()->click();
+    });
+    watch.start(1);
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    QVERIFY2(clock.elapsed() < 30000, "the hanging analyzer was waited for");
+    QVERIFY2(!m_wb->ui.messages.isEmpty(), "nothing was said");
+    QVERIFY2(m_wb->ui.messages.last().text.startsWith(told), qPrintable(m_wb->ui.messages.last().text));
+    QVERIFY(!m_wb->ui.messages.last().text.contains(QStringLiteral("破損")));
+    QCOMPARE(w->RichTextBox2->toPlainText(), raw);
+    QCOMPARE(w->ListItems->rowTotal(), rows);
+    QCOMPARE(w->RichTextBox1->toPlainText(), text);
+    QVERIFY(!ui::StatusProgress::instance()->isActive());
+    if (analyzer == QLatin1String("hangs"))
+        QCOMPARE(gRunState, qint16(2));
+    // The workbench is ready for the next run.
+    qunsetenv("FIXTURE_CBF_SLEEP_MS");
+    qunsetenv("FIXTURE_CBF_FLOOD_MB");
+    m_wb->ui.messages.clear();
+    w->RichTextBox1->setPlainText(QStringLiteral("次"));
+    run();
+    QVERIFY(m_wb->ui.messages.isEmpty());
+    QCOMPARE(w->ListItems->rowTotal(), 2);
+}
+
+void tst_AnalysisLoop::outputAboveTheLimitIsReadWhenAgreed()
+{
+    frmEditor1 *w = openSample();
+    Globals::settings().gOutputLimitMB = QStringLiteral("1");
+    qputenv("FIXTURE_CBF_FLOOD_MB", "3");
+    m_wb->ui.answers << ui::Answer::Yes;
+    run();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::YesNo);
+    QVERIFY2(m_wb->ui.messages[0].text.contains(QStringLiteral("3.0 MB")), qPrintable(m_wb->ui.messages[0].text));
+    QVERIFY(m_wb->ui.messages[0].text.contains(QStringLiteral("1.0 MB")));
+    QVERIFY(w->ListItems->rowTotal() > 50000);
+    QCOMPARE(w->ListItems->cell(7, 0), QStringLiteral("語"));
+}
+
+// A corpus shows at once and fills its pane from the event loop; meanwhile it cannot be
+// edited, and a save or a run takes the whole text.
+void tst_AnalysisLoop::longTextFillsItsPaneInPieces()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 60000; ++i)
+        bytes += toShiftJis(QStringLiteral("%1行目の文は良い天気です。\r\n").arg(i));
+    m_wb->folder.write(QStringLiteral("corpus.txt"), bytes);
+    OpenDocument(file(QStringLiteral("corpus.txt")));
+    frmEditor1 *w = m_wb->main->activeEditor();
+    QVERIFY(SourceFiller::isFilling(w->RichTextBox1));
+    QVERIFY(w->RichTextBox1->isReadOnly());
+    QVERIFY(w->RichTextBox1->toPlainText().startsWith(QStringLiteral("0行目の文")));
+    QVERIFY(!gDocs[std::size_t(w->slot())].TextChanged);
+    m_wb->main->mnuFileItem_Click(2); // saved whole, as it is on disk
+    QVERIFY(m_wb->ui.messages.isEmpty());
+    QCOMPARE(m_wb->folder.read(QStringLiteral("corpus.txt")), bytes);
+
+    OpenDocument(file(QStringLiteral("sample.txt")));
+    OpenDocument(file(QStringLiteral("corpus.txt")));
+    w = m_wb->main->activeEditor();
+    QVERIFY(QTest::qWaitFor([&] { return !SourceFiller::isFilling(w->RichTextBox1); }, 20000));
+    QVERIFY(!w->RichTextBox1->isReadOnly());
+    QVERIFY(!gDocs[std::size_t(w->slot())].TextChanged);
+    QCOMPARE(w->RichTextBox1->document()->blockCount(), 60001);
+    QCOMPARE(toShiftJis(w->RichTextBox1->toPlainText()), QByteArray(bytes).replace("\r\n", "\n"));
 }
 
 QTEST_MAIN(tst_AnalysisLoop)
