@@ -2,6 +2,8 @@
 
 #include "ResultModel.h"
 
+#include <algorithm>
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 }
@@ -22,19 +24,33 @@ RowFormat rowFormatFor(const QString &choice)
 QString resultRowsText(const ResultModel &rows, const QString &choice)
 {
     const RowFormat f = rowFormatFor(choice);
-    QString out;
     const int n = rows.rowTotal();
+    const qsizetype framing = 4 * f.delimiter.size() + f.start.size() + f.end.size() + kCrLf.size();
+    // Written through a pointer into room made ahead: appending cell by cell costs more than
+    // taking the rows apart. A row takes at most twice its line (D and E may be one field).
+    QString out;
+    if (n > 0) // usually enough: every line once, with its delimiters
+        out.resize(rows.output()->text.size() + qsizetype(n) * framing);
+    qsizetype used = 0;
+    auto put = [&](QStringView piece) {
+        std::copy(piece.begin(), piece.end(), out.data() + used);
+        used += piece.size();
+    };
     for (int r = 0; r < n; ++r) {
-        out += f.start;
+        const qsizetype most = 2 * rows.output()->rowLine(r).size() + framing;
+        if (used + most > out.size())
+            out.resize(std::max(out.size() + out.size() / 2, used + most + (qsizetype(n) - r) * framing));
+        put(f.start);
         const ResultModel::Row cells = rows.row(r);
         for (int c = 0; c < ResultModel::kColumns; ++c) {
             if (c > 0)
-                out += f.delimiter;
-            out += cells[std::size_t(c)];
+                put(f.delimiter);
+            put(cells[std::size_t(c)]);
         }
-        out += f.end;
-        out += kCrLf;
+        put(f.end);
+        put(kCrLf);
     }
+    out.truncate(used);
     return out;
 }
 
