@@ -68,6 +68,18 @@ void tst_SaveFormat::rows()
     QCOMPARE(resultRowsText(model, choice), expected);
     ResultModel empty;
     QCOMPARE(resultRowsText(empty, choice), QString());
+
+    // Rows longer than their lines (D and E both the last field, a long delimiter) still
+    // come out whole.
+    QString output, rowsText;
+    const RowFormat f = rowFormatFor(choice);
+    for (int i = 0; i < 2000; ++i) {
+        const QString last = QString(i % 50 + 1, u'語');
+        output += QStringLiteral("a (b) c ") + last + QStringLiteral("\r\n");
+        rowsText += f.start + QStringList{"a", "(b)", "c", last, last}.join(f.delimiter) + f.end + QStringLiteral("\r\n");
+    }
+    fillResults(model, output);
+    QCOMPARE(resultRowsText(model, choice), rowsText);
 }
 
 void tst_SaveFormat::oneFile()
