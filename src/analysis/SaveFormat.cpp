@@ -59,9 +59,18 @@ QString separatorLine(const QString &separator)
     return separator == kSeparatorEmptyLine ? kCrLf : separator;
 }
 
+QList<QStringView> oneFilePieces(const QString &text, const QString &separatorLineText, const QString &result)
+{
+    return {text, kCrLf, kCrLf, separatorLineText, kCrLf, result};
+}
+
 QString oneFileText(const QString &text, const QString &separator, const QString &result)
 {
-    return text + kCrLf + kCrLf + separatorLine(separator) + kCrLf + result;
+    const QString line = separatorLine(separator);
+    QString out;
+    for (QStringView piece : oneFilePieces(text, line, result))
+        out += piece;
+    return out;
 }
 
 QString derivedResultPath(const QString &textPath, const QString &extension)

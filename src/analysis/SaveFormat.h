@@ -2,7 +2,9 @@
 // separator line of one-file saves, and the result file's path beside the text file.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 class ResultModel;
 
@@ -23,7 +25,9 @@ QString resultRowsText(const ResultModel &rows, const QString &choice);
 // The separator line's text ("改行ｺｰﾄﾞ(LfCr)" stands for an empty line).
 QString separatorLine(const QString &separator);
 
-// The whole one-file save: text, an empty line, the separator line, then the result.
+// The whole one-file save: text, an empty line, the separator line, then the result; as
+// pieces to write one after another (views into the three texts and constants).
+QList<QStringView> oneFilePieces(const QString &text, const QString &separatorLineText, const QString &result);
 QString oneFileText(const QString &text, const QString &separator, const QString &result);
 
 // The result path beside a text path whose last three characters are "txt" in any case:

@@ -20,20 +20,18 @@ namespace {
 
 enum class FinalLineEnd { Always, IfMissing };
 
-// Writes text whose line ends are already CR LF, with the CR LF every file ends with. The
+// Writes pieces whose line ends are already CR LF, with the CR LF every file ends with. The
 // text file gets it only when its last line has none, so that opening and saving a text
-// leaves it as it was instead of adding an empty line each time.
-bool writeWithFinalLineEnd(const QString &path, const QString &crlfText, QString *error,
+// leaves it as it was instead of adding an empty line each time. Nothing is joined: a
+// corpus is encoded and written piece by piece.
+bool writeWithFinalLineEnd(const QString &path, QList<QStringView> pieces, QString *error,
                            FinalLineEnd final = FinalLineEnd::Always)
 {
-    const bool add = final == FinalLineEnd::Always || !crlfText.endsWith(QStringLiteral("\r\n"));
-    QByteArray bytes;
-    if (!encodeText(add ? crlfText + QStringLiteral("\r\n") : crlfText, bytes, error)) {
+    static const QString crLf = QStringLiteral("\r\n");
+    if (final == FinalLineEnd::Always || pieces.isEmpty() || !pieces.last().endsWith(crLf))
+        pieces << crLf;
+    if (!writeEncodedText(path, pieces, error)) {
         *error = path + QStringLiteral("\r\n") + *error;
-        return false;
-    }
-    if (!writeFileBytes(path, bytes, error)) {
-        *error = path + QStringLiteral(": ") + *error;
         return false;
     }
     return true;
@@ -94,12 +92,13 @@ bool SaveTextAndResult(frmEditor1 *window, const QString &path)
 
     ui::setBusy(true);
     if (!s.gSaveType) {
-        if (writeWithFinalLineEnd(path, oneFileText(text, s.gSepareter, result), &error))
+        const QString separator = separatorLine(s.gSepareter);
+        if (writeWithFinalLineEnd(path, oneFilePieces(text, separator, result), &error))
             textWritten();
         else
             failures << error;
     } else {
-        if (writeWithFinalLineEnd(path, text, &error, FinalLineEnd::IfMissing))
+        if (writeWithFinalLineEnd(path, {text}, &error, FinalLineEnd::IfMissing))
             textWritten();
         else
             failures << error;
@@ -114,7 +113,7 @@ bool SaveTextAndResult(frmEditor1 *window, const QString &path)
             complete = false; // no result file was written
         } else if (samePath(resultPath, path)) {
             failures << resultPath + QStringLiteral("\r\n結果を原文と同じﾌｧｲﾙには保存できません。");
-        } else if (!writeWithFinalLineEnd(resultPath, result, &error)) {
+        } else if (!writeWithFinalLineEnd(resultPath, {result}, &error)) {
             failures << error;
         }
     }

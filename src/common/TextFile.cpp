@@ -2,11 +2,12 @@
 
 #include "ShiftJis.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include <QFile>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -142,6 +143,29 @@ bool encodeForFile(const QString &text, QByteArray &bytes, QString *error)
     return encodeText(toCrLf(text), bytes, error);
 }
 
+namespace {
+
+QString unmappableMessage(qsizetype line, char32_t c)
+{
+    return QStringLiteral("%1 行目の文字「%2」(U+%3) は Shift-JIS で表せないため、保存しませんでした。")
+        .arg(line)
+        .arg(QString::fromUcs4(&c, 1))
+        .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, u'0'));
+}
+
+// Why a save file could not be written. A full disk shows as a short write that Qt does not
+// report as an error: errno tells.
+QString saveFileError(const QSaveFile &file, int reason)
+{
+    if (reason == ENOSPC)
+        return QStringLiteral("ディスクの空きが足りません。");
+    if (file.error() == QFileDevice::NoError && reason != 0)
+        return QString::fromLocal8Bit(std::strerror(reason));
+    return file.errorString();
+}
+
+} // namespace
+
 bool encodeText(const QString &crlf, QByteArray &bytes, QString *error)
 {
     cp932::EncodeStats stats;
@@ -151,31 +175,66 @@ bool encodeText(const QString &crlf, QByteArray &bytes, QString *error)
     bytes.clear();
     if (error) {
         const qsizetype at = static_cast<qsizetype>(stats.firstUnmappable);
-        const qsizetype line = QStringView(crlf).left(at).count(u'\n') + 1;
-        const char32_t c = stats.firstUnmappableChar;
-        *error = QStringLiteral("%1 行目の文字「%2」(U+%3) は Shift-JIS で表せないため、保存しませんでした。")
-                     .arg(line)
-                     .arg(QString::fromUcs4(&c, 1))
-                     .arg(QString::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, u'0'));
+        *error = unmappableMessage(QStringView(crlf).left(at).count(u'\n') + 1, stats.firstUnmappableChar);
     }
     return false;
+}
+
+bool writeEncodedText(const QString &path, const QList<QStringView> &pieces, QString *error)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = saveFileError(file, errno);
+        return false;
+    }
+    constexpr qsizetype kChunk = 1 << 20;
+    QByteArray buffer(2 * kChunk, Qt::Uninitialized);
+    qsizetype lines = 1; // the line the next chunk begins in
+    for (const QStringView &piece : pieces) {
+        for (qsizetype at = 0; at < piece.size();) {
+            qsizetype n = std::min(kChunk, piece.size() - at);
+            if (at + n < piece.size() && QChar::isHighSurrogate(piece[at + n - 1].unicode()))
+                --n; // a pair stays whole
+            const QStringView chunk = piece.mid(at, n);
+            cp932::EncodeStats stats;
+            const std::size_t bytes = cp932::encodeInto(reinterpret_cast<const char16_t *>(chunk.data()),
+                                                        std::size_t(n), buffer.data(), stats);
+            if (!stats.ok()) {
+                if (error)
+                    *error = unmappableMessage(lines + chunk.left(qsizetype(stats.firstUnmappable)).count(u'\n'),
+                                               stats.firstUnmappableChar);
+                file.cancelWriting();
+                return false; // the old file stays whole
+            }
+            errno = 0;
+            if (file.write(buffer.constData(), qint64(bytes)) != qint64(bytes)) {
+                if (error)
+                    *error = saveFileError(file, errno);
+                file.cancelWriting();
+                return false;
+            }
+            lines += chunk.count(u'\n');
+            at += n;
+        }
+    }
+    errno = 0;
+    if (!file.commit()) {
+        if (error)
+            *error = saveFileError(file, errno);
+        return false;
+    }
+    return true;
 }
 
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
-    // A full disk shows as a short write that Qt does not report as an error: errno tells.
     errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const int reason = errno;
-        if (error) {
-            if (reason == ENOSPC)
-                *error = QStringLiteral("ディスクの空きが足りません。");
-            else if (file.error() == QFileDevice::NoError && reason != 0)
-                *error = QString::fromLocal8Bit(std::strerror(reason));
-            else
-                *error = file.errorString();
-        }
+        if (error)
+            *error = saveFileError(file, errno);
         return false; // the temporary file is discarded, the old file stays whole
     }
     return true;

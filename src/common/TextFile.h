@@ -8,7 +8,9 @@
 #include "Cp932.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 enum class TextEncoding { ShiftJis, Utf8 };
 
@@ -37,4 +39,9 @@ bool encodeText(const QString &text, QByteArray &bytes, QString *error);
 bool encodeForFile(const QString &text, QByteArray &bytes, QString *error);
 
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error);
+
+// Writes the pieces one after another as one CP932 file, encoding a megabyte at a time, so
+// that no encoded copy of a corpus is ever made whole. On a character CP932 lacks nothing is
+// written, and the message names the character and its line.
+bool writeEncodedText(const QString &path, const QList<QStringView> &pieces, QString *error);
 bool writeTextFile(const QString &path, const QString &text, QString *error);

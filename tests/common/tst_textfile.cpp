@@ -18,6 +18,8 @@ private slots:
     void detectsTheEncoding();
     void onlyWellFormedUtf8IsTakenAsUtf8();
     void failsOnAMissingFileOrFolder();
+    void piecesAreWrittenAsOneFile_data();
+    void piecesAreWrittenAsOneFile();
 
 private:
     QByteArray fileBytes(const QString &path)
@@ -126,6 +128,46 @@ void tst_TextFile::failsOnAMissingFileOrFolder()
     error.clear();
     QVERIFY(!writeTextFile(m_dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+// Each row: the pieces, and the bytes written or the line and character a refusal names.
+void tst_TextFile::piecesAreWrittenAsOneFile_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QByteArray>("written"); // empty: refused, the old file kept
+    QTest::addColumn<QString>("named");
+    const QString big(1 << 20, u'a'); // a chunk of the writer
+    QTest::newRow("pieces one after another") << QStringList{"今日\r\n", "", "は\r\n"}
+                                              << toShiftJis(u"今日\r\nは\r\n") << "";
+    QTest::newRow("longer than a chunk") << QStringList{big + QStringLiteral("漢"), QStringLiteral("字")}
+                                         << toShiftJis(big + QStringLiteral("漢字")) << "";
+    QTest::newRow("a pair on the edge of a chunk is named whole")
+        << QStringList{big.left(big.size() - 1) + QStringLiteral("𠮷")} << QByteArray() << "1 行目の文字「𠮷」(U+20BB7)";
+    QTest::newRow("lines counted across pieces")
+        << QStringList{"a\r\nb\r\n", big + QStringLiteral("\r\nc한")} << QByteArray() << "4 行目の文字「한」";
+}
+
+void tst_TextFile::piecesAreWrittenAsOneFile()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(QByteArray, written);
+    QFETCH(QString, named);
+    const QString path = m_dir.filePath(QStringLiteral("pieces.txt"));
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QList<QStringView> views;
+    for (const QString &p : pieces)
+        views << p;
+    QString error;
+    QCOMPARE(writeEncodedText(path, views, &error), named.isEmpty());
+    if (named.isEmpty()) {
+        QCOMPARE(fileBytes(path), written);
+    } else {
+        QVERIFY2(error.startsWith(named), qPrintable(error));
+        QCOMPARE(fileBytes(path), QByteArray("old"));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_TextFile)
