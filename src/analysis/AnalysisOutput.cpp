@@ -1,8 +1,11 @@
 #include "AnalysisOutput.h"
 
 #include <QFile>
+
 #include <algorithm>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +111,16 @@ qsizetype estimatedUnits(const uchar *bytes, qsizetype n)
     return units;
 }
 
+// The mapped pages decoded so far are given back: the bytes of an output are never all in
+// memory beside its text. They stay in the system's cache.
+void releaseDecoded(const uchar *bytes, qsizetype upTo)
+{
+    static const qsizetype page = qsizetype(sysconf(_SC_PAGESIZE));
+    const qsizetype whole = upTo / page * page;
+    if (bytes && whole > 0)
+        madvise(const_cast<uchar *>(bytes), std::size_t(whole), MADV_DONTNEED);
+}
+
 } // namespace
 
 QStringView AnalysisOutput::viewLine(qsizetype i) const
@@ -165,6 +178,7 @@ OutputReadResult readOutputFile(const QString &path, AnalysisOutput &out, Output
         return OutputReadResult::Failed;
     }
     const qsizetype units = estimatedUnits(bytes, size);
+    releaseDecoded(bytes, size); // read to count them; they come back a piece at a time
     if (units > kMaxOutputUnits) {
         *error = QStringLiteral("出力が大きすぎて表示できません（%1 バイト）。").arg(size);
         return OutputReadResult::Failed;
@@ -197,6 +211,7 @@ OutputReadResult readOutputFile(const QString &path, AnalysisOutput &out, Output
         out.text.append(QStringView(piece.data(), qsizetype(n)));
         indexer.feed(from, out.text.size());
         at = end;
+        releaseDecoded(bytes, at);
         if (control)
             control->bytesDone = at;
     }
