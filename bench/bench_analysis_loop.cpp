@@ -19,6 +19,7 @@
 #include "common/ShiftJis.h"
 #include "documents/DocumentTable.h"
 #include "settings/Globals.h"
+#include "ui/StatusProgress.h"
 
 #include <QApplication>
 #include <QDir>
@@ -171,6 +172,24 @@ int main(int argc, char **argv)
                     open, filled, openBlocked, run, runBlocked, w ? w->ListItems->rowCount() : -1, double(output.size()) / 1e6,
                     double(peak) / 1024.0);
         std::fflush(stdout);
+        // Esc while the output is read: how long until the window is the linguist's again.
+        if (w) {
+            QTimer watch;
+            QElapsedTimer since;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                ui::StatusProgress *progress = ui::StatusProgress::instance();
+                if (!since.isValid() && progress->isActive() && progress->text().startsWith(QStringLiteral("解析結果を読み込んで"))) {
+                    since.start();
+                    progress->cancel();
+                }
+            });
+            watch.start(2);
+            main.mnuProjectItem_Click(2);
+            if (since.isValid())
+                std::printf("%-8s cancel during the read: the window is free again after %lld ms\n",
+                            qPrintable(QStringLiteral("%1 MB").arg(mb)), since.elapsed());
+            std::fflush(stdout);
+        }
         if (w) {
             w->setAttribute(Qt::WA_DeleteOnClose);
             gDocs[std::size_t(w->slot())].TextChanged = false;

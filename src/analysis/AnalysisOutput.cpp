@@ -95,11 +95,18 @@ qsizetype safeCut(const uchar *bytes, qsizetype from, qsizetype to, qsizetype si
 }
 
 // Units the decoded text will take at most, counted as a valid pair being one unit; a
-// damaged pair can take two, which the decode then makes room for.
-qsizetype estimatedUnits(const uchar *bytes, qsizetype n)
+// damaged pair can take two, which the decode then makes room for. -1 when cancelled: the
+// count looks at the cancel flag as often as the decode does.
+qsizetype estimatedUnits(const uchar *bytes, qsizetype n, const OutputReadControl *control, qsizetype pieceBytes)
 {
     qsizetype units = 0;
+    qsizetype nextLook = pieceBytes;
     for (qsizetype i = 0; i < n; ++i, ++units) {
+        if (i >= nextLook) {
+            if (control && control->cancel.load(std::memory_order_relaxed))
+                return -1;
+            nextLook = i + pieceBytes;
+        }
         const uchar b = bytes[i];
         const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
         if (lead && i + 1 < n) {
@@ -177,8 +184,10 @@ OutputReadResult readOutputFile(const QString &path, AnalysisOutput &out, Output
         *error = file.errorString();
         return OutputReadResult::Failed;
     }
-    const qsizetype units = estimatedUnits(bytes, size);
+    const qsizetype units = estimatedUnits(bytes, size, control, pieceBytes);
     releaseDecoded(bytes, size); // read to count them; they come back a piece at a time
+    if (units < 0)
+        return OutputReadResult::Cancelled;
     if (units > kMaxOutputUnits) {
         *error = QStringLiteral("出力が大きすぎて表示できません（%1 バイト）。").arg(size);
         return OutputReadResult::Failed;
