@@ -1,7 +1,6 @@
 #include "AnalysisRun.h"
 
 #include "OutputReader.h"
-#include "app/frmMain.h"
 #include "common/BackgroundTask.h"
 #include "common/ProcessRunner.h"
 #include "common/ShiftJis.h"
@@ -159,8 +158,7 @@ Prepared prepare(frmEditor1 *target, AnalyzerCommandLine &line)
 std::optional<AnalyzerCommandLine> PrepareAnalyzerRun()
 {
     for (;;) {
-        frmMain *main = frmMain::instance();
-        frmEditor1 *target = main ? main->activeEditor() : nullptr;
+        frmEditor1 *target = activeEditorWindow();
         if (!target || target->slot() == 0) {
             tell(QStringLiteral("解析するｴﾃﾞｨﾀｳｨﾝﾄﾞｳがありません。"));
             return std::nullopt;

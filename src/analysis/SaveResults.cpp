@@ -2,7 +2,6 @@
 
 #include "ResultModel.h"
 #include "SaveFormat.h"
-#include "app/frmMain.h"
 #include "common/TextFile.h"
 #include "documents/DocumentTable.h"
 #include "documents/PaneText.h"
@@ -10,6 +9,8 @@
 #include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
+#include "ui/FileDialog.h"
+#include "ui/Shell.h"
 #include "ui/Toolkit.h"
 
 #include <QDir>
@@ -40,17 +41,18 @@ bool writeWithFinalLineEnd(const QString &path, QList<QStringView> pieces, QStri
 // Asks for the result file's name in the main window's save dialog.
 QString askResultPath(const QString &textPath)
 {
-    frmMain *main = frmMain::instance();
-    if (!main)
+    ui::Shell *shell = ui::shell();
+    if (!shell)
         return QString();
+    ui::FileDialog &dialog = shell->commonDialog();
     const QString ext = textPath.right(3).toLower();
-    main->CMDialog1.Filter = QStringLiteral("ﾃﾞﾌｫﾙﾄ(*.") + ext + QStringLiteral(";*.csv)|*.") + ext +
+    dialog.Filter = QStringLiteral("ﾃﾞﾌｫﾙﾄ(*.") + ext + QStringLiteral(";*.csv)|*.") + ext +
                              QStringLiteral(";*.csv|全てのﾌｧｲﾙ(*.*)|*.*|");
-    main->CMDialog1.FileName = textPath;
-    main->CMDialog1.InitDir = QFileInfo(textPath).absolutePath();
-    if (!main->CMDialog1.ShowSave())
+    dialog.FileName = textPath;
+    dialog.InitDir = QFileInfo(textPath).absolutePath();
+    if (!dialog.ShowSave())
         return QString();
-    return main->CMDialog1.FileName;
+    return dialog.FileName;
 }
 
 bool samePath(const QString &a, const QString &b)

@@ -51,6 +51,7 @@ bool startsUntitled(const QString &caption)
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     s_instance = this;
+    ui::installShell(this);
     setWindowTitle(QStringLiteral("SORVANTA"));
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(ui::vbColor(kBackColor));
@@ -80,6 +81,56 @@ frmMain::~frmMain()
 {
     if (s_instance == this)
         s_instance = nullptr;
+    if (ui::shell() == this)
+        ui::installShell(nullptr);
+}
+
+void frmMain::bringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void frmMain::addChildWindow(QMdiSubWindow *child)
+{
+    m_mdiArea->addSubWindow(child);
+}
+
+void frmMain::activateChildWindow(QMdiSubWindow *child)
+{
+    m_mdiArea->setActiveSubWindow(child);
+}
+
+QSize frmMain::clientAreaSize() const
+{
+    return m_mdiArea->viewport()->size();
+}
+
+QAction *frmMain::commandAction(ui::ShellCommand command) const
+{
+    switch (command) {
+    case ui::ShellCommand::ToolbarSave: return toolbarButton(QStringLiteral("Save"));
+    case ui::ShellCommand::ToolbarFind: return toolbarButton(QStringLiteral("Find"));
+    case ui::ShellCommand::ToolbarCut: return toolbarButton(QStringLiteral("Cut"));
+    case ui::ShellCommand::ToolbarCopy: return toolbarButton(QStringLiteral("Copy"));
+    case ui::ShellCommand::ToolbarPaste: return toolbarButton(QStringLiteral("Paste"));
+    case ui::ShellCommand::MenuFind: return mnuFindItem[0];
+    case ui::ShellCommand::MenuFindNext: return mnuFindItem[1];
+    case ui::ShellCommand::MenuRunParser: return mnuProjectItem[2];
+    }
+    return nullptr;
+}
+
+void frmMain::setCommandEnabled(ui::ShellCommand command, bool enabled)
+{
+    if (QAction *a = commandAction(command))
+        a->setEnabled(enabled);
+}
+
+void frmMain::setCommandVisible(ui::ShellCommand command, bool visible)
+{
+    if (QAction *a = commandAction(command))
+        a->setVisible(visible);
 }
 
 frmMain *frmMain::instance()

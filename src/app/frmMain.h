@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/FileDialog.h"
+#include "ui/Shell.h"
 
 #include <QMainWindow>
 #include <array>
@@ -16,7 +17,7 @@ class QMenu;
 class QToolBar;
 class frmEditor1;
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public ui::Shell {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -80,14 +81,24 @@ public:
     // The check marks of the parser menu from gParser, as reading the settings leaves them.
     void showParserInMenu();
 
-    // True when the key is the shortcut of an enabled Edit or Find item, which then takes
-    // it before the focused text pane does.
-    bool ownsShortcut(const QKeyEvent *event) const;
+    // The shell the windows below see.
+    QWidget *window() override { return this; }
+    void bringToFront() override;
+    void addChildWindow(QMdiSubWindow *child) override;
+    void activateChildWindow(QMdiSubWindow *child) override;
+    QMdiSubWindow *activeChildWindow() const override { return activeChild(); }
+    QSize clientAreaSize() const override;
+    ui::FileDialog &commonDialog() override { return CMDialog1; }
+    void setCommandEnabled(ui::ShellCommand command, bool enabled) override;
+    void setCommandVisible(ui::ShellCommand command, bool visible) override;
+    bool ownsShortcut(const QKeyEvent *event) const override;
+    void projectCommand(int index) override { mnuProjectItem_Click(index); }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QAction *commandAction(ui::ShellCommand command) const;
     void createMenus();
     void createToolbar();
     void rebuildWindowMenu();

@@ -5,8 +5,8 @@
 #include "RawOutputView.h"
 #include "SourceText.h"
 #include "SplitterBar.h"
-#include "app/frmMain.h"
 #include "frmEditor1.h"
+#include "ui/Shell.h"
 #include "ui/Units.h"
 
 #include <QHeaderView>
@@ -50,6 +50,12 @@ bool applyPlacements(frmEditor1 *w, const std::vector<panes::Placement> &placeme
 
 } // namespace
 
+frmEditor1 *activeEditorWindow()
+{
+    ui::Shell *shell = ui::shell();
+    return shell ? qobject_cast<frmEditor1 *>(shell->activeChildWindow()) : nullptr;
+}
+
 frmEditor1 *editorOf(qint16 slot)
 {
     if (slot < 1 || std::size_t(slot) >= gEditors.size())
@@ -61,32 +67,32 @@ void NewDocument()
 {
     const qint16 slot = AllocDocSlot();
     CreateEditorWindow(slot, UntitledCaption(slot), false);
-    if (frmMain *main = frmMain::instance()) {
-        for (const char *key : {"Cut", "Copy", "Paste"})
-            main->toolbarButton(QLatin1String(key))->setVisible(true);
+    if (ui::Shell *shell = ui::shell()) {
+        for (ui::ShellCommand c : {ui::ShellCommand::ToolbarCut, ui::ShellCommand::ToolbarCopy, ui::ShellCommand::ToolbarPaste})
+            shell->setCommandVisible(c, true);
     }
 }
 
 void CreateEditorWindow(qint16 slot, const QString &caption, bool load)
 {
-    frmMain *main = frmMain::instance();
+    ui::Shell *shell = ui::shell();
     // 1. A window of its own (a closed window of a reused slot is made anew).
     frmEditor1 *w = editorOf(slot);
     if (!w) {
         w = new frmEditor1;
         gEditors[std::size_t(slot)] = w;
-        if (main)
-            main->mdiArea()->addSubWindow(w);
+        if (shell)
+            shell->addChildWindow(w);
     }
     // 2. to 4.
     w->Picture1->setColor(frmEditor1::backColor());
     w->Tag = QString::number(slot);
     w->setWindowTitle(caption);
     // 5. to 7.
-    if (main) {
-        w->setGeometry(QRect(QPoint(0, 0), main->mdiArea()->viewport()->size()));
+    if (shell) {
+        w->setGeometry(QRect(QPoint(0, 0), shell->clientAreaSize()));
         w->show();
-        main->mdiArea()->setActiveSubWindow(w);
+        shell->activateChildWindow(w);
     }
     w->raise();
     w->showMaximized();

@@ -26,3 +26,6 @@ void ApplySplitterPosition(qint16 slot, int top);
 
 // The editor window of a slot, or null.
 frmEditor1 *editorOf(qint16 slot);
+
+// The main window's active child window when it is an editor window, or null.
+frmEditor1 *activeEditorWindow();

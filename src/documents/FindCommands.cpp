@@ -1,13 +1,14 @@
 #include "FindCommands.h"
 
+#include "EditorWindows.h"
 #include "SearchState.h"
 #include "SourceFiller.h"
 #include "TextControl.h"
 #include "TextSearch.h"
-#include "app/frmMain.h"
 #include "common/AnsiFunc.h"
 #include "frmEditor1.h"
 #include "frmFind.h"
+#include "ui/Shell.h"
 #include "ui/Toolkit.h"
 
 #include <QCheckBox>
@@ -18,8 +19,7 @@
 namespace {
 frmEditor1 *activeEditor()
 {
-    frmMain *main = frmMain::instance();
-    return main ? main->activeEditor() : nullptr;
+    return activeEditorWindow();
 }
 } // namespace
 
@@ -75,9 +75,9 @@ void FindText()
     gSearchFresh = false;
     // The focus goes to the pane in the main window, out of the find dialog, which stays
     // open above it: F3 and typing then act on the text at once.
-    if (frmMain *main = frmMain::instance()) {
-        main->activateWindow();
-        main->mdiArea()->setActiveSubWindow(editor);
+    if (ui::Shell *shell = ui::shell()) {
+        shell->bringToFront();
+        shell->activateChildWindow(editor);
     }
     pane->setFocus();
 }

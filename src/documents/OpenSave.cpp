@@ -3,9 +3,10 @@
 #include "DocumentTable.h"
 #include "EditorWindows.h"
 #include "analysis/SaveResults.h"
-#include "app/frmMain.h"
 #include "common/AnsiFunc.h"
 #include "frmEditor1.h"
+#include "ui/FileDialog.h"
+#include "ui/Shell.h"
 #include "ui/Toolkit.h"
 
 #include <QAction>
@@ -14,16 +15,17 @@
 
 void OpenFileCommand()
 {
-    frmMain *main = frmMain::instance();
-    if (!main)
+    ui::Shell *shell = ui::shell();
+    if (!shell)
         return;
-    main->CMDialog1.Filter = kTextFileFilter;
-    main->CMDialog1.FileName.clear();
-    if (!main->CMDialog1.ShowOpen())
+    ui::FileDialog &dialog = shell->commonDialog();
+    dialog.Filter = kTextFileFilter;
+    dialog.FileName.clear();
+    if (!dialog.ShowOpen())
         return;
-    OpenDocument(main->CMDialog1.FileName);
-    for (const char *key : {"Cut", "Copy", "Paste"})
-        main->toolbarButton(QLatin1String(key))->setEnabled(true);
+    OpenDocument(dialog.FileName);
+    for (ui::ShellCommand c : {ui::ShellCommand::ToolbarCut, ui::ShellCommand::ToolbarCopy, ui::ShellCommand::ToolbarPaste})
+        shell->setCommandEnabled(c, true);
 }
 
 void OpenDocument(const QString &path)
@@ -38,8 +40,8 @@ void OpenDocument(const QString &path)
     if (open == 0) {
         CreateEditorWindow(AllocDocSlot(), path, true);
     } else if (frmEditor1 *w = editorOf(open)) {
-        if (frmMain *main = frmMain::instance())
-            main->mdiArea()->setActiveSubWindow(w);
+        if (ui::Shell *shell = ui::shell())
+            shell->activateChildWindow(w);
         w->raise();
     }
     probe.close();
@@ -48,14 +50,15 @@ void OpenDocument(const QString &path)
 
 QString AskSaveFileName(const QString &proposal)
 {
-    frmMain *main = frmMain::instance();
-    if (!main)
+    ui::Shell *shell = ui::shell();
+    if (!shell)
         return QString();
-    main->CMDialog1.Filter = kTextFileFilter;
-    main->CMDialog1.FileName = proposal;
-    if (!main->CMDialog1.ShowSave())
+    ui::FileDialog &dialog = shell->commonDialog();
+    dialog.Filter = kTextFileFilter;
+    dialog.FileName = proposal;
+    if (!dialog.ShowSave())
         return QString();
-    return main->CMDialog1.FileName;
+    return dialog.FileName;
 }
 
 bool AskToSaveBeforeClosing(frmEditor1 *window)

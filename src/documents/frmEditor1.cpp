@@ -7,9 +7,9 @@
 #include "RawOutputView.h"
 #include "SplitterBar.h"
 #include "analysis/ResultModel.h"
-#include "app/frmMain.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
+#include "ui/Shell.h"
 #include "ui/Units.h"
 
 #include <QCloseEvent>
@@ -119,12 +119,10 @@ int frmEditor1::innerHeightTwips() const
 
 void frmEditor1::Form_Load()
 {
-    if (frmMain *main = frmMain::instance()) {
-        main->toolbarButton(QStringLiteral("Save"))->setEnabled(true);
-        main->toolbarButton(QStringLiteral("Find"))->setEnabled(true);
-        main->mnuFindItem[0]->setEnabled(true);
-        main->mnuFindItem[1]->setEnabled(true);
-        main->mnuProjectItem[2]->setEnabled(true);
+    if (ui::Shell *shell = ui::shell()) {
+        for (ui::ShellCommand c : {ui::ShellCommand::ToolbarSave, ui::ShellCommand::ToolbarFind, ui::ShellCommand::MenuFind,
+                                   ui::ShellCommand::MenuFindNext, ui::ShellCommand::MenuRunParser})
+            shell->setCommandEnabled(c, true);
     }
     ListView1->setToolTip(QString());
 }
@@ -155,10 +153,10 @@ void frmEditor1::RichTextBox1_Change()
     const qint16 s = slot();
     if (s > 0 && std::size_t(s) < gDocs.size())
         gDocs[std::size_t(s)].TextChanged = true;
-    if (frmMain *main = frmMain::instance()) {
+    if (ui::Shell *shell = ui::shell()) {
         const bool hasText = !RichTextBox1->document()->isEmpty();
-        main->toolbarButton(QStringLiteral("Find"))->setEnabled(hasText);
-        main->mnuFindItem[0]->setEnabled(hasText);
+        shell->setCommandEnabled(ui::ShellCommand::ToolbarFind, hasText);
+        shell->setCommandEnabled(ui::ShellCommand::MenuFind, hasText);
     }
     cmdECommand[1]->setEnabled(true);
 }
@@ -181,8 +179,8 @@ void frmEditor1::cmdECommand_Click(int index)
         RichTextBox2->setVisible(ListView1->isVisible());
         ListView1->setVisible(!RichTextBox2->isVisible());
     } else if (index == 1) {
-        if (frmMain *main = frmMain::instance())
-            main->mnuProjectItem_Click(2);
+        if (ui::Shell *shell = ui::shell())
+            shell->projectCommand(2);
     }
 }
 
@@ -252,20 +250,18 @@ void frmEditor1::Form_Unload()
         gDocs[std::size_t(s)].TextChanged = false;
         gDocs[std::size_t(s)].ResultChanged = false;
     }
-    frmMain *main = frmMain::instance();
-    if (!main)
+    ui::Shell *shell = ui::shell();
+    if (!shell)
         return;
     // The toolbar's Find follows the editor that is active now: the area has already handed
     // the activation on when the closing window was the active one.
-    frmEditor1 *active = main->activeEditor();
+    frmEditor1 *active = activeEditorWindow();
     const bool activeHasText = active && active != this && !active->RichTextBox1->document()->isEmpty();
-    main->toolbarButton(QStringLiteral("Find"))->setEnabled(activeHasText);
+    shell->setCommandEnabled(ui::ShellCommand::ToolbarFind, activeHasText);
     if (!AnyDocOpen()) {
-        main->toolbarButton(QStringLiteral("Cut"))->setEnabled(false);
-        main->toolbarButton(QStringLiteral("Copy"))->setEnabled(false);
-        main->mnuFindItem[0]->setEnabled(false);
-        main->mnuFindItem[1]->setEnabled(false);
-        main->mnuProjectItem[2]->setEnabled(false);
+        for (ui::ShellCommand c : {ui::ShellCommand::ToolbarCut, ui::ShellCommand::ToolbarCopy, ui::ShellCommand::MenuFind,
+                                   ui::ShellCommand::MenuFindNext, ui::ShellCommand::MenuRunParser})
+            shell->setCommandEnabled(c, false);
     }
 }
 
@@ -276,8 +272,8 @@ bool frmEditor1::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::ShortcutOverride && (watched == RichTextBox1 || watched == RichTextBox2)) {
         // The main window's enabled Edit and Find items take their keys before the pane does;
         // with the item disabled the pane handles the key itself.
-        frmMain *main = frmMain::instance();
-        if (main && main->ownsShortcut(static_cast<QKeyEvent *>(event))) {
+        ui::Shell *shell = ui::shell();
+        if (shell && shell->ownsShortcut(static_cast<QKeyEvent *>(event))) {
             event->ignore();
             return true;
         }

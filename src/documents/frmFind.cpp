@@ -1,9 +1,9 @@
 #include "frmFind.h"
 
 #include "FindCommands.h"
-#include "app/frmMain.h"
 #include "SearchState.h"
 #include "ui/Fonts.h"
+#include "ui/Shell.h"
 #include "ui/Units.h"
 #include "ui/WindowFrame.h"
 
@@ -31,7 +31,7 @@ frmFind *frmFind::instance(bool create)
     // A window of its own above the main window, which it names as its owner so that the
     // window manager gives it the focus when it opens.
     if (!s_open && create)
-        s_open = new frmFind(frmMain::instance());
+        s_open = new frmFind(ui::shell() ? ui::shell()->window() : nullptr);
     return s_open;
 }
 

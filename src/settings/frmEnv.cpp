@@ -4,7 +4,7 @@
 #include "EnvOptions.h"
 #include "Globals.h"
 #include "SettingsFile.h"
-#include "app/frmMain.h"
+#include "ui/FileDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/Units.h"
 #include "ui/UpDown.h"
@@ -61,8 +61,7 @@ frmEnv *frmEnv::openDialog()
 
 frmEnv *frmEnv::showDialog()
 {
-    frmMain *main = frmMain::instance();
-    return showChildDialog(s_open, main ? main->mdiArea() : nullptr);
+    return showChildDialog(s_open);
 }
 
 frmEnv::frmEnv() : ChildDialog(QStringLiteral("環境設定"), kBackColor)
@@ -226,12 +225,13 @@ void frmEnv::cmdOK_Click(int index)
 
 void frmEnv::cmdRef_Click(int index)
 {
-    if (frmMain *main = frmMain::instance()) {
+    if (ui::Shell *shell = ui::shell()) {
+        ui::FileDialog &dialog = shell->commonDialog();
         // The program has no ".exe" here: the first choice shows the analyzer itself.
-        main->CMDialog1.Filter = index == 3 ? QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|")
+        dialog.Filter = index == 3 ? QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|")
                                             : QStringLiteral("cbf|cbf|すべてのﾌｧｲﾙ (*.*)|*.*|");
-        if (main->CMDialog1.ShowOpen())
-            txtE[std::size_t(index)]->setText(main->CMDialog1.FileName);
+        if (dialog.ShowOpen())
+            txtE[std::size_t(index)]->setText(dialog.FileName);
     }
     txtE[std::size_t(index)]->setFocus();
 }

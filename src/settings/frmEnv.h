@@ -37,7 +37,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    template <class T> friend T *showChildDialog(QPointer<T> &open, QMdiArea *area);
+    template <class T> friend T *showChildDialog(QPointer<T> &open);
     frmEnv();
     void Form_Load();
     bool programAccepted();

@@ -3,7 +3,6 @@
 #include "EnvOptions.h"
 #include "Globals.h"
 #include "SettingsFile.h"
-#include "app/frmMain.h"
 #include "ui/Units.h"
 
 #include <QButtonGroup>
@@ -50,8 +49,7 @@ frmEnv2 *frmEnv2::openDialog()
 
 frmEnv2 *frmEnv2::showDialog()
 {
-    frmMain *main = frmMain::instance();
-    return showChildDialog(s_open, main ? main->mdiArea() : nullptr);
+    return showChildDialog(s_open);
 }
 
 frmEnv2::frmEnv2() : ChildDialog(QStringLiteral("環境変数設定2"), kBackColor)

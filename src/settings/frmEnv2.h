@@ -27,7 +27,7 @@ public:
     void cmdOK_Click(int index);
 
 private:
-    template <class T> friend T *showChildDialog(QPointer<T> &open, QMdiArea *area);
+    template <class T> friend T *showChildDialog(QPointer<T> &open);
     frmEnv2();
     void Form_Load();
 };

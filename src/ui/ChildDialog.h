@@ -2,7 +2,8 @@
 // its controls on a client area of the dialog's back colour.
 #pragma once
 
-#include <QMdiArea>
+#include "Shell.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -16,16 +17,17 @@ private:
     QWidget *m_client = nullptr;
 };
 
-// Shows the one dialog of its kind in the area, loading it when it is not open.
-template <class T> T *showChildDialog(QPointer<T> &open, QMdiArea *area)
+// Shows the one dialog of its kind in the main window, loading it when it is not open.
+template <class T> T *showChildDialog(QPointer<T> &open)
 {
+    ui::Shell *shell = ui::shell();
     if (!open) {
         open = new T;
-        if (area)
-            area->addSubWindow(open);
+        if (shell)
+            shell->addChildWindow(open);
     }
     open->show();
-    if (area)
-        area->setActiveSubWindow(open);
+    if (shell)
+        shell->activateChildWindow(open);
     return open;
 }
