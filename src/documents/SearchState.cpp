@@ -3,5 +3,5 @@
 QString gSearchText;
 bool gSearchCaseSensitive = false;
 qint16 gSearchDirection = 0;
-int gSearchLastStart = 0;
+qint64 gSearchLastStart = 0;
 bool gSearchFresh = false;

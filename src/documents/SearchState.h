@@ -8,5 +8,5 @@ enum : qint16 { kSearchUp = 0, kSearchDown = 1 };
 extern QString gSearchText;
 extern bool gSearchCaseSensitive;
 extern qint16 gSearchDirection;
-extern int gSearchLastStart;
+extern qint64 gSearchLastStart; // wide enough for a position in an output of hundreds of megabytes
 extern bool gSearchFresh;

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -41,6 +42,7 @@ private slots:
     void searchFromTheDialogLeavesTheFocusInThePane();
     void notFoundQuotesTheNeedleAsTyped();
     void findNextWithoutTextOpensTheDialog();
+    void findSearchesTheRawPaneWhenItHasTheFocus();
     void dialogIsPrefilled();
     void dialogControls();
 
@@ -193,7 +195,7 @@ void tst_EditFind::findText()
         QCOMPARE(textcontrol::selectionStart(m_w->RichTextBox1), found);
         QCOMPARE(textcontrol::selectionLength(m_w->RichTextBox1), int(needle.size()));
     }
-    QCOMPARE(gSearchLastStart, textcontrol::selectionStart(m_w->RichTextBox1));
+    QCOMPARE(gSearchLastStart, qint64(textcontrol::selectionStart(m_w->RichTextBox1)));
     QVERIFY(!gSearchFresh);
 }
 
@@ -338,6 +340,36 @@ void tst_EditFind::dialogControls()
     frmFind::instance(false)->close();
     QVERIFY(!frmFind::instance(false));
     QCOMPARE(gSearchText, QStringLiteral("x"));
+}
+
+// With the focus in the raw result pane, Find and F3 search the analyzer's output there;
+// the source pane is left as it was.
+void tst_EditFind::findSearchesTheRawPaneWhenItHasTheFocus()
+{
+    m_w->RichTextBox1->setPlainText(QStringLiteral("今日は今日"));
+    m_w->RichTextBox2->setPlainText(QStringLiteral("今日 (名詞) キョウ\r\nは (助詞) ハ\r\n今日 (名詞) キョウ\r\n"));
+    m_w->RichTextBox2->setVisible(true);
+    m_w->ListView1->setVisible(false);
+    m_w->RichTextBox2->setFocus();
+    gSearchText = QStringLiteral("キョウ");
+    m_wb->main->mnuFindItem_Click(1); // F3
+    QCOMPARE(m_w->RichTextBox2->selectedText(), QStringLiteral("キョウ"));
+    const qsizetype first = m_w->RichTextBox2->selectionStart();
+    m_wb->main->mnuFindItem_Click(1);
+    QVERIFY(m_w->RichTextBox2->selectionStart() > first);
+    QCOMPARE(m_w->RichTextBox2->selectedText(), QStringLiteral("キョウ"));
+    m_wb->main->mnuFindItem_Click(1); // no third one: told, the selection stays
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, QStringLiteral("文字列 \"キョウ\" が見つかりません。"));
+    QCOMPARE(m_w->RichTextBox2->selectedText(), QStringLiteral("キョウ"));
+    QCOMPARE(textcontrol::selectionLength(m_w->RichTextBox1), 0);
+
+    // With the list shown instead, the source pane is searched as before.
+    m_w->cmdECommand_Click(0);
+    gSearchText = QStringLiteral("今日");
+    gSearchFresh = true;
+    m_wb->main->mnuFindItem_Click(1);
+    QCOMPARE(textcontrol::selectedText(m_w->RichTextBox1), QStringLiteral("今日"));
 }
 
 QTEST_MAIN(tst_EditFind)
