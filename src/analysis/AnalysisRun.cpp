@@ -196,6 +196,14 @@ QString megabytes(qint64 bytes)
     return QString::number(double(bytes) / double(1 << 20), 'f', bytes < (10 << 20) ? 1 : 0);
 }
 
+// A run that showed nothing new may be tried again at once: the run button, off since the
+// run began, comes back without waiting for the text to change.
+void allowAnotherRun(qint16 slot)
+{
+    if (frmEditor1 *w = editorOf(slot))
+        w->cmdECommand[1]->setEnabled(true);
+}
+
 } // namespace
 
 void ReadOutput(qint16 slot)
@@ -210,6 +218,7 @@ void ReadOutput(qint16 slot)
         if (ui::MsgBox(question, ui::Buttons::YesNo, ui::Icon::Exclamation) != ui::Answer::Yes) {
             tell(QStringLiteral("解析結果を読み込みませんでした。表示は前のままです。\r\n結果は %1 にあります。").arg(path),
                  ui::Icon::Information);
+            allowAnotherRun(slot);
             return;
         }
     }
@@ -228,10 +237,12 @@ void ReadOutput(qint16 slot)
     }
     if (result == OutputReadResult::Cancelled) {
         tell(QStringLiteral("解析結果の読み込みを中止しました。表示は前のままです。"), ui::Icon::Information);
+        allowAnotherRun(slot);
         return;
     }
     if (result == OutputReadResult::Failed) {
         tell(path + QStringLiteral(" を読み込めません。\r\n") + error);
+        allowAnotherRun(slot);
         return;
     }
     frmEditor1 *w = editorOf(slot);
@@ -278,6 +289,7 @@ void RunAnalysis()
         s_running = false;
         // Ended by the user: the parser is fine, and the views keep what they showed.
         tell(QStringLiteral("解析を中止しました。表示は前のままです。"), ui::Icon::Information);
+        allowAnotherRun(slot);
         return;
     }
     const QString output = libFile(kAnalyzerOutput);

@@ -33,6 +33,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 namespace {
 frmMain *s_instance = nullptr;
 
@@ -99,6 +101,37 @@ void frmMain::addChildWindow(QMdiSubWindow *child)
 void frmMain::activateChildWindow(QMdiSubWindow *child)
 {
     m_mdiArea->setActiveSubWindow(child);
+    makeRoomFor(child);
+}
+
+void frmMain::makeRoomFor(QMdiSubWindow *child)
+{
+    // The client area shows no scroll bars while an editor is maximised, so a dialog that
+    // reaches past it (the environment dialog is taller than the start size leaves) would
+    // keep its buttons out of reach: the main window grows to show it whole, as far as the
+    // screen allows.
+    if (!child || child->isMaximized() || isMaximized() || isFullScreen())
+        return;
+    const QRect wanted = child->geometry();
+    const QSize area = m_mdiArea->viewport()->size();
+    const int dx = std::max(0, wanted.right() + 1 - area.width());
+    const int dy = std::max(0, wanted.bottom() + 1 - area.height());
+    if (dx == 0 && dy == 0)
+        return;
+    QSize grown = size() + QSize(dx, dy);
+    if (const QScreen *screen = this->screen()) {
+        const QSize frame = frameGeometry().size() - size();
+        grown = grown.boundedTo(screen->availableGeometry().size() - frame);
+    }
+    resize(grown);
+    if (const QScreen *screen = this->screen()) {
+        // Kept on the screen: moved up and left as far as the growth needs.
+        QRect frame = frameGeometry();
+        const QRect avail = screen->availableGeometry();
+        frame.moveRight(std::min(frame.right(), avail.right()));
+        frame.moveBottom(std::min(frame.bottom(), avail.bottom()));
+        move(frame.topLeft());
+    }
 }
 
 QSize frmMain::clientAreaSize() const

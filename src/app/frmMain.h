@@ -99,6 +99,7 @@ protected:
 
 private:
     QAction *commandAction(ui::ShellCommand command) const;
+    void makeRoomFor(QMdiSubWindow *child);
     void createMenus();
     void createToolbar();
     void rebuildWindowMenu();

@@ -865,6 +865,7 @@ void tst_AnalysisLoop::stoppedRunKeepsTheViews()
     QCOMPARE(w->ListItems->rowTotal(), rows);
     QCOMPARE(w->RichTextBox1->toPlainText(), text);
     QVERIFY(!ui::StatusProgress::instance()->isActive());
+    QVERIFY(w->cmdECommand[1]->isEnabled()); // it can be tried again at once
     if (analyzer == QLatin1String("hangs"))
         QCOMPARE(gRunState, qint16(2));
     // The workbench is ready for the next run.

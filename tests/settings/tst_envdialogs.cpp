@@ -478,6 +478,13 @@ void tst_EnvDialogs::dialogsLeaveTheWorkingEditorAsItWas()
     QCOMPARE(dialog->size(), fixed);
     QVERIFY(working->isMaximized());
     QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), dialog);
+    // Its buttons are within reach: the area shows no scroll bars over a maximised editor.
+    QVERIFY2(area->viewport()->rect().contains(dialog->geometry()),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(dialog->geometry().bottom())
+                            .arg(dialog->geometry().right())
+                            .arg(area->viewport()->height())
+                            .arg(area->viewport()->width())));
 
     if (close)
         close->click();
