@@ -43,6 +43,7 @@ private slots:
     void env2CancelStoresNothing();
     void dialogsLeaveTheWorkingEditorAsItWas_data();
     void dialogsLeaveTheWorkingEditorAsItWas();
+    void theDialogOpenedLastIsInFront();
 
 private:
     // Makes files (and, with a trailing "/", folders) below the test folder.
@@ -495,6 +496,23 @@ void tst_EnvDialogs::dialogsLeaveTheWorkingEditorAsItWas()
     QCOMPARE(m_wb->main->activeEditor(), working);
     QCOMPARE(gCurrentDoc, working->slot());
     QVERIFY(working->isMaximized());
+}
+
+void tst_EnvDialogs::theDialogOpenedLastIsInFront()
+{
+    m_wb->newDocument();
+    frmEnv2 *format = frmEnv2::showDialog();
+    QApplication::processEvents();
+    frmEnv *env = frmEnv::showDialog();
+    QApplication::processEvents();
+    QMdiArea *area = m_wb->main->mdiArea();
+    QCOMPARE(area->activeSubWindow(), env);
+    QVERIFY(env->isVisible() && format->isVisible());
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), env);
+    // Asked for again, the one already open comes to the front.
+    QCOMPARE(frmEnv2::showDialog(), format);
+    QApplication::processEvents();
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).constLast(), format);
 }
 
 QTEST_MAIN(tst_EnvDialogs)
