@@ -23,8 +23,14 @@ template <class T> T *showChildDialog(QPointer<T> &open)
     ui::Shell *shell = ui::shell();
     if (!open) {
         open = new T;
+        // A dialog that placed itself on load keeps that place; the area would otherwise
+        // put it where it places new windows.
+        const bool placed = open->testAttribute(Qt::WA_Moved);
+        const QPoint place = open->pos();
         if (shell)
             shell->addChildWindow(open);
+        if (placed)
+            open->move(place);
     }
     open->show();
     if (shell)
