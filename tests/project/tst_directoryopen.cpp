@@ -7,6 +7,7 @@
 #include "project/frmDirectoryOpen.h"
 #include "settings/Globals.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -38,6 +39,7 @@ private slots:
     void cancelAndCloseBoxHandBackNothing_data();
     void cancelAndCloseBoxHandBackNothing();
     void volumeThatCannotBeReadIsReported();
+    void pathBoxSelectsAllOnAClick();
 
 private:
     QString path(const QString &name) const { return QDir::cleanPath(m_folder->file(name)); }
@@ -234,21 +236,29 @@ void tst_DirectoryOpen::pathThatCannotBeEnteredChangesNothing()
 void tst_DirectoryOpen::okHandsBackThePathBox_data()
 {
     QTest::addColumn<QString>("breakFast"); // gEnginePath slot 2
+    QTest::addColumn<bool>("again");        // something typed, then 規定値 once more
     QTest::addColumn<QString>("typed");     // into the path box without Enter, "" for nothing
     QTest::addColumn<QString>("expected");  // below the test folder, or as it stands
-    QTest::newRow("規定値") << "breakfast/" << "" << "breakfast";
-    QTest::newRow("規定値 with a missing BreakFast folder stays") << "gone/" << "" << "rules/juman";
-    QTest::newRow("typed, unchecked and unchanged") << "breakfast/" << "/no/such folder/" << "/no/such folder/";
+    QTest::newRow("規定値") << "breakfast/" << false << "" << "breakfast";
+    QTest::newRow("規定値 where the tree already stands") << "breakfast/" << true << "" << "breakfast";
+    QTest::newRow("規定値 with a missing BreakFast folder stays") << "gone/" << false << "" << "rules/juman";
+    QTest::newRow("typed, unchecked and unchanged")
+        << "breakfast/" << false << "/no/such folder/" << "/no/such folder/";
 }
 
 void tst_DirectoryOpen::okHandsBackThePathBox()
 {
     QFETCH(QString, breakFast);
+    QFETCH(bool, again);
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     Globals::settings().gEnginePath[2] = breakFast;
     QSignalSpy chosen(m_form, &frmDirectoryOpen::pathChosen);
     QTest::mouseClick(m_form->cmdDef, Qt::LeftButton);
+    if (again) {
+        m_form->txtDPath->setText(QStringLiteral("/elsewhere"));
+        QTest::mouseClick(m_form->cmdDef, Qt::LeftButton);
+    }
     if (!typed.isEmpty())
         m_form->txtDPath->setText(typed);
     QTest::mouseClick(m_form->cmdOK[0], Qt::LeftButton);
@@ -295,6 +305,14 @@ void tst_DirectoryOpen::volumeThatCannotBeReadIsReported()
     QCOMPARE(m_ui->messages[0].title, QStringLiteral("ｴﾗｰ:%1").arg(ENOENT));
     QCOMPARE(m_form->drivePath(), drive);
     QCOMPARE(treeFolder(), path("rules/juman"));
+}
+
+void tst_DirectoryOpen::pathBoxSelectsAllOnAClick()
+{
+    QApplication::setActiveWindow(m_form);
+    m_form->cmdDef->setFocus();
+    QTest::mouseClick(m_form->txtDPath, Qt::LeftButton, {}, QPoint(4, 4));
+    QTRY_COMPARE(m_form->txtDPath->selectedText(), path("rules/juman"));
 }
 
 QTEST_MAIN(tst_DirectoryOpen)
