@@ -74,6 +74,12 @@ frmDirectoryOpen::frmDirectoryOpen(QWidget *owner) : QWidget(owner, Qt::Window)
     Dir1->setUniformRowHeights(true);
     for (int column = 1; column < m_folders->columnCount(); ++column)
         Dir1->hideColumn(column);
+    // A folder is listed only once its parent has been read, in the background: the tree
+    // opens the way to its current folder as each folder on the way arrives.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this](const QString &folder) {
+        if (m_dirPath == folder || m_dirPath.startsWith(folder.endsWith(u'/') ? folder : folder + u'/'))
+            revealCurrentFolder();
+    });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex &current) { Dir1_Change(current); });
 
@@ -176,9 +182,23 @@ bool frmDirectoryOpen::setDirPath(const QString &path)
         Dir1_Change(index); // the path box shows the folder again, whatever was typed in it
     else
         Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
-    Dir1->expand(index);
+    Dir1->collapseAll(); // the tree shows the way to the new folder only
+    revealCurrentFolder();
     return true;
+}
+
+void frmDirectoryOpen::revealCurrentFolder()
+{
+    const QModelIndex current = Dir1->currentIndex();
+    if (!current.isValid())
+        return;
+    QModelIndexList way;
+    for (QModelIndex i = current; i.isValid() && i != Dir1->rootIndex(); i = i.parent())
+        way.prepend(i);
+    for (const QModelIndex &i : way)
+        Dir1->expand(i);
+    // Once the rows just opened have been laid out.
+    QTimer::singleShot(0, Dir1, [this] { Dir1->scrollTo(Dir1->currentIndex()); });
 }
 
 bool frmDirectoryOpen::setFilePath(const QString &path)

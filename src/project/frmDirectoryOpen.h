@@ -67,6 +67,8 @@ private:
     bool setDirPath(const QString &path);
     bool setFilePath(const QString &path);
     void refreshFiles();
+    // Opens the tree's branches down to its current folder and scrolls it into view.
+    void revealCurrentFolder();
     // A typed or given path as an absolute, clean folder path; relative to the tree's folder.
     QString folderPath(const QString &path) const;
 
