@@ -17,7 +17,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
+#include <algorithm>
 #include <memory>
+
+namespace {
+// A folder whose parent holds more folders before it than the tree has rows.
+const QString kFarFolder = QStringLiteral("many/zz/far");
+}
 
 class tst_DirectoryOpen : public QObject {
     Q_OBJECT
@@ -38,7 +44,9 @@ private slots:
     void okHandsBackThePathBox();
     void cancelAndCloseBoxHandBackNothing_data();
     void cancelAndCloseBoxHandBackNothing();
-    void volumeThatCannotBeReadIsReported();
+    void choosingAVolume_data();
+    void choosingAVolume();
+    void treeShowsItsFolder();
     void pathBoxSelectsAllOnAClick();
 
 private:
@@ -78,6 +86,9 @@ void tst_DirectoryOpen::init()
         m_folder->write(name, "x");
     }
     QDir().mkpath(m_folder->file("breakfast/lib"));
+    QDir().mkpath(m_folder->file(kFarFolder));
+    for (int i = 0; i < 40; ++i)
+        QDir().mkpath(m_folder->file(QStringLiteral("many/a%1").arg(i, 2, 10, QLatin1Char('0'))));
     Globals::settings().gEnginePath[2] = QStringLiteral("breakfast/");
 
     // As the project form opens it for its rule folder.
@@ -291,20 +302,51 @@ void tst_DirectoryOpen::cancelAndCloseBoxHandBackNothing()
     QVERIFY(!frmDirectoryOpen::instance(false));
 }
 
-void tst_DirectoryOpen::volumeThatCannotBeReadIsReported()
+void tst_DirectoryOpen::choosingAVolume_data()
 {
-    // A volume that went away after the list was made.
-    const QString gone = path("gone-volume");
+    QTest::addColumn<QString>("volume"); // below the test folder
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("a volume that can be read") << "rules" << true;
+    QTest::newRow("a volume that went away after the list was made") << "gone-volume" << false;
+}
+
+void tst_DirectoryOpen::choosingAVolume()
+{
+    QFETCH(QString, volume);
+    QFETCH(bool, readable);
     const QString drive = m_form->drivePath();
-    m_form->Drive1->addItem(gone);
+    m_form->Drive1->addItem(path(volume));
     m_form->Drive1->setCurrentIndex(m_form->Drive1->count() - 1);
 
+    if (readable) {
+        QVERIFY(m_ui->messages.isEmpty());
+        QCOMPARE(m_form->drivePath(), path(volume));
+        QCOMPARE(treeFolder(), path(volume));
+        QCOMPARE(m_form->txtDPath->text(), path(volume));
+        return;
+    }
     QCOMPARE(m_ui->messages.size(), 1);
     QCOMPARE(m_ui->messages[0].text, QStringLiteral("ﾄﾞﾗｲﾌﾞの準備が出来ていません"));
     QCOMPARE(m_ui->messages[0].buttons, ui::Buttons::OK);
     QCOMPARE(m_ui->messages[0].title, QStringLiteral("ｴﾗｰ:%1").arg(ENOENT));
     QCOMPARE(m_form->drivePath(), drive);
     QCOMPARE(treeFolder(), path("rules/juman"));
+    QCOMPARE(m_form->txtDPath->text(), path("rules/juman"));
+}
+
+void tst_DirectoryOpen::treeShowsItsFolder()
+{
+    // The folders on the way, none read yet, are read in the background, and the folders
+    // that arrive push the chosen one down: the tree follows it as they come.
+    QSignalSpy loaded(m_form->Dir1->model(), SIGNAL(directoryLoaded(QString)));
+    QVERIFY(m_form->moveTo(path(kFarFolder)));
+    QTRY_VERIFY(std::any_of(loaded.cbegin(), loaded.cend(),
+                            [this](const QList<QVariant> &args) { return args.at(0).toString() == path(kFarFolder); }));
+    for (int i = 0; i < 3; ++i) // the rows that came are laid out
+        QCoreApplication::processEvents();
+    const QRect row = m_form->Dir1->visualRect(m_form->Dir1->currentIndex());
+    QVERIFY(row.height() > 0);
+    QVERIFY2(row.top() >= 0 && row.bottom() < m_form->Dir1->viewport()->height(), qPrintable(QString::number(row.top())));
 }
 
 void tst_DirectoryOpen::pathBoxSelectsAllOnAClick()
