@@ -167,6 +167,9 @@ bool frmDirectoryOpen::setDirPath(const QString &path)
     const QString folder = folderPath(path);
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
+    const QModelIndex index = m_folders->index(folder);
+    if (!index.isValid())
+        return false;
     // The tree stands on the volume that holds the folder.
     QString root = volumeOf(folder);
     if (root.isEmpty())
@@ -175,9 +178,6 @@ bool frmDirectoryOpen::setDirPath(const QString &path)
         m_folders->setRootPath(root);
         Dir1->setRootIndex(m_folders->index(root));
     }
-    const QModelIndex index = m_folders->index(folder);
-    if (!index.isValid())
-        return false;
     if (Dir1->currentIndex() == index)
         Dir1_Change(index); // the path box shows the folder again, whatever was typed in it
     else
