@@ -77,6 +77,8 @@ private slots:
     void failedWriteKeepsTheDialog_data();
     void failedWriteKeepsTheDialog();
     void kindTwoWritesTheCallersLines();
+    void closingTheOpenerClosesTheDialog_data();
+    void closingTheOpenerClosesTheDialog();
 
     void addWithoutDuplicates();
     void removeAndRemoveAll();
@@ -505,6 +507,40 @@ void tst_Repository::kindTwoWritesTheCallersLines()
     QCOMPARE(back, 1);
     QCOMPARE(written, 1);
     QVERIFY(!frmRecDialog::openDialog());
+}
+
+// A hidden form shown again by its menu item and closed takes its rows with it: the dialog
+// that would write them goes too, rather than write an index file without them.
+void tst_Repository::closingTheOpenerClosesTheDialog_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::newRow("rule set form") << 0;
+    QTest::newRow("dictionary set form") << 1;
+}
+
+void tst_Repository::closingTheOpenerClosesTheDialog()
+{
+    QFETCH(int, item);
+    m_wb->main->mnuRepositoryItem_Click(item);
+    QPushButton *registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
+    QPushButton *cancelButton = item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6;
+    registerButton->click();
+    QVERIFY(frmRecDialog::openDialog());
+    m_wb->main->mnuRepositoryItem_Click(item);
+    cancelButton->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmRecDialog::openDialog());
+
+    // A dialog taken over by another caller meanwhile stays.
+    m_wb->main->mnuRepositoryItem_Click(item);
+    registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
+    registerButton->click();
+    frmRecDialog::showDialog({QStringLiteral("辞書インデックスファイルの登録"), "2", [] { return QStringList(); }, {}, {}});
+    m_wb->main->mnuRepositoryItem_Click(item);
+    (item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6)->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(frmRecDialog::openDialog());
+    QCOMPARE(frmRecDialog::openDialog()->Tag, QStringLiteral("2"));
 }
 
 void tst_Repository::addWithoutDuplicates()
