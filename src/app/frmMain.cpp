@@ -12,6 +12,8 @@
 #include "documents/OpenSave.h"
 #include "documents/TextControl.h"
 #include "documents/frmEditor1.h"
+#include "project/frmRepository1.h"
+#include "project/frmRepository2.h"
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmEnv.h"
@@ -475,8 +477,12 @@ void frmMain::mnuEnvItem_Click(int index)
     }
 }
 
-void frmMain::mnuRepositoryItem_Click(int)
+void frmMain::mnuRepositoryItem_Click(int index)
 {
+    if (index == 0)
+        frmRepository1::showForm();
+    else if (index == 1)
+        frmRepository2::showForm();
 }
 
 void frmMain::mnuParserItem_Click(int index)

@@ -1,0 +1,131 @@
+#include "IndexFiles.h"
+
+#include "common/ShiftJis.h"
+#include "common/TextFile.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace IndexFiles {
+
+namespace {
+
+// The lines of a decoded file; a line end after the last line ends it and opens no new one.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        qsizetype cut = end;
+        if (cut > start && text[cut - 1] == u'\r')
+            --cut;
+        lines << text.mid(start, cut - start);
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool readLines(const QString &path, QStringList *lines, QString *error)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!readFileBytes(path, bytes, &reason)) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙを開けません。\r\n") + reason;
+        return false;
+    }
+    cp932::DecodeStats stats;
+    const QString text = fromShiftJis(bytes, &stats);
+    if (!stats.ok()) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙに Shift-JIS として読めないﾊﾞｲﾄがあります（") +
+                     QString::number(stats.firstInvalid) + QStringLiteral(" ﾊﾞｲﾄ目）。");
+        return false;
+    }
+    *lines = splitLines(text);
+    return true;
+}
+
+} // namespace
+
+QString today()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+QString withExtension(const QString &name, const QString &extension)
+{
+    if (name.right(extension.size()) == extension)
+        return name;
+    return name + u'.' + extension;
+}
+
+bool write(const QString &path, const QString &header, const QString &date, const QStringList &lines,
+           QString *error)
+{
+    QString text = header + date + QStringLiteral("\r\n");
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    QByteArray bytes;
+    return encodeText(text, bytes, error) && writeFileBytes(path, bytes, error);
+}
+
+QStringList dictionaryLines(const QList<Dictionary> &dictionaries)
+{
+    QStringList lines;
+    lines.reserve(dictionaries.size() * 2);
+    for (const Dictionary &d : dictionaries)
+        lines << d.folder << d.file;
+    return lines;
+}
+
+bool readDictionaryIndex(const QString &path, QString *header, QList<Dictionary> *dictionaries, QString *error)
+{
+    dictionaries->clear();
+    header->clear();
+    QStringList lines;
+    if (!readLines(path, &lines, error))
+        return false;
+    if (lines.isEmpty())
+        return true;
+    *header = lines.takeFirst();
+    if (lines.size() % 2 != 0) {
+        if (error)
+            *error = path + QStringLiteral("\r\n辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙの行数が合いません（ﾃﾞｨﾚｸﾄﾘとﾌｧｲﾙ名の行が対になっていません）。"
+                                           "読み込みを中止しました。");
+        return false;
+    }
+    for (qsizetype i = 0; i + 1 < lines.size(); i += 2)
+        dictionaries->append({lines[i], lines[i + 1]});
+    return true;
+}
+
+bool readRuleIndex(const QString &path, QStringList *rows, QString *error)
+{
+    rows->clear();
+    QStringList lines;
+    if (!readLines(path, &lines, error))
+        return false;
+    QStringList items;
+    for (qsizetype i = 1; i < lines.size() && items.size() < kRuleRows; ++i) {
+        for (QString item : lines[i].split(u',')) {
+            qsizetype blanks = 0;
+            while (blanks < item.size() && item[blanks] == u' ')
+                ++blanks;
+            items << item.mid(blanks);
+        }
+    }
+    if (items.size() < kRuleRows) {
+        if (error)
+            *error = path + QStringLiteral("\r\n規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙの項目が足りません（7 項目必要です）。");
+        return false;
+    }
+    items.resize(kRuleRows);
+    *rows = items;
+    return true;
+}
+
+} // namespace IndexFiles

@@ -1,0 +1,666 @@
+// The repository forms: the rule set form, the dictionary set form and the register dialog,
+// driven offscreen in a main window, and the index files they write and read.
+#include "Workbench.h"
+#include "common/ShiftJis.h"
+#include "project/IndexFiles.h"
+#include "project/frmRecDialog.h"
+#include "project/frmRepository1.h"
+#include "project/frmRepository2.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using IndexFiles::Dictionary;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026/12/21"); // the date the golden files carry
+
+QByteArray golden(const QString &name)
+{
+    QFile f(QStringLiteral(PROJECT_DATA "/") + name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A golden file as written today: its date replaced by today's.
+QByteArray goldenOfToday(const QString &name)
+{
+    QByteArray bytes = golden(name);
+    const qsizetype at = bytes.indexOf(kDate.toLatin1());
+    return bytes.replace(at, kDate.size(), toShiftJis(IndexFiles::today()));
+}
+
+QList<Dictionary> listed(const frmRepository2 *form)
+{
+    return form->dictionaries();
+}
+
+void selectFiles(QListWidget *list, const QStringList &names)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setSelected(names.contains(list->item(i)->text()));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Dictionary>)
+
+class tst_Repository : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void indexFileBytes_data();
+    void indexFileBytes();
+    void registeredFileBytes_data();
+    void registeredFileBytes();
+    void ruleIndexItems_data();
+    void ruleIndexItems();
+
+    void menuShowsTheForms();
+    void fillEmptyRowsFromRowZero_data();
+    void fillEmptyRowsFromRowZero();
+    void cancelledBrowseKeepsTheRow();
+    void enterMovesAmongFourRows_data();
+    void enterMovesAmongFourRows();
+    void indexFileName_data();
+    void indexFileName();
+    void ruleRegistrationOffersTheDictionarySet_data();
+    void ruleRegistrationOffersTheDictionarySet();
+    void backAndCancelLeaveTheOpenerHidden_data();
+    void backAndCancelLeaveTheOpenerHidden();
+    void failedWriteKeepsTheDialog_data();
+    void failedWriteKeepsTheDialog();
+    void kindTwoWritesTheCallersLines();
+    void closingTheOpenerClosesTheDialog_data();
+    void closingTheOpenerClosesTheDialog();
+
+    void addWithoutDuplicates();
+    void removeAndRemoveAll();
+    void changeDictionaryFolder();
+    void setReadBackInOrder();
+    void loadAddsOnlyMissingRows();
+    void loadRefusesABrokenFile_data();
+    void loadRefusesABrokenFile();
+
+private:
+    // Makes files (and, with a trailing "/", folders) below the test folder.
+    void lay(const QStringList &entries) const
+    {
+        for (const QString &e : entries) {
+            if (e.endsWith(u'/')) {
+                QDir().mkpath(m_wb->folder.file(e));
+            } else {
+                QDir().mkpath(QFileInfo(m_wb->folder.file(e)).path());
+                m_wb->folder.write(e, "x");
+            }
+        }
+    }
+    QString path(const QString &name) const { return m_wb->folder.file(name); }
+    // Registers through the open register dialog under `name` in the test folder.
+    void registerAs(const QString &name) const
+    {
+        frmRecDialog *d = frmRecDialog::openDialog();
+        QVERIFY(d);
+        d->Text1->setText(path(name));
+        d->Command2->click();
+    }
+    Workbench *m_wb = nullptr;
+};
+
+void tst_Repository::init()
+{
+    m_wb = new Workbench;
+}
+
+void tst_Repository::cleanup()
+{
+    delete m_wb;
+    m_wb = nullptr;
+}
+
+// The writer against files made by hand, with the date fixed.
+void tst_Repository::indexFileBytes_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("golden");
+    const QString rules = QStringLiteral("/home/言語/rules/");
+    QTest::newRow("rule index") << IndexFiles::kRuleIndexHeader
+                                << QStringList{rules + "jumanrc", rules + "JUMAN.grammar", rules + "JUMAN.connect",
+                                               rules + "JUMAN.kankei", rules + "JUMAN.katuyou", "", ""}
+                                << "rules.rif";
+    QTest::newRow("dictionary index")
+        << IndexFiles::kDictionaryIndexHeader
+        << IndexFiles::dictionaryLines({{"/home/言語/dic", "名詞.dic"}, {"/usr/share/dic", "verb.dic"}})
+        << "dictionaries.dif";
+}
+
+void tst_Repository::indexFileBytes()
+{
+    QFETCH(QString, header);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, golden);
+    QString error;
+    QVERIFY2(IndexFiles::write(path(golden), header, kDate, lines, &error), qPrintable(error));
+    QCOMPARE(m_wb->folder.read(golden), ::golden(golden));
+}
+
+// What the forms register: the header by kind, today's date, the opener's rows.
+void tst_Repository::registeredFileBytes_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("0 rule set form") << "0";
+    QTest::newRow("1 dictionary set form") << "1";
+    QTest::newRow("2 another caller") << "2";
+}
+
+void tst_Repository::registeredFileBytes()
+{
+    QFETCH(QString, kind);
+    QString written;
+    if (kind == "0") {
+        frmRepository1 *f = frmRepository1::showForm();
+        const QString rules = QStringLiteral("/home/言語/rules/");
+        const QStringList names{"jumanrc", "JUMAN.grammar", "JUMAN.connect", "JUMAN.kankei", "JUMAN.katuyou"};
+        for (int i = 0; i < 5; ++i)
+            f->Text1[std::size_t(i)]->setText(rules + names[i]);
+        f->Command2->click();
+        m_wb->ui.answers << ui::Answer::No;
+        registerAs("out.rif");
+        written = "rules.rif";
+    } else if (kind == "1") {
+        m_wb->folder.write("set.dif", golden("dictionaries.dif"));
+        frmRepository2 *f = frmRepository2::showForm();
+        m_wb->ui.files << path("set.dif");
+        f->Command7->click();
+        f->Command5->click();
+        registerAs("out.dif");
+        written = "dictionaries.dif";
+    } else {
+        frmRecDialog::Request r;
+        r.caption = QStringLiteral("辞書インデックスファイルの登録");
+        r.kind = "2";
+        r.lines = [] {
+            return QStringList{"/home/言語/dic", "名詞.dic", "/usr/share/dic", "verb.dic"};
+        };
+        frmRecDialog::showDialog(r);
+        registerAs("out.dif");
+        written = "dictionaries.dif";
+    }
+    QCOMPARE(m_wb->folder.read(written.endsWith("rif") ? "out.rif" : "out.dif"), goldenOfToday(written));
+    QVERIFY(!frmRecDialog::openDialog());
+}
+
+void tst_Repository::ruleIndexItems_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList golden{"/home/言語/rules/jumanrc", "/home/言語/rules/JUMAN.grammar",
+                             "/home/言語/rules/JUMAN.connect", "/home/言語/rules/JUMAN.kankei",
+                             "/home/言語/rules/JUMAN.katuyou", "", ""};
+    QTest::newRow("as written") << ::golden("rules.rif") << true << golden;
+    QTest::newRow("commas and leading blanks split and trim")
+        << QByteArray("any header, with a comma\r\n  /r/rc,/r/g\r\n/r/c\r\n /r/k\r\n/r/t\r\n\r\n\r\n")
+        << true << QStringList{"/r/rc", "/r/g", "/r/c", "/r/k", "/r/t", "", ""};
+    QTest::newRow("LF line ends") << QByteArray("h\n1\n2\n3\n4\n5\n\n\n") << true
+                                  << QStringList{"1", "2", "3", "4", "5", "", ""};
+    QTest::newRow("six rows") << QByteArray("h\r\n1\r\n2\r\n3\r\n4\r\n5\r\n\r\n") << false << QStringList();
+    QTest::newRow("header only") << QByteArray("Sorvanta\r\n") << false << QStringList();
+    QTest::newRow("empty") << QByteArray() << false << QStringList();
+}
+
+void tst_Repository::ruleIndexItems()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, read);
+    QFETCH(QStringList, rows);
+    m_wb->folder.write("r.rif", file);
+    QStringList got;
+    QString error;
+    QCOMPARE(IndexFiles::readRuleIndex(path("r.rif"), &got, &error), read);
+    QCOMPARE(got, rows);
+    QCOMPARE(error.isEmpty(), read);
+}
+
+void tst_Repository::menuShowsTheForms()
+{
+    m_wb->main->mnuRepositoryItem_Click(0);
+    QVERIFY(frmRepository1::openForm());
+    QCOMPARE(frmRepository1::openForm()->windowTitle(), QStringLiteral("規則ﾌｧｲﾙの選択"));
+    m_wb->main->mnuRepositoryItem_Click(1);
+    QVERIFY(frmRepository2::openForm());
+    QCOMPARE(frmRepository2::openForm()->windowTitle(), QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙの登録"));
+}
+
+void tst_Repository::fillEmptyRowsFromRowZero_data()
+{
+    QTest::addColumn<QString>("rcName");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QStringList>("filled"); // rows 1 to 4; row 2 was "kept by hand"
+    const QString keep = QStringLiteral("kept by hand");
+    // The rule folder holds both dialects' files but chasen.ctypes and JUMAN.kankei.
+    QTest::newRow("chasenrc browsed")
+        << "chasenrc" << false << QStringList{"rules/chasen.grammar", keep, "", "rules/chasen.cforms"};
+    QTest::newRow("ChaSenRC folds to chasenrc")
+        << "ChaSenRC" << false << QStringList{"rules/chasen.grammar", keep, "", "rules/chasen.cforms"};
+    QTest::newRow("JUMANRC") << "JUMANRC" << false
+                             << QStringList{"rules/JUMAN.grammar", keep, "", "rules/JUMAN.katuyou"};
+    QTest::newRow("jumanrc") << "jumanrc" << false
+                             << QStringList{"rules/JUMAN.grammar", keep, "", "rules/JUMAN.katuyou"};
+    QTest::newRow("chasenrc.bak is no chasenrc")
+        << "chasenrc.bak" << false << QStringList{"rules/JUMAN.grammar", keep, "", "rules/JUMAN.katuyou"};
+    // A key in row 0 fills from the text before the key: "chasenrc", not "chasenrcx".
+    QTest::newRow("key after chasenrc")
+        << "chasenrc" << true << QStringList{"rules/chasen.grammar", keep, "", "rules/chasen.cforms"};
+}
+
+void tst_Repository::fillEmptyRowsFromRowZero()
+{
+    QFETCH(QString, rcName);
+    QFETCH(bool, byKey);
+    QFETCH(QStringList, filled);
+    lay({"rules/chasen.grammar", "rules/chasen.connect", "rules/chasen.cforms", "rules/JUMAN.grammar",
+         "rules/JUMAN.connect", "rules/JUMAN.katuyou", "rules/" + rcName});
+    frmRepository1 *f = frmRepository1::showForm();
+    f->Text1[2]->setText(QStringLiteral("kept by hand"));
+    if (byKey) {
+        f->Text1[0]->setText(path("rules/" + rcName));
+        f->Text1[0]->setFocus();
+        QTest::keyClick(f->Text1[0], Qt::Key_X);
+        QCOMPARE(f->Text1[0]->text(), path("rules/" + rcName + "x"));
+    } else {
+        m_wb->ui.files << path("rules/" + rcName);
+        f->Command1[0]->click();
+        QCOMPARE(m_wb->ui.dialogs.last().filter, QStringLiteral("すべてのﾌｧｲﾙ|*.*|"));
+        QCOMPARE(f->Text1[0]->text(), path("rules/" + rcName));
+    }
+    for (int i = 0; i < 4; ++i) {
+        const QString want = filled[i].startsWith("rules/") ? path(filled[i]) : filled[i];
+        QCOMPARE(f->Text1[std::size_t(i + 1)]->text(), want);
+    }
+    QVERIFY(f->Text1[5]->text().isEmpty() && !f->Text1[5]->isEnabled() && !f->Command1[6]->isEnabled());
+}
+
+void tst_Repository::cancelledBrowseKeepsTheRow()
+{
+    frmRepository1 *f = frmRepository1::showForm();
+    f->Text1[3]->setText(QStringLiteral("/typed"));
+    m_wb->main->commonDialog().FileName = QStringLiteral("/an/old/choice");
+    f->Command1[3]->click(); // no file queued: cancelled
+    QCOMPARE(f->Text1[3]->text(), QStringLiteral("/typed"));
+}
+
+void tst_Repository::enterMovesAmongFourRows_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("0 to 1") << 0 << 1;
+    QTest::newRow("1 to 2") << 1 << 2;
+    QTest::newRow("2 to 3") << 2 << 3;
+    QTest::newRow("3 back to 0") << 3 << 0;
+    QTest::newRow("4 to 1") << 4 << 1;
+}
+
+void tst_Repository::enterMovesAmongFourRows()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    frmRepository1 *f = frmRepository1::showForm();
+    QApplication::setActiveWindow(m_wb->main.get());
+    QLineEdit *row = f->Text1[std::size_t(from)];
+    row->setText(QStringLiteral("abc"));
+    row->setFocus();
+    QVERIFY(row->hasFocus());
+    QTest::keyClick(row, Qt::Key_Return);
+    QVERIFY(f->Text1[std::size_t(to)]->hasFocus());
+    QCOMPARE(row->text(), QStringLiteral("abc"));
+    QVERIFY(!frmRecDialog::openDialog()); // Enter in a row registers nothing
+}
+
+void tst_Repository::indexFileName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("enter");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("0 no extension") << "0" << "set" << false << "set.rif";
+    QTest::newRow("0 RIF is not rif") << "0" << "set.RIF" << false << "set.RIF.rif";
+    QTest::newRow("0 rif kept") << "0" << "set.rif" << false << "set.rif";
+    QTest::newRow("0 Enter registers") << "0" << "enter" << true << "enter.rif";
+    QTest::newRow("1 no extension") << "1" << "dics" << false << "dics.dif";
+    QTest::newRow("1 DIF is not dif") << "1" << "dics.DIF" << false << "dics.DIF.dif";
+    QTest::newRow("2 dif kept") << "2" << "dics.dif" << false << "dics.dif";
+    QTest::newRow("2 Enter registers") << "2" << "enter" << true << "enter.dif";
+}
+
+void tst_Repository::indexFileName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(bool, enter);
+    QFETCH(QString, written);
+    frmRecDialog *d = frmRecDialog::showDialog({QStringLiteral("登録"), kind, [] { return QStringList(); }, {}, {}});
+    QCOMPARE(d->Tag, kind);
+    m_wb->ui.answers << ui::Answer::No;
+    d->Text1->setText(path(typed));
+    if (enter)
+        QTest::keyClick(d->Text1, Qt::Key_Return);
+    else
+        d->Command2->click();
+    QVERIFY(m_wb->folder.exists(written));
+    QCOMPARE(QDir(m_wb->folder.path()).entryList(QDir::Files), QStringList{written});
+}
+
+void tst_Repository::ruleRegistrationOffersTheDictionarySet_data()
+{
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::newRow("yes") << ui::Answer::Yes;
+    QTest::newRow("no") << ui::Answer::No;
+}
+
+void tst_Repository::ruleRegistrationOffersTheDictionarySet()
+{
+    QFETCH(ui::Answer, answer);
+    frmRepository1 *f = frmRepository1::showForm();
+    f->Text1[0]->setText(QStringLiteral("/r/jumanrc"));
+    f->Command2->click();
+    QCOMPARE(m_wb->ui.messages.size(), 0);
+    frmRecDialog *d = frmRecDialog::openDialog();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->windowTitle(), QStringLiteral("規則インデックスファイルの登録"));
+    QCOMPARE(d->Tag, QStringLiteral("0"));
+    QVERIFY(!f->isVisible());
+    QCOMPARE(m_wb->main->commonDialog().Filter, QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ(*.rif)|*.rif|すべてのﾌｧｲﾙ|*.*|"));
+
+    m_wb->ui.answers << answer;
+    registerAs("set");
+    QVERIFY(m_wb->folder.exists("set.rif"));
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text, QStringLiteral("辞書ﾌｧｲﾙの登録をしますか？"));
+    QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::YesNo);
+    QCOMPARE(m_wb->ui.messages[0].title, QStringLiteral("Sorvanta"));
+    QVERIFY(!frmRepository1::openForm());
+    QVERIFY(!frmRecDialog::openDialog());
+    QCOMPARE(bool(frmRepository2::openForm()), answer == ui::Answer::Yes);
+}
+
+void tst_Repository::backAndCancelLeaveTheOpenerHidden_data()
+{
+    QTest::addColumn<bool>("ruleSet");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("rule set, 戻る") << true << true;
+    QTest::newRow("rule set, Cancel") << true << false;
+    QTest::newRow("dictionary set, 戻る") << false << true;
+    QTest::newRow("dictionary set, Cancel") << false << false;
+}
+
+void tst_Repository::backAndCancelLeaveTheOpenerHidden()
+{
+    QFETCH(bool, ruleSet);
+    QFETCH(bool, back);
+    lay({"d/a.dic"});
+    ChildDialog *opener = nullptr;
+    if (ruleSet) {
+        frmRepository1 *f = frmRepository1::showForm();
+        f->Text1[1]->setText(QStringLiteral("/r/JUMAN.grammar"));
+        f->Command2->click();
+        opener = f;
+    } else {
+        frmRepository2 *f = frmRepository2::showForm();
+        f->setDictionaryFolder(path("d"));
+        f->Command3->click();
+        f->Command5->click();
+        opener = f;
+    }
+    QVERIFY(!opener->isVisible());
+    frmRecDialog *d = frmRecDialog::openDialog();
+    (back ? d->Command3 : d->Command4)->click();
+    QApplication::processEvents();
+    QVERIFY(!frmRecDialog::openDialog());
+    QVERIFY(!opener->isVisible());
+    QCOMPARE(QDir(m_wb->folder.path()).entryList(QDir::Files), QStringList());
+
+    m_wb->main->mnuRepositoryItem_Click(ruleSet ? 0 : 1);
+    QVERIFY(opener->isVisible());
+    if (ruleSet) {
+        QCOMPARE(frmRepository1::openForm(), opener);
+        QCOMPARE(frmRepository1::openForm()->Text1[1]->text(), QStringLiteral("/r/JUMAN.grammar"));
+    } else {
+        QCOMPARE(frmRepository2::openForm(), opener);
+        QCOMPARE(listed(frmRepository2::openForm()), (QList<Dictionary>{{path("d"), "a.dic"}}));
+    }
+}
+
+void tst_Repository::failedWriteKeepsTheDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("reason"); // a part of the message
+    QTest::newRow("folder that is a file") << "plain/set.rif" << "/r/jumanrc" << "";
+    QTest::newRow("no such folder") << "missing/set.rif" << "/r/jumanrc" << "";
+    QTest::newRow("a character Shift-JIS lacks") << "set.rif" << QStringLiteral("/r/café/jumanrc") << "é";
+}
+
+void tst_Repository::failedWriteKeepsTheDialog()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, row);
+    QFETCH(QString, reason);
+    lay({"plain"});
+    frmRepository1 *f = frmRepository1::showForm();
+    f->Text1[0]->setText(row);
+    f->Command2->click();
+    registerAs(name);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.startsWith(path(name)), qPrintable(m_wb->ui.messages[0].text));
+    QVERIFY(m_wb->ui.messages[0].text.contains(reason));
+    QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::OK);
+    frmRecDialog *d = frmRecDialog::openDialog();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->Text1->text(), path(name));
+    QCOMPARE(frmRepository1::openForm(), f);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->Text1[0]->text(), row);
+    QVERIFY(!m_wb->folder.exists(name));
+    QCOMPARE(m_wb->folder.read("plain"), QByteArray("x"));
+}
+
+// Kind "2" from a caller other than the two forms here: the caller's lines, its callbacks.
+void tst_Repository::kindTwoWritesTheCallersLines()
+{
+    int written = 0, back = 0;
+    frmRecDialog::Request r;
+    r.caption = QStringLiteral("辞書インデックスファイルの登録");
+    r.kind = QStringLiteral("2");
+    r.lines = [] { return QStringList{"/p/a", "x.dic"}; };
+    r.written = [&written] { ++written; };
+    r.back = [&back] { ++back; };
+    frmRecDialog *d = frmRecDialog::showDialog(r);
+    QCOMPARE(d->windowTitle(), QStringLiteral("辞書インデックスファイルの登録"));
+    QCOMPARE(d->Label1->text(), QStringLiteral("ファイル名を指定してください。"));
+
+    m_wb->ui.files << path("chosen");
+    d->Command1->click();
+    QCOMPARE(m_wb->ui.dialogs.last().mode, ui::FileDialogMode::Save);
+    QCOMPARE(m_wb->ui.dialogs.last().filter, QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ(*.dif)|*.dif|すべてのﾌｧｲﾙ|*.*|"));
+    QCOMPARE(d->Text1->text(), path("chosen.dif"));
+    QCOMPARE(m_wb->main->commonDialog().DefaultExt, QStringLiteral("TXT")); // put back for the others
+    d->Command2->click();
+    QCOMPARE(written, 1);
+    QCOMPARE(back, 0);
+    QCOMPARE(m_wb->folder.read("chosen.dif"),
+             toShiftJis(IndexFiles::kDictionaryIndexHeader + IndexFiles::today() + "\r\n/p/a\r\nx.dic\r\n"));
+    QVERIFY(m_wb->ui.messages.isEmpty());
+
+    d = frmRecDialog::showDialog(r);
+    d->Text1->clear();
+    d->Command2->click(); // an empty name does nothing
+    QCOMPARE(frmRecDialog::openDialog(), d);
+    d->Command3->click();
+    QCOMPARE(back, 1);
+    QCOMPARE(written, 1);
+    QVERIFY(!frmRecDialog::openDialog());
+}
+
+// A hidden form shown again by its menu item and closed takes its rows with it: the dialog
+// that would write them goes too, rather than write an index file without them.
+void tst_Repository::closingTheOpenerClosesTheDialog_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::newRow("rule set form") << 0;
+    QTest::newRow("dictionary set form") << 1;
+}
+
+void tst_Repository::closingTheOpenerClosesTheDialog()
+{
+    QFETCH(int, item);
+    m_wb->main->mnuRepositoryItem_Click(item);
+    QPushButton *registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
+    QPushButton *cancelButton = item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6;
+    registerButton->click();
+    QVERIFY(frmRecDialog::openDialog());
+    m_wb->main->mnuRepositoryItem_Click(item);
+    cancelButton->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmRecDialog::openDialog());
+
+    // A dialog taken over by another caller meanwhile stays.
+    m_wb->main->mnuRepositoryItem_Click(item);
+    registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
+    registerButton->click();
+    frmRecDialog::showDialog({QStringLiteral("辞書インデックスファイルの登録"), "2", [] { return QStringList(); }, {}, {}});
+    m_wb->main->mnuRepositoryItem_Click(item);
+    (item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6)->click();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(frmRecDialog::openDialog());
+    QCOMPARE(frmRecDialog::openDialog()->Tag, QStringLiteral("2"));
+}
+
+void tst_Repository::addWithoutDuplicates()
+{
+    lay({"d/a.dic", "d/b.dic", "d/c.txt", "d/C.dic", "e/a.dic"});
+    frmRepository2 *f = frmRepository2::showForm();
+    QCOMPARE(f->lblCrtDicDir->text(), QDir::currentPath());
+    f->setDictionaryFolder(path("d"));
+    QCOMPARE(f->File1->count(), 3);
+    selectFiles(f->File1, {"b.dic"});
+    f->Command1->click();
+    f->Command1->click();
+    QCOMPARE(listed(f), (QList<Dictionary>{{path("d"), "b.dic"}}));
+    f->Command3->click();
+    QCOMPARE(listed(f), (QList<Dictionary>{{path("d"), "b.dic"}, {path("d"), "C.dic"}, {path("d"), "a.dic"}}));
+    f->setDictionaryFolder(path("e"));
+    f->Command3->click(); // the same name in another folder is another dictionary
+    f->Command3->click();
+    QCOMPARE(listed(f).size(), 4);
+    QCOMPARE(listed(f).last(), (Dictionary{path("e"), "a.dic"}));
+    QVERIFY(f->IsListed(path("d/C.dic")));
+    QVERIFY(!f->IsListed(path("d/c.dic")));
+}
+
+void tst_Repository::removeAndRemoveAll()
+{
+    lay({"d/a.dic", "d/b.dic", "d/c.dic", "d/e.dic"});
+    frmRepository2 *f = frmRepository2::showForm();
+    f->setDictionaryFolder(path("d"));
+    f->Command3->click();
+    f->ListView1->topLevelItem(1)->setSelected(true);
+    f->ListView1->topLevelItem(2)->setSelected(true); // neighbours: both go
+    f->Command2->click();
+    QCOMPARE(listed(f), (QList<Dictionary>{{path("d"), "a.dic"}, {path("d"), "e.dic"}}));
+    f->Command4->click();
+    QVERIFY(listed(f).isEmpty());
+}
+
+void tst_Repository::changeDictionaryFolder()
+{
+    lay({"d/a.dic", "d/sub/z.dic"});
+    frmRepository2 *f = frmRepository2::showForm();
+    m_wb->ui.files << path("d/sub/z.dic");
+    f->cmdCngDicDir->click();
+    QCOMPARE(m_wb->ui.dialogs.last().filter, QStringLiteral("辞書ﾌｧｲﾙ|*.dic|すべてのﾌｧｲﾙ|*.*|"));
+    QCOMPARE(f->lblCrtDicDir->text(), path("d/sub"));
+    QCOMPARE(f->File1->count(), 1);
+    QCOMPARE(f->File1->item(0)->text(), QStringLiteral("z.dic"));
+    m_wb->main->commonDialog().FileName = path("d/a.dic");
+    f->cmdCngDicDir->click(); // cancelled: the old name is no choice
+    QCOMPARE(f->lblCrtDicDir->text(), path("d/sub"));
+}
+
+void tst_Repository::setReadBackInOrder()
+{
+    lay({"d/b.dic", "d/a.dic", "日本/名詞.dic"});
+    frmRepository2 *f = frmRepository2::showForm();
+    f->setDictionaryFolder(path("日本"));
+    f->Command3->click();
+    f->setDictionaryFolder(path("d"));
+    selectFiles(f->File1, {"b.dic"});
+    f->Command1->click();
+    f->Command3->click();
+    const QList<Dictionary> set = listed(f);
+    QCOMPARE(set.size(), 3);
+    f->Command5->click();
+    QCOMPARE(frmRecDialog::openDialog()->Tag, QStringLiteral("1"));
+    QVERIFY(!f->isVisible());
+    registerAs("set");
+    QVERIFY(m_wb->ui.messages.isEmpty());
+
+    m_wb->main->mnuRepositoryItem_Click(1);
+    QCOMPARE(frmRepository2::openForm(), f);
+    QCOMPARE(listed(f), set);
+    f->Command4->click();
+    m_wb->ui.files << path("set.dif");
+    f->Command7->click();
+    QCOMPARE(m_wb->ui.dialogs.last().filter, QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ|*.dif|"));
+    QCOMPARE(listed(f), set);
+}
+
+void tst_Repository::loadAddsOnlyMissingRows()
+{
+    // The first line is not examined by this reader.
+    m_wb->folder.write("s.dif", toShiftJis(u"何でもよい行\r\n/x\r\na.dic\r\n/y\r\nb.dic\r\n/x\r\nc.dic\r\n"));
+    frmRepository2 *f = frmRepository2::showForm();
+    lay({"x/a.dic"});
+    f->setDictionaryFolder("/x");
+    f->ListView1->addTopLevelItem(new QTreeWidgetItem({"c.dic", "/x"}));
+    m_wb->ui.files << path("s.dif");
+    f->Command7->click();
+    QCOMPARE(listed(f), (QList<Dictionary>{{"/x", "c.dic"}, {"/x", "a.dic"}, {"/y", "b.dic"}}));
+    QVERIFY(m_wb->ui.messages.isEmpty());
+}
+
+void tst_Repository::loadRefusesABrokenFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // null: no file
+    QTest::newRow("odd number of lines") << "odd.dif" << QByteArray("header\r\n/x\r\na.dic\r\n/y\r\n");
+    QTest::newRow("cannot be opened") << "none.dif" << QByteArray();
+    QTest::newRow("bytes Shift-JIS cannot decode") << "bad.dif" << QByteArray("header\r\n/x\x81\r\na.dic\r\n");
+}
+
+void tst_Repository::loadRefusesABrokenFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    if (!bytes.isNull())
+        m_wb->folder.write(name, bytes);
+    frmRepository2 *f = frmRepository2::showForm();
+    f->ListView1->addTopLevelItem(new QTreeWidgetItem({"k.dic", "/kept"}));
+    m_wb->ui.files << path(name);
+    f->Command7->click();
+    QCOMPARE(listed(f), (QList<Dictionary>{{"/kept", "k.dic"}}));
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.startsWith(path(name)));
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Exclamation);
+    QCOMPARE(frmRepository2::openForm(), f);
+}
+
+QTEST_MAIN(tst_Repository)
+#include "tst_repository.moc"
