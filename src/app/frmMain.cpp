@@ -12,6 +12,7 @@
 #include "documents/OpenSave.h"
 #include "documents/TextControl.h"
 #include "documents/frmEditor1.h"
+#include "project/frmProject.h"
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmEnv.h"
@@ -422,7 +423,9 @@ void frmMain::mnuFindItem_Click(int index)
 
 void frmMain::mnuProjectItem_Click(int index)
 {
-    if (index == 2)
+    if (index == 0)
+        frmProject::showForm();
+    else if (index == 2)
         RunAnalysis();
 }
 
