@@ -589,7 +589,8 @@ void tst_ProjectForm::enterInTheRuleFieldDoesNothing()
     field->setText(QStringLiteral("/some/path"));
     field->setCursorPosition(0);
     field->setFocus();
-    QApplication::sendEvent(field, new QFocusEvent(QEvent::FocusIn)); // offscreen focus may not arrive
+    QFocusEvent focusIn(QEvent::FocusIn); // offscreen, the focus may never arrive by itself
+    QApplication::sendEvent(field, &focusIn);
     QCOMPARE(field->cursorPosition(), int(field->text().size()));
     QTest::keyClick(field, Qt::Key_Return);
     QTest::keyClick(field, Qt::Key_Enter);
