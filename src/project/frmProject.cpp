@@ -289,12 +289,8 @@ void frmProject::Command4_Click(int)
     if (txtFile[0]->text().isEmpty())
         txtFile[0]->setText(Globals::resolvePath(Globals::settings().gEnginePath[2]));
     frmDirectoryOpen *chooser = frmDirectoryOpen::instance(true);
-    connect(chooser, &frmDirectoryOpen::pathChosen, this,
-            [this](int tag, const QString &path) {
-                if (tag >= 0 && std::size_t(tag) < txtFile.size())
-                    txtFile[std::size_t(tag)]->setText(path);
-            },
-            Qt::UniqueConnection);
+    // One connection however often "▼" is pressed (a lambda could not be made unique).
+    connect(chooser, &frmDirectoryOpen::pathChosen, this, &frmProject::takeChosenPath, Qt::UniqueConnection);
     chooser->Main();
     chooser->Tag = QStringLiteral("0");
     chooser->cmbMask->clear();
@@ -302,6 +298,12 @@ void frmProject::Command4_Click(int)
     chooser->setFilePattern(QStringLiteral("JUMAN*.*"));
     chooser->cmbMask->setEditText(QStringLiteral("JUMAN*.*"));
     chooser->moveTo(Globals::resolvePath(txtFile[0]->text()));
+}
+
+void frmProject::takeChosenPath(int tag, const QString &path)
+{
+    if (tag >= 0 && std::size_t(tag) < txtFile.size())
+        txtFile[std::size_t(tag)]->setText(path);
 }
 
 void frmProject::Command1_Click()

@@ -68,6 +68,8 @@ private:
     // The rule files for the rule source in the field; false, after telling the user, when there are none.
     bool composeRuleFileSet(RuleFileSet &files);
     void unload();
+    // The directory chooser's OK: its path into the field named by its Tag.
+    void takeChosenPath(int tag, const QString &path);
 
     DicForest m_tree;
     DicEntries m_entries;

@@ -5,9 +5,11 @@
 #include "project/DictionaryTree.h"
 #include "project/ProjectFile.h"
 #include "project/RuleSource.h"
+#include "project/frmDirectoryOpen.h"
 #include "project/frmProject.h"
 #include "settings/Globals.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -84,6 +86,7 @@ private slots:
     void failuresKeepTheFormOpen_data();
     void failuresKeepTheFormOpen();
     void registerHidesTheForm();
+    void folderButtonPreparesTheChooser();
     void enterInTheRuleFieldDoesNothing();
     void menuAndMissingAnalyzerOpenTheForm();
     void defaultRootShowsItsProject();
@@ -499,7 +502,6 @@ void tst_ProjectForm::rifByOkAndByBrowse()
 {
     QFETCH(QString, name);
     QFETCH(bool, browseTakesTheFile);
-    m_wb->folder.write(QStringLiteral("idx/") + name, QByteArray());
     QDir().mkpath(file(QStringLiteral("idx")));
     m_wb->folder.write(QStringLiteral("idx/") + name,
                        sjis(QStringLiteral("Sorvanta 規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ   2026/12/21\r\n/j/jumanrc\r\n /j/JUMAN.grammar\r\n"
@@ -580,6 +582,34 @@ void tst_ProjectForm::registerHidesTheForm()
     QCOMPARE(frmProject::showForm(), form);
     QVERIFY(form->isVisible());
     QCOMPARE(shown(form->TreeView1), before);
+}
+
+// "▼" starts an empty field at the analyzer's root, gives the chooser its masks and Tag "0",
+// and takes the chosen folder into the field.
+void tst_ProjectForm::folderButtonPreparesTheChooser()
+{
+    frmProject *form = frmProject::showForm();
+    form->txtFile[0]->clear();
+    form->Command4[0]->click();
+    QCOMPARE(form->txtFile[0]->text(), file(QStringLiteral("bf/")));
+    frmDirectoryOpen *chooser = frmDirectoryOpen::instance(false);
+    QVERIFY(chooser);
+    QCOMPARE(chooser->Tag, QStringLiteral("0"));
+    QStringList masks;
+    for (int i = 0; i < chooser->cmbMask->count(); ++i)
+        masks << chooser->cmbMask->itemText(i);
+    QCOMPARE(masks, (QStringList{"JUMAN*.*", "chasen*.*", "*.*"}));
+    QCOMPARE(chooser->cmbMask->currentText(), QStringLiteral("JUMAN*.*"));
+
+    emit chooser->pathChosen(0, file(QStringLiteral("rules")));
+    QCOMPARE(form->txtFile[0]->text(), file(QStringLiteral("rules")));
+    // A second "▼" keeps one list of masks and one connection.
+    form->Command4[0]->click();
+    QCOMPARE(chooser->cmbMask->count(), 3);
+    form->txtFile[0]->clear();
+    emit chooser->pathChosen(0, QStringLiteral("/once"));
+    QCOMPARE(form->txtFile[0]->text(), QStringLiteral("/once"));
+    chooser->close();
 }
 
 void tst_ProjectForm::enterInTheRuleFieldDoesNothing()
