@@ -7,6 +7,7 @@
 #include "ProjectFile.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <vector>
