@@ -12,6 +12,7 @@
 #include "documents/SourceFiller.h"
 #include "documents/SourceText.h"
 #include "documents/frmEditor1.h"
+#include "project/frmProject.h"
 #include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/frmEnv.h"
@@ -172,8 +173,10 @@ std::optional<AnalyzerCommandLine> PrepareAnalyzerRun()
             return std::nullopt;
         case Prepared::AnalyzerMissing:
             if (ui::MsgBox(QStringLiteral("BreakFast(cbf.exe)が存在しません。"), ui::Buttons::RetryCancel) !=
-                ui::Answer::Retry)
-                return std::nullopt; // the project form, where the paths are set, is not built yet
+                ui::Answer::Retry) {
+                frmProject::showForm();
+                return std::nullopt;
+            }
             break;
         }
     }

@@ -12,6 +12,7 @@
 #include "documents/OpenSave.h"
 #include "documents/TextControl.h"
 #include "documents/frmEditor1.h"
+#include "project/frmProject.h"
 #include "project/frmRepository1.h"
 #include "project/frmRepository2.h"
 #include "settings/Globals.h"
@@ -457,7 +458,9 @@ void frmMain::mnuFindItem_Click(int index)
 
 void frmMain::mnuProjectItem_Click(int index)
 {
-    if (index == 2)
+    if (index == 0)
+        frmProject::showForm();
+    else if (index == 2)
         RunAnalysis();
 }
 

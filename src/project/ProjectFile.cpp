@@ -1,0 +1,152 @@
+#include "ProjectFile.h"
+
+#include "common/ShiftJis.h"
+#include "common/TextFile.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QString quoted(const QString &text)
+{
+    return u'"' + text + u'"';
+}
+
+} // namespace
+
+QStringList readQuotedItems(const QString &line)
+{
+    QStringList items;
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    for (;;) {
+        while (i < n && isBlank(line[i]))
+            ++i;
+        QString item;
+        if (i < n && line[i] == u'"') {
+            const qsizetype close = line.indexOf(u'"', i + 1);
+            if (close < 0) {
+                item = line.mid(i + 1);
+                i = n;
+            } else {
+                item = line.mid(i + 1, close - i - 1);
+                i = close + 1;
+                while (i < n && line[i] != u',')
+                    ++i;
+            }
+        } else {
+            const qsizetype comma = line.indexOf(u',', i);
+            const qsizetype end = comma < 0 ? n : comma;
+            qsizetype last = end;
+            while (last > i && isBlank(line[last - 1]))
+                --last;
+            item = line.mid(i, last - i);
+            i = end;
+        }
+        items << item;
+        if (i >= n)
+            break;
+        ++i; // the comma
+    }
+    return items;
+}
+
+QList<QStringList> readQuotedItemLines(const QString &text)
+{
+    QList<QStringList> lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        lines << readQuotedItems(text.mid(start, end - start));
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+qint16 itemNumber(const QStringList &items, int index)
+{
+    bool ok = false;
+    const int value = items.value(index).trimmed().toInt(&ok);
+    return ok && value >= -32768 && value <= 32767 ? qint16(value) : qint16(0);
+}
+
+QString composeProjectFile(const ProjectFileContent &content)
+{
+    QString text;
+    auto line = [&text](const QString &l) { text += l + QStringLiteral("\r\n"); };
+    line(quoted(QStringLiteral("作成日：") + content.date));
+    line(quoted(kRuleSection));
+    line(quoted(content.ruleSource));
+    for (const QString &path : content.ruleFiles)
+        line(quoted(path));
+    line(quoted(kDictionarySection));
+    for (const ProjectNode &node : content.nodes)
+        line(quoted(node.text) + u',' + QString::number(node.level));
+    return text;
+}
+
+ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection)
+{
+    ProjectFileContent content;
+    if (hasRuleSection)
+        *hasRuleSection = false;
+    const QList<QStringList> lines = readQuotedItemLines(text);
+    static const QString datePrefix = QStringLiteral("作成日：");
+    if (!lines.isEmpty() && lines.first().value(0).startsWith(datePrefix))
+        content.date = lines.first().value(0).mid(datePrefix.size());
+
+    // The head is read item by item, across line ends, up to the dictionary section.
+    qsizetype line = 0;
+    QStringList head;
+    for (; line < lines.size(); ++line) {
+        if (lines[line].value(0) == kDictionarySection)
+            break;
+        head << lines[line];
+    }
+    const qsizetype rules = head.indexOf(kRuleSection);
+    if (rules >= 0 && rules + 1 < head.size()) {
+        if (hasRuleSection)
+            *hasRuleSection = true;
+        content.ruleSource = head[rules + 1];
+        for (qsizetype k = 0; k < 5 && rules + 2 + k < head.size(); ++k)
+            content.ruleFiles[std::size_t(k)] = head[rules + 2 + k];
+    }
+    for (++line; line < lines.size(); ++line) {
+        const QStringList &items = lines[line];
+        if (items.size() == 1 && items.first().isEmpty())
+            continue; // an empty line holds no node
+        content.nodes << ProjectNode{items.value(0), itemNumber(items, 1)};
+    }
+    return content;
+}
+
+QString shortDateToday()
+{
+    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
+
+bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error)
+{
+    QByteArray bytes;
+    return encodeText(composeProjectFile(content), bytes, error) && writeFileBytes(path, bytes, error);
+}
+
+bool readProjectFile(const QString &path, ProjectFileContent &content, bool *hasRuleSection, QString *error)
+{
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, error))
+        return false;
+    content = parseProjectFile(fromShiftJis(bytes), hasRuleSection);
+    return true;
+}

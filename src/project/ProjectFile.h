@@ -1,0 +1,58 @@
+// The project file lib/Dictionaries.ini: the date line, the rule source and its five rule
+// files, then the dictionary tree one node a line in tree order (text and level). Every line
+// is in the quoted-item form: a text in double quotes, a number bare, items separated by a
+// comma. The parser build reads the same file by position.
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+// The items of one line. An item in double quotes is the text between them (a comma inside
+// belongs to the text; anything after the closing quote up to the next comma is dropped; a
+// quote left open runs to the line end); an unquoted item runs to the next comma or the line
+// end. Blanks before an item are skipped, blanks after an unquoted one dropped. An empty line
+// is one empty item.
+QStringList readQuotedItems(const QString &line);
+
+// Every line of a text split into its items, line ends CR LF, CR or LF.
+QList<QStringList> readQuotedItemLines(const QString &text);
+
+// A number item; a missing or non-numeric one reads as 0.
+qint16 itemNumber(const QStringList &items, int index);
+
+// One node of the dictionary tree as the project file stores it.
+struct ProjectNode {
+    QString text;
+    qint16 level = 0;
+    bool operator==(const ProjectNode &o) const { return text == o.text && level == o.level; }
+};
+
+struct ProjectFileContent {
+    QString date;                    // as written after "作成日："
+    QString ruleSource;              // gDicDir: a rule folder ending in a separator or a .rif path
+    std::array<QString, 5> ruleFiles; // the RuleFileSet
+    QList<ProjectNode> nodes;        // tree order
+};
+
+inline const QString kProjectFileName = QStringLiteral("Dictionaries.ini");
+inline const QString kRuleSection = QStringLiteral("[規則ﾌｧｲﾙ]");
+inline const QString kDictionarySection = QStringLiteral("[辞書ﾌｧｲﾙ]");
+
+// The file's text with CR LF line ends, the date line holding `content.date`.
+QString composeProjectFile(const ProjectFileContent &content);
+
+// Reads what the file holds. The rule source is the item after "[規則ﾌｧｲﾙ]" and the five rule
+// files the items after it; the nodes are the lines after "[辞書ﾌｧｲﾙ]". A short or broken text
+// gives what was read before the break. `hasRuleSection` tells whether "[規則ﾌｧｲﾙ]" and the
+// item after it were there.
+ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection = nullptr);
+
+// Today in the system's short date form, as the date lines of the project and index files hold it.
+QString shortDateToday();
+
+// Writes the project file (Shift-JIS, CR LF) through a save file; false with the reason.
+bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error);
+// Reads it; false with the reason when the file cannot be read.
+bool readProjectFile(const QString &path, ProjectFileContent &content, bool *hasRuleSection, QString *error);

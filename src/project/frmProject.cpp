@@ -1,0 +1,408 @@
+#include "frmProject.h"
+
+#include "ProjectFile.h"
+#include "common/ShiftJis.h"
+#include "common/TextFile.h"
+#include "frmDirectoryOpen.h"
+#include "frmRecDialog.h"
+#include "settings/Globals.h"
+#include "settings/SettingsFile.h"
+#include "ui/FileDialog.h"
+#include "ui/Toolkit.h"
+#include "ui/Units.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+
+namespace {
+
+QPointer<frmProject> s_open;
+
+constexpr quint32 kBackColor = 0x00E0E0E0;
+
+// The picture of a node, by number: 1 root, 2 folder, 3 dictionary, 4 duplicate or placeholder.
+QIcon picture(int number)
+{
+    QStyle *style = QApplication::style();
+    switch (number) {
+    case 1: return style->standardIcon(QStyle::SP_DriveHDIcon);
+    case 2: return style->standardIcon(QStyle::SP_DirIcon);
+    case 3: return style->standardIcon(QStyle::SP_FileIcon);
+    case 4: {
+        // A dictionary that is shown but not compiled: the dictionary's picture, greyed.
+        const QIcon file = style->standardIcon(QStyle::SP_FileIcon);
+        return QIcon(file.pixmap(16, 16, QIcon::Disabled));
+    }
+    default: return QIcon();
+    }
+}
+
+ui::FileDialog &commonDialog()
+{
+    static ui::FileDialog alone; // a form tried without a main window
+    ui::Shell *shell = ui::shell();
+    return shell ? shell->commonDialog() : alone;
+}
+
+void addItems(QTreeWidgetItem *parent, QTreeWidget *tree, const std::vector<DicNode> &nodes)
+{
+    for (const DicNode &node : nodes) {
+        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        item->setText(0, node.text);
+        item->setIcon(0, picture(node.level));
+        item->setData(0, Qt::UserRole, int(node.level));
+        addItems(item, tree, node.children);
+        item->setExpanded(true);
+    }
+}
+
+// Called when OK's Yes asks for the parser build. The build form comes later; until then the
+// answer leads nowhere further.
+void showParserBuildForm()
+{
+}
+
+} // namespace
+
+QString projectFilePath()
+{
+    return Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib/") + kProjectFileName;
+}
+
+frmProject *frmProject::openForm()
+{
+    return s_open;
+}
+
+frmProject *frmProject::showForm()
+{
+    return showChildDialog(s_open);
+}
+
+frmProject::frmProject() : ChildDialog(QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ定義"), kBackColor)
+{
+    setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    QWidget *client = this->client();
+
+    Label2[0] = new QLabel(QStringLiteral("規則ﾌｧｲﾙﾃﾞｨﾚｸﾄﾘ/規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ"), client);
+    Label2[0]->setGeometry(10, 8, 400, 18);
+    txtFile[0] = new QLineEdit(client);
+    txtFile[0]->setGeometry(10, 28, 368, 24);
+    txtFile[0]->setToolTip(QStringLiteral("jumanrcなどがあるディレクトリを指定してください。"));
+    txtFile[0]->installEventFilter(this);
+    cmdRef = new QPushButton(QStringLiteral("参照"), client);
+    cmdRef->setGeometry(384, 27, 60, 26);
+    Command4[0] = new QPushButton(QStringLiteral("▼"), client);
+    Command4[0]->setGeometry(448, 27, 26, 26);
+
+    Label2[1] = new QLabel(QStringLiteral("辞書ファイル/辞書インデックスファイル"), client);
+    Label2[1]->setGeometry(10, 64, 400, 18);
+    TreeView1 = new QTreeWidget(client);
+    TreeView1->setGeometry(10, 84, 368, 292);
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+
+    Command1 = new QPushButton(QStringLiteral("追加"), client);
+    Command1->setGeometry(388, 84, 86, 28);
+    Command2 = new QPushButton(QStringLiteral("削除"), client);
+    Command2->setGeometry(388, 118, 86, 28);
+    Command3 = new QPushButton(QStringLiteral("登録"), client);
+    Command3->setGeometry(388, 152, 86, 28);
+    Command3->setToolTip(QStringLiteral("新たに 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙとして登録"));
+
+    cmdOK[0] = new QPushButton(QStringLiteral("OK"), client);
+    cmdOK[0]->setGeometry(292, 388, 86, 28);
+    cmdOK[1] = new QPushButton(QStringLiteral("Cancel"), client);
+    cmdOK[1]->setGeometry(388, 388, 86, 28);
+
+    connect(cmdRef, &QPushButton::clicked, this, &frmProject::cmdRef_Click);
+    connect(Command4[0], &QPushButton::clicked, this, [this] { Command4_Click(0); });
+    connect(Command1, &QPushButton::clicked, this, &frmProject::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmProject::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmProject::Command3_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(cmdOK[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdOK_Click(i); });
+
+    Form_Load();
+}
+
+void frmProject::Form_Load()
+{
+    setFixedSize(ui::twipsToPixels(7380), ui::twipsToPixels(6900));
+    LoadProjectFile();
+    txtFile[0]->setText(Globals::settings().gDicDir);
+}
+
+bool frmProject::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtFile[0]) {
+        if (event->type() == QEvent::FocusIn) {
+            // The caret goes to the end of the rule source.
+            txtFile[0]->deselect();
+            txtFile[0]->setCursorPosition(int(txtFile[0]->text().size()));
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                return true; // swallowed: Enter neither submits nor types
+        }
+    }
+    return ChildDialog::eventFilter(watched, event);
+}
+
+void frmProject::showTree()
+{
+    TreeView1->clear();
+    addItems(nullptr, TreeView1, m_tree);
+}
+
+int frmProject::selectedPosition() const
+{
+    const QTreeWidgetItem *selected = TreeView1->currentItem();
+    if (!selected || !selected->isSelected())
+        return 0;
+    int position = 0;
+    for (QTreeWidgetItemIterator it(TreeView1); *it; ++it) {
+        ++position;
+        if (*it == selected)
+            return position;
+    }
+    return 0;
+}
+
+QString frmProject::GetFileNameFromX(const QString &path)
+{
+    return ::GetFileNameFromX(path, LastFolder);
+}
+
+void frmProject::LoadProjectFile()
+{
+    const QString path = projectFilePath();
+    const QFileInfo info(path);
+    if (!info.isFile() || info.fileName() != kProjectFileName) {
+        m_tree = {emptyDirectRoot()};
+        showTree();
+        return;
+    }
+    ProjectFileContent content;
+    bool hasRuleSection = false;
+    QString error;
+    if (readProjectFile(path, content, &hasRuleSection, &error)) {
+        if (hasRuleSection)
+            Globals::settings().gDicDir = content.ruleSource;
+        m_tree = treeFromNodes(content.nodes);
+    }
+    showTree();
+}
+
+void frmProject::LoadTVItems()
+{
+    ::LoadTVItems(m_tree, m_entries);
+}
+
+bool frmProject::TV_Dcheck(const QString &FullPathFN) const
+{
+    return ::TV_Dcheck(m_entries, FullPathFN);
+}
+
+void frmProject::SortTVItems()
+{
+    ::SortTVItems(m_entries);
+}
+
+void frmProject::ShowTVItems()
+{
+    m_tree = ::ShowTVItems(m_entries);
+    showTree();
+}
+
+int frmProject::RemoveTVItem(int position)
+{
+    const int promoted = ::RemoveTVItem(m_tree, position);
+    showTree();
+    return promoted;
+}
+
+bool frmProject::AddTVItems()
+{
+    ui::FileDialog &dialog = commonDialog();
+    dialog.Filter = QStringLiteral("辞書･辞書ｲﾝﾃﾞｯｸｽ|*.dic;*.dif|すべてのﾌｧｲﾙ|*.*|");
+    if (!dialog.ShowOpen())
+        return false;
+    const QString path = dialog.FileName;
+    const QString kind = path.right(3).toLower();
+    if (kind == QLatin1String("dif")) {
+        const QString indexName = GetFileNameFromX(path);
+        QByteArray bytes;
+        QString error;
+        if (!readFileBytes(path, bytes, &error)) {
+            ui::MsgBox(QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。\r\n") + path + QStringLiteral("\r\n") + error);
+            return false;
+        }
+        QList<QPair<QString, QString>> pairs;
+        switch (parseDictionaryIndex(fromShiftJis(bytes), pairs)) {
+        case DicIndexRead::WrongHeader:
+            return false;
+        case DicIndexRead::OddLines:
+            ui::MsgBox(QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙの行数が合いません（ﾃﾞｨﾚｸﾄﾘとﾌｧｲﾙ名が対になっていません）。\r\n") +
+                       path + QStringLiteral("\r\n何も追加しませんでした。"));
+            return false;
+        case DicIndexRead::Ok:
+            break;
+        }
+        addDictionaryIndex(m_entries, indexName, pairs);
+        return true;
+    }
+    if (kind == QLatin1String("dic")) {
+        GetFileNameFromX(path);
+        addDictionaryFile(m_entries, path);
+        return true;
+    }
+    ui::MsgBox(QStringLiteral("ﾌｧｲﾙが不正である可能性があります\r\n処理を中止します"));
+    return false;
+}
+
+void frmProject::cmdRef_Click()
+{
+    ui::FileDialog &dialog = commonDialog();
+    dialog.Filter = QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ(*.rif)|*.rif|すべてのﾌｧｲﾙ|*.*|");
+    if (!dialog.ShowOpen())
+        return;
+    const QString path = dialog.FileName;
+    if (path.right(3) == QLatin1String("rif")) {
+        txtFile[0]->setText(path);
+    } else {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        txtFile[0]->setText(slash < 0 ? QString() : path.left(slash + 1));
+    }
+}
+
+void frmProject::Command4_Click(int)
+{
+    if (txtFile[0]->text().isEmpty())
+        txtFile[0]->setText(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    frmDirectoryOpen *chooser = frmDirectoryOpen::instance(true);
+    // One connection however often "▼" is pressed (a lambda could not be made unique).
+    connect(chooser, &frmDirectoryOpen::pathChosen, this, &frmProject::takeChosenPath, Qt::UniqueConnection);
+    chooser->Main();
+    chooser->Tag = QStringLiteral("0");
+    chooser->cmbMask->clear();
+    chooser->cmbMask->addItems({QStringLiteral("JUMAN*.*"), QStringLiteral("chasen*.*"), QStringLiteral("*.*")});
+    chooser->setFilePattern(QStringLiteral("JUMAN*.*"));
+    chooser->cmbMask->setEditText(QStringLiteral("JUMAN*.*"));
+    chooser->moveTo(Globals::resolvePath(txtFile[0]->text()));
+}
+
+void frmProject::takeChosenPath(int tag, const QString &path)
+{
+    if (tag >= 0 && std::size_t(tag) < txtFile.size())
+        txtFile[std::size_t(tag)]->setText(path);
+}
+
+void frmProject::Command1_Click()
+{
+    LoadTVItems();
+    AddTVItems();
+    SortTVItems();
+    ShowTVItems();
+}
+
+void frmProject::Command2_Click()
+{
+    const int position = selectedPosition();
+    if (position == 0)
+        return;
+    removeNodeAt(m_tree, position);
+    showTree();
+}
+
+void frmProject::Command3_Click()
+{
+    commonDialog().Filter = QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ(*.dif)|*.dif|すべてのﾌｧｲﾙ|*.*|");
+    frmRecDialog::Request request;
+    request.caption = QStringLiteral("辞書インデックスファイルの登録");
+    request.kind = QStringLiteral("2");
+    QPointer<frmProject> self(this);
+    request.lines = [self] { return self ? dictionaryIndexLines(self->tree()) : QStringList(); };
+    frmRecDialog::showDialog(request);
+    hide();
+}
+
+bool frmProject::composeRuleFileSet(RuleFileSet &files)
+{
+    QString source = txtFile[0]->text();
+    if (isRuleIndexPath(source)) {
+        QString error;
+        switch (readRuleIndexFile(Globals::resolvePath(source), files, &error)) {
+        case RuleIndexRead::Ok:
+            return true;
+        case RuleIndexRead::CannotOpen:
+            ui::MsgBox(QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。\r\n") + source + QStringLiteral("\r\n") + error);
+            return false;
+        case RuleIndexRead::TooShort:
+            ui::MsgBox(QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙの項目が足りません。\r\n") + source);
+            return false;
+        }
+        return false;
+    }
+    if (!source.endsWith(u'/')) {
+        source += u'/';
+        txtFile[0]->setText(source);
+    }
+    const RuleDialect dialect = detectRuleDialect(Globals::resolvePath(source));
+    if (dialect == RuleDialect::None) {
+        ui::MsgBox(QStringLiteral("規則ﾌｧｲﾙの指定に問題があります"));
+        return false;
+    }
+    files = ruleFilesOf(source, dialect);
+    return true;
+}
+
+void frmProject::cmdOK_Click(int index)
+{
+    if (index == 1) {
+        unload();
+        return;
+    }
+    RuleFileSet files;
+    if (!composeRuleFileSet(files))
+        return;
+
+    ProjectFileContent content;
+    content.date = shortDateToday();
+    content.ruleSource = txtFile[0]->text();
+    content.ruleFiles = files;
+    content.nodes = flattenTree(m_tree);
+    const QString path = projectFilePath();
+    const QString lib = QFileInfo(path).path();
+    if (!QFileInfo(lib).isDir()) {
+        ui::MsgBox(lib + QStringLiteral(" ﾌｫﾙﾀﾞがありません。\r\nBreakFastのﾌｫﾙﾀﾞを環境設定で確かめてください。"));
+        return;
+    }
+    QString error;
+    if (!writeProjectFile(path, content, &error)) {
+        ui::MsgBox(QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙが書けません。\r\n") + path + QStringLiteral("\r\n") + error);
+        return;
+    }
+    Globals::settings().gDicDir = content.ruleSource;
+    LoadSaveSettings(kSettingsWrite);
+
+    if (ui::MsgBox(QStringLiteral("引き続きパーザーの作成を行いますか？"), ui::Buttons::YesNo) == ui::Answer::Yes)
+        showParserBuildForm();
+    else
+        ui::MsgBox(QStringLiteral("パーザーの作成をするまで、辞書は無効です。"), ui::Buttons::OK, ui::Icon::Information);
+    unload();
+}
+
+void frmProject::unload()
+{
+    if (s_open == this)
+        s_open = nullptr;
+    close();
+}
