@@ -302,27 +302,3 @@ QStringList dictionaryIndexLines(const DicForest &tree)
     });
     return lines;
 }
-
-DicIndexRead parseDictionaryIndex(const QString &text, QList<QPair<QString, QString>> &pairs)
-{
-    // Lines end in CR LF, CR or LF; no empty line follows a final line end.
-    QStringList lines;
-    const qsizetype n = text.size();
-    for (qsizetype start = 0; start < n;) {
-        qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        lines << text.mid(start, end - start);
-        if (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
-    }
-    if (lines.isEmpty() || !lines.first().startsWith(kDicIndexHeader))
-        return DicIndexRead::WrongHeader;
-    if ((lines.size() - 1) % 2 != 0)
-        return DicIndexRead::OddLines;
-    pairs.clear();
-    for (qsizetype i = 1; i + 1 < lines.size(); i += 2)
-        pairs << qMakePair(lines[i], lines[i + 1]);
-    return DicIndexRead::Ok;
-}

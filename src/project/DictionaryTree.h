@@ -16,7 +16,6 @@ inline const QString kDirectRoot = QStringLiteral("辞書ファイル");
 inline const QString kPlaceholder = QStringLiteral("なし");
 // Sorts the root of dictionaries added one by one among the roots of index files; never shown.
 inline const QString kDirectRootKeyPrefix = QStringLiteral("・・");
-inline const QString kDicIndexHeader = QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ");
 
 struct DicNode {
     QString text;
@@ -87,6 +86,3 @@ DicForest treeFromNodes(const QList<ProjectNode> &nodes);
 // dictionary index file registered from the project.
 QStringList dictionaryIndexLines(const DicForest &tree);
 
-// The folder and file name pairs after the header of a dictionary index file's text.
-enum class DicIndexRead { Ok, WrongHeader, OddLines };
-DicIndexRead parseDictionaryIndex(const QString &text, QList<QPair<QString, QString>> &pairs);

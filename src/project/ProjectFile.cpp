@@ -131,11 +131,6 @@ ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection)
     return content;
 }
 
-QString shortDateToday()
-{
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-}
-
 bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error)
 {
     QByteArray bytes;

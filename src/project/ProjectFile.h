@@ -49,8 +49,6 @@ QString composeProjectFile(const ProjectFileContent &content);
 // item after it were there.
 ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection = nullptr);
 
-// Today in the system's short date form, as the date lines of the project and index files hold it.
-QString shortDateToday();
 
 // Writes the project file (Shift-JIS, CR LF) through a save file; false with the reason.
 bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error);

@@ -1,16 +1,15 @@
 #include "RuleSetRows.h"
 
+#include "RuleSource.h"
+
 #include <QFileInfo>
 
 namespace RuleSetRows {
 
 std::array<QString, 4> ruleFileNames(const QString &rcName)
 {
-    if (rcName.toLower() == QLatin1String("chasenrc"))
-        return {QStringLiteral("chasen.grammar"), QStringLiteral("chasen.connect"), QStringLiteral("chasen.ctypes"),
-                QStringLiteral("chasen.cforms")};
-    return {QStringLiteral("JUMAN.grammar"), QStringLiteral("JUMAN.connect"), QStringLiteral("JUMAN.kankei"),
-            QStringLiteral("JUMAN.katuyou")};
+    const RuleFileSet all = ::ruleFileNames(dialectOfRcName(rcName));
+    return {all[1], all[2], all[3], all[4]}; // the rc file itself is row 0
 }
 
 std::array<QString, 4> existingRuleFiles(const QString &rcPath)

@@ -1,8 +1,5 @@
 #include "RuleSource.h"
 
-#include "ProjectFile.h"
-#include "common/ShiftJis.h"
-#include "common/TextFile.h"
 
 #include <QDir>
 
@@ -24,7 +21,7 @@ RuleDialect detectRuleDialect(const QString &folder)
     return RuleDialect::None;
 }
 
-RuleFileSet ruleFilesOf(const QString &folder, RuleDialect dialect)
+RuleFileSet ruleFileNames(RuleDialect dialect)
 {
     static const RuleFileSet juman{QStringLiteral("jumanrc"), QStringLiteral("JUMAN.grammar"),
                                    QStringLiteral("JUMAN.connect"), QStringLiteral("JUMAN.kankei"),
@@ -32,26 +29,23 @@ RuleFileSet ruleFilesOf(const QString &folder, RuleDialect dialect)
     static const RuleFileSet chasen{QStringLiteral("chasenrc"), QStringLiteral("chasen.grammar"),
                                     QStringLiteral("chasen.connect"), QStringLiteral("chasen.ctypes"),
                                     QStringLiteral("chasen.cforms")};
+    if (dialect == RuleDialect::None)
+        return RuleFileSet{};
+    return dialect == RuleDialect::Juman ? juman : chasen;
+}
+
+RuleDialect dialectOfRcName(const QString &rcName)
+{
+    return rcName.toLower() == QLatin1String("chasenrc") ? RuleDialect::Chasen : RuleDialect::Juman;
+}
+
+RuleFileSet ruleFilesOf(const QString &folder, RuleDialect dialect)
+{
     RuleFileSet files;
     if (dialect == RuleDialect::None)
         return files;
-    const RuleFileSet &names = dialect == RuleDialect::Juman ? juman : chasen;
+    const RuleFileSet names = ruleFileNames(dialect);
     for (std::size_t i = 0; i < files.size(); ++i)
         files[i] = folder + names[i];
     return files;
-}
-
-RuleIndexRead readRuleIndexFile(const QString &path, RuleFileSet &files, QString *error)
-{
-    QByteArray bytes;
-    if (!readFileBytes(path, bytes, error))
-        return RuleIndexRead::CannotOpen;
-    QStringList items;
-    for (const QStringList &line : readQuotedItemLines(fromShiftJis(bytes)))
-        items << line;
-    if (items.size() < 1 + 7)
-        return RuleIndexRead::TooShort;
-    for (std::size_t i = 0; i < files.size(); ++i)
-        files[i] = items[qsizetype(1 + i)];
-    return RuleIndexRead::Ok;
 }

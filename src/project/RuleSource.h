@@ -17,10 +17,13 @@ bool isRuleIndexPath(const QString &path);
 // "jumanrc" or "chasenrc", in the order in which the folder listing returns them.
 RuleDialect detectRuleDialect(const QString &folder);
 
+// The five file names of a dialect (all empty for None).
+RuleFileSet ruleFileNames(RuleDialect dialect);
+
+// The dialect an rc file's name stands for where only its name is known (the rule set
+// form): ChaSen's for a name that is "chasenrc" once lower-cased, JUMAN's for any other.
+RuleDialect dialectOfRcName(const QString &rcName);
+
 // `folder` (ending in a separator) followed by each file name of the dialect.
 RuleFileSet ruleFilesOf(const QString &folder, RuleDialect dialect);
 
-// A rule index file read as the project form reads it: one header item, then seven items
-// separated at line ends and commas, of which the first five are the rule files.
-enum class RuleIndexRead { Ok, CannotOpen, TooShort };
-RuleIndexRead readRuleIndexFile(const QString &path, RuleFileSet &files, QString *error);

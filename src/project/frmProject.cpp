@@ -1,5 +1,6 @@
 #include "frmProject.h"
 
+#include "IndexFiles.h"
 #include "ProjectFile.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
@@ -239,23 +240,18 @@ bool frmProject::AddTVItems()
     const QString kind = path.right(3).toLower();
     if (kind == QLatin1String("dif")) {
         const QString indexName = GetFileNameFromX(path);
-        QByteArray bytes;
-        QString error;
-        if (!readFileBytes(path, bytes, &error)) {
-            ui::MsgBox(QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。\r\n") + path + QStringLiteral("\r\n") + error);
+        QString header, error;
+        QList<IndexFiles::Dictionary> dictionaries;
+        if (!IndexFiles::readDictionaryIndex(path, &header, &dictionaries, &error)) {
+            ui::MsgBox(error + QStringLiteral("\r\n何も追加しませんでした。"));
             return false;
         }
+        // Only a file that begins with the index header is taken, and without a word.
+        if (!header.startsWith(IndexFiles::kDictionaryIndexHeader.trimmed()))
+            return false;
         QList<QPair<QString, QString>> pairs;
-        switch (parseDictionaryIndex(fromShiftJis(bytes), pairs)) {
-        case DicIndexRead::WrongHeader:
-            return false;
-        case DicIndexRead::OddLines:
-            ui::MsgBox(QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙの行数が合いません（ﾃﾞｨﾚｸﾄﾘとﾌｧｲﾙ名が対になっていません）。\r\n") +
-                       path + QStringLiteral("\r\n何も追加しませんでした。"));
-            return false;
-        case DicIndexRead::Ok:
-            break;
-        }
+        for (const IndexFiles::Dictionary &d : dictionaries)
+            pairs << qMakePair(d.folder, d.file);
         addDictionaryIndex(m_entries, indexName, pairs);
         return true;
     }
@@ -338,18 +334,15 @@ bool frmProject::composeRuleFileSet(RuleFileSet &files)
 {
     QString source = txtFile[0]->text();
     if (isRuleIndexPath(source)) {
+        QStringList rows;
         QString error;
-        switch (readRuleIndexFile(Globals::resolvePath(source), files, &error)) {
-        case RuleIndexRead::Ok:
-            return true;
-        case RuleIndexRead::CannotOpen:
-            ui::MsgBox(QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。\r\n") + source + QStringLiteral("\r\n") + error);
-            return false;
-        case RuleIndexRead::TooShort:
-            ui::MsgBox(QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙの項目が足りません。\r\n") + source);
+        if (!IndexFiles::readRuleIndex(Globals::resolvePath(source), &rows, &error)) {
+            ui::MsgBox(QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。\r\n") + error);
             return false;
         }
-        return false;
+        for (std::size_t i = 0; i < files.size(); ++i)
+            files[i] = rows[qsizetype(i)];
+        return true;
     }
     if (!source.endsWith(u'/')) {
         source += u'/';
@@ -375,7 +368,7 @@ void frmProject::cmdOK_Click(int index)
         return;
 
     ProjectFileContent content;
-    content.date = shortDateToday();
+    content.date = IndexFiles::today();
     content.ruleSource = txtFile[0]->text();
     content.ruleFiles = files;
     content.nodes = flattenTree(m_tree);

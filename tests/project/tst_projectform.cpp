@@ -93,17 +93,7 @@ private slots:
 
 private:
     QString file(const QString &name) const { return m_wb->folder.file(name); }
-    void lay(const QStringList &entries) const
-    {
-        for (const QString &e : entries) {
-            if (e.endsWith(u'/')) {
-                QDir().mkpath(file(e));
-            } else {
-                QDir().mkpath(QFileInfo(file(e)).path());
-                m_wb->folder.write(e, "x");
-            }
-        }
-    }
+    void lay(const QStringList &entries) const { m_wb->folder.lay(entries); }
     // The form's "追加" with the file the dialog returns.
     void add(frmProject *form, const QString &path)
     {
@@ -535,7 +525,7 @@ void tst_ProjectForm::failuresKeepTheFormOpen_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("index that cannot be read") << "none.rif" << QByteArray() << false << "規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。";
     QTest::newRow("index with six items")
-        << "short.rif" << QByteArray("head\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n") << false << "規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙの項目が足りません。";
+        << "short.rif" << QByteArray("head\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n") << false << "規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙの項目が足りません";
     QTest::newRow("no lib folder") << "rules/" << QByteArray() << true << "ﾌｫﾙﾀﾞがありません。";
 }
 

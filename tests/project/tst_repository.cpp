@@ -89,18 +89,7 @@ private slots:
     void loadRefusesABrokenFile();
 
 private:
-    // Makes files (and, with a trailing "/", folders) below the test folder.
-    void lay(const QStringList &entries) const
-    {
-        for (const QString &e : entries) {
-            if (e.endsWith(u'/')) {
-                QDir().mkpath(m_wb->folder.file(e));
-            } else {
-                QDir().mkpath(QFileInfo(m_wb->folder.file(e)).path());
-                m_wb->folder.write(e, "x");
-            }
-        }
-    }
+    void lay(const QStringList &entries) const { m_wb->folder.lay(entries); }
     QString path(const QString &name) const { return m_wb->folder.file(name); }
     // Registers through the open register dialog under `name` in the test folder.
     void registerAs(const QString &name) const

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TestFolder {
@@ -28,6 +30,18 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     bool exists(const QString &name) const { return QFile::exists(file(name)); }
+    // Makes files holding "x" (and, for names with a trailing "/", folders) below the folder.
+    void lay(const QStringList &entries) const
+    {
+        for (const QString &e : entries) {
+            if (e.endsWith(u'/')) {
+                QDir().mkpath(file(e));
+            } else {
+                QDir().mkpath(QFileInfo(file(e)).path());
+                write(e, "x");
+            }
+        }
+    }
 
 private:
     QTemporaryDir m_dir;
