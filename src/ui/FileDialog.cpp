@@ -13,6 +13,7 @@ bool FileDialog::ShowOpen()
     if (path.isEmpty())
         return false;
     FileName = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
     return true;
 }
 
@@ -22,7 +23,17 @@ bool FileDialog::ShowSave()
     if (path.isEmpty())
         return false;
     FileName = withDefaultExtension(path);
+    m_lastFolder = QFileInfo(FileName).absolutePath();
     return true;
+}
+
+QString FileDialog::startFolder() const
+{
+    if (!InitDir.isEmpty())
+        return InitDir;
+    if (!FileName.isEmpty() && QFileInfo(FileName).isAbsolute())
+        return QFileInfo(FileName).absolutePath();
+    return m_lastFolder;
 }
 
 QStringList FileDialog::qtNameFilters() const

@@ -20,10 +20,18 @@ public:
     bool ShowOpen();
     bool ShowSave();
 
+    // Where the dialog opens: InitDir when the caller set one, else the folder of a FileName
+    // given with its folder, else the folder of the last file chosen, as the platform's
+    // common dialog remembers it.
+    QString startFolder() const;
+
     // The filter as Qt name filters; a pattern "*.*" means every file.
     QStringList qtNameFilters() const;
     // The name the user chose, with DefaultExt added when it has no extension.
     QString withDefaultExtension(const QString &path) const;
+
+private:
+    QString m_lastFolder;
 };
 
 } // namespace ui

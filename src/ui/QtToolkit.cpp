@@ -64,8 +64,8 @@ QString QtToolkit::chooseFile(const FileDialog &dialog, FileDialogMode mode)
     const QStringList filters = dialog.qtNameFilters();
     if (!filters.isEmpty())
         fd.setNameFilters(filters);
-    if (!dialog.InitDir.isEmpty())
-        fd.setDirectory(dialog.InitDir);
+    if (!dialog.startFolder().isEmpty())
+        fd.setDirectory(dialog.startFolder());
     if (!dialog.FileName.isEmpty())
         fd.selectFile(dialog.FileName);
     if (fd.exec() != QDialog::Accepted || fd.selectedFiles().isEmpty())

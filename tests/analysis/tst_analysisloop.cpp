@@ -85,6 +85,7 @@ private slots:
     void stoppedRunKeepsTheViews();
     void outputAboveTheLimitIsReadWhenAgreed();
     void longTextFillsItsPaneInPieces();
+    void dialogsOpenWhereTheLastFileWasChosen();
 
 private:
     frmEditor1 *openSample();
@@ -919,6 +920,25 @@ void tst_AnalysisLoop::longTextFillsItsPaneInPieces()
     QVERIFY(!gDocs[std::size_t(w->slot())].TextChanged);
     QCOMPARE(w->RichTextBox1->document()->blockCount(), 60001);
     QCOMPARE(toShiftJis(w->RichTextBox1->toPlainText()), QByteArray(bytes).replace("\r\n", "\n"));
+}
+
+// The common dialog opens where the linguist last chose a file, unless the caller names a
+// place (a caption with its folder, a start folder).
+void tst_AnalysisLoop::dialogsOpenWhereTheLastFileWasChosen()
+{
+    QDir(m_wb->folder.path()).mkpath(QStringLiteral("texts"));
+    m_wb->folder.write(QStringLiteral("texts/a.txt"), "a\r\n");
+    m_wb->ui.files << file(QStringLiteral("texts/a.txt"));
+    m_wb->main->mnuFileItem_Click(1); // 開く
+    QCOMPARE(m_wb->ui.dialogs.last().startFolder, QString()); // nothing chosen yet
+    m_wb->newDocument()->RichTextBox1->setPlainText(QStringLiteral("新"));
+    m_wb->ui.files << QString();
+    m_wb->main->mnuFileItem_Click(3); // Save As proposes "Untitled.txt": where a.txt was
+    QCOMPARE(m_wb->ui.dialogs.last().fileName, QStringLiteral("Untitled.txt"));
+    QCOMPARE(m_wb->ui.dialogs.last().startFolder, file(QStringLiteral("texts")));
+    m_wb->ui.files << QString();
+    m_wb->main->mnuFileItem_Click(1);
+    QCOMPARE(m_wb->ui.dialogs.last().startFolder, file(QStringLiteral("texts")));
 }
 
 QTEST_MAIN(tst_AnalysisLoop)

@@ -23,7 +23,7 @@ ui::Answer ScriptedToolkit::showMessage(const ui::Message &message)
 
 QString ScriptedToolkit::chooseFile(const ui::FileDialog &dialog, ui::FileDialogMode mode)
 {
-    dialogs.append(DialogCall{mode, dialog.Filter, dialog.FileName, dialog.InitDir});
+    dialogs.append(DialogCall{mode, dialog.Filter, dialog.FileName, dialog.InitDir, dialog.startFolder()});
     if (dialogsTakeActivation) {
         QDialog shown(QApplication::activeWindow());
         shown.show();

@@ -37,6 +37,7 @@ public:
         QString filter;
         QString fileName;
         QString initDir;
+        QString startFolder; // where a real dialog would open
     };
     QList<DialogCall> dialogs;
     int busySets = 0;
