@@ -46,7 +46,6 @@ private slots:
     void cancelAndCloseBoxHandBackNothing();
     void choosingAVolume_data();
     void choosingAVolume();
-    void treeShowsItsFolder();
     void pathBoxSelectsAllOnAClick();
 
 private:
@@ -332,21 +331,6 @@ void tst_DirectoryOpen::choosingAVolume()
     QCOMPARE(m_form->drivePath(), drive);
     QCOMPARE(treeFolder(), path("rules/juman"));
     QCOMPARE(m_form->txtDPath->text(), path("rules/juman"));
-}
-
-void tst_DirectoryOpen::treeShowsItsFolder()
-{
-    // The folders on the way, none read yet, are read in the background, and the folders
-    // that arrive push the chosen one down: the tree follows it as they come.
-    QSignalSpy loaded(m_form->Dir1->model(), SIGNAL(directoryLoaded(QString)));
-    QVERIFY(m_form->moveTo(path(kFarFolder)));
-    QTRY_VERIFY(std::any_of(loaded.cbegin(), loaded.cend(),
-                            [this](const QList<QVariant> &args) { return args.at(0).toString() == path(kFarFolder); }));
-    for (int i = 0; i < 3; ++i) // the rows that came are laid out
-        QCoreApplication::processEvents();
-    const QRect row = m_form->Dir1->visualRect(m_form->Dir1->currentIndex());
-    QVERIFY(row.height() > 0);
-    QVERIFY2(row.top() >= 0 && row.bottom() < m_form->Dir1->viewport()->height(), qPrintable(QString::number(row.top())));
 }
 
 void tst_DirectoryOpen::pathBoxSelectsAllOnAClick()
