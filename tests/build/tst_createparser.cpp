@@ -70,6 +70,7 @@ private slots:
     void listsFromTheProjectFile_data();
     void listsFromTheProjectFile();
     void categoryBoxes();
+    void projectMenuAndProjectFormOpenTheForm();
     void cancelBeforeABuildJustCloses();
     void refusedBuildLeavesTheFormReady();
     void cancelDuringTheDictionaryStage_data();
@@ -261,6 +262,36 @@ void tst_CreateParser::categoryBoxes()
     QApplication::processEvents();
     QVERIFY(edit->hasFocus());
     QCOMPARE(edit->selectedText(), QStringLiteral("数詞"));
+}
+
+void tst_CreateParser::projectMenuAndProjectFormOpenTheForm()
+{
+    m_wb->main->mnuProjectItem_Click(1);
+    frmCreateParser *form = frmCreateParser::openForm();
+    QVERIFY(form);
+    QVERIFY(m_wb->main->mdiArea()->subWindowList().contains(form));
+    QVERIFY(!(form->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    m_wb->main->mnuProjectItem_Click(1);
+    QCOMPARE(frmCreateParser::openForm(), form);
+    form->cmdCancel->click();
+    closeDeferred();
+    QVERIFY(!frmCreateParser::openForm());
+
+    // Yes after storing a project opens it with the project just stored.
+    tinyRules();
+    frmProject *project = frmProject::showForm();
+    project->txtFile[0]->setText(file(QStringLiteral("rules/")));
+    m_wb->ui.files << file(QStringLiteral("dics/tiny.dic"));
+    project->Command1->click();
+    m_wb->ui.answers << ui::Answer::Yes;
+    project->cmdOK[0]->click();
+    closeDeferred();
+    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QVERIFY(!frmProject::openForm());
+    form = frmCreateParser::openForm();
+    QVERIFY(form);
+    QCOMPARE(rows(form->ListView1).first(), "chasenrc|" + file(QStringLiteral("rules")) + "|3");
+    QCOMPARE(rows(form->ListView2), QStringList{"tiny.dic|" + file(QStringLiteral("dics")) + "|3"});
 }
 
 void tst_CreateParser::cancelBeforeABuildJustCloses()
