@@ -24,9 +24,9 @@ ParserProject readParserProject(const QString &projectFile);
 class BuildObserver {
 public:
     virtual ~BuildObserver() = default;
-    virtual void step(const QString &caption) {}                    // the build's captions, in order
-    virtual void ruleRowPicture(int row, int picture) {}            // row 1..5 of the rule list, picture 1..3
-    virtual void dictionaryRowPicture(int row, int picture) {}      // row 1..n of the dictionary list
+    virtual void step(const QString & /*caption*/) {}                  // the build's captions, in order
+    virtual void ruleRowPicture(int /*row*/, int /*picture*/) {}       // row 1..5 of the rule list, picture 1..3
+    virtual void dictionaryRowPicture(int /*row*/, int /*picture*/) {} // row 1..n of the dictionary list
 };
 enum class BuildResult { Built, Cancelled, Failed, Refused };
 struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; }; // message in Japanese for the user
