@@ -192,18 +192,14 @@ void frmCreateParser::cmdCreate_Click()
     Timer1->start();
 
     FormObserver observer(*this);
+    // The reason asks whether the old backup may go for good.
     const auto confirmDeleteBackup = [](const QString &reason) {
-        return ui::MsgBox(reason + QStringLiteral("\r\n以前のパーザー(Backup)を完全に削除して作成を続けますか？"),
-                          ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
+        return ui::MsgBox(reason, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
     };
     m_building = true;
-    BuildOutcome outcome;
-    try {
-        outcome = runParserBuild(Globals::resolvePath(Globals::settings().gEnginePath[2]), projectFromLists(),
-                                 cmbCtg[0]->currentText(), cmbCtg[1]->currentText(), observer, confirmDeleteBackup);
-    } catch (const RunError &error) {
-        outcome = {BuildResult::Failed, QStringLiteral("ツールを起動できません。\r\n") + error.message()};
-    }
+    const BuildOutcome outcome =
+        runParserBuild(Globals::resolvePath(Globals::settings().gEnginePath[2]), projectFromLists(),
+                       cmbCtg[0]->currentText(), cmbCtg[1]->currentText(), observer, confirmDeleteBackup);
     m_building = false;
     Timer1->stop();
     ui::setBusy(false);

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -75,6 +76,9 @@ private slots:
     void refusedBuildLeavesTheFormReady();
     void cancelDuringTheDictionaryStage_data();
     void cancelDuringTheDictionaryStage();
+    void backupThatCannotBeTrashed_data();
+    void backupThatCannotBeTrashed();
+    void projectFormBuildAndAnalysis();
 
 private:
     QString file(const QString &name) const { return m_wb->folder.file(name); }
@@ -84,6 +88,8 @@ private:
     void writeProject(const QStringList &rules, const QStringList &nodes) const;
     // The rule files of the tiny grammar and a copy of its dictionary, below the test folder.
     QStringList tinyRules() const;
+    // The project form on the tiny rules with `dictionary` added, stored, and Yes to the build.
+    void storeProjectWithYes(const QString &dictionary);
     QStringList messageTexts() const
     {
         QStringList texts;
@@ -157,6 +163,17 @@ QStringList tst_CreateParser::tinyRules() const
     QDir().mkpath(file(QStringLiteral("dics")));
     QFile::copy(kTiny + QStringLiteral("tiny.dic"), file(QStringLiteral("dics/tiny.dic")));
     return paths;
+}
+
+void tst_CreateParser::storeProjectWithYes(const QString &dictionary)
+{
+    frmProject *project = frmProject::showForm();
+    project->txtFile[0]->setText(file(QStringLiteral("rules/")));
+    m_wb->ui.files << dictionary;
+    project->Command1->click();
+    m_wb->ui.answers << ui::Answer::Yes;
+    project->cmdOK[0]->click();
+    closeDeferred();
 }
 
 QStringList tst_CreateParser::analyse(const QString &text)
@@ -279,13 +296,7 @@ void tst_CreateParser::projectMenuAndProjectFormOpenTheForm()
 
     // Yes after storing a project opens it with the project just stored.
     tinyRules();
-    frmProject *project = frmProject::showForm();
-    project->txtFile[0]->setText(file(QStringLiteral("rules/")));
-    m_wb->ui.files << file(QStringLiteral("dics/tiny.dic"));
-    project->Command1->click();
-    m_wb->ui.answers << ui::Answer::Yes;
-    project->cmdOK[0]->click();
-    closeDeferred();
+    storeProjectWithYes(file(QStringLiteral("dics/tiny.dic")));
     QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
     QVERIFY(!frmProject::openForm());
     form = frmCreateParser::openForm();
@@ -387,6 +398,105 @@ void tst_CreateParser::cancelDuringTheDictionaryStage()
     }
     QCOMPARE(said.last().icon, ui::Icon::Exclamation);
     QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/profile")), QByteArray("the previous parser"));
+}
+
+void tst_CreateParser::backupThatCannotBeTrashed_data()
+{
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::newRow("No keeps the backup and the parser") << ui::Answer::No;
+    QTest::newRow("Yes deletes the backup and builds") << ui::Answer::Yes;
+}
+
+void tst_CreateParser::backupThatCannotBeTrashed()
+{
+    QFETCH(ui::Answer, answer);
+    installTools();
+    writeProject(tinyRules(), {"辞書ファイル:1", file(QStringLiteral("dics")) + ":2", "tiny.dic:3"});
+    m_wb->folder.write(QStringLiteral("bf/lib/profile"), "the previous parser");
+    m_wb->folder.lay({QStringLiteral("bf/Backup/older"), QStringLiteral("no-data-folder")});
+    // A data folder that cannot be made: there is no trash to move the old backup to.
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", file(QStringLiteral("no-data-folder")).toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("XDG_DATA_HOME", dataHome); });
+
+    frmCreateParser *form = frmCreateParser::showForm();
+    m_wb->ui.answers << answer;
+    form->cmdCreate->click();
+    const QList<ui::Message> &said = m_wb->ui.messages;
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(said[0].buttons, ui::Buttons::YesNo);
+    QCOMPARE(said[0].icon, ui::Icon::Question);
+    QCOMPARE(form->cmdCancel->text(), QStringLiteral("Exit"));
+    QVERIFY(!m_wb->ui.busy);
+    if (answer == ui::Answer::No) {
+        QCOMPARE(said.size(), 2);
+        QCOMPARE(said[1].icon, ui::Icon::Exclamation);
+        QVERIFY(QFileInfo::exists(root() + QStringLiteral("Backup/older")));
+        QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/profile")), QByteArray("the previous parser"));
+    } else {
+        QCOMPARE(said.size(), 1);
+        QCOMPARE(form->lblMessage->text(), QStringLiteral("パーザーが完成しました"));
+        QVERIFY(!QFileInfo::exists(root() + QStringLiteral("Backup/older")));
+        QCOMPARE(m_wb->folder.read(QStringLiteral("bf/Backup/profile")), QByteArray("the previous parser"));
+    }
+}
+
+void tst_CreateParser::projectFormBuildAndAnalysis()
+{
+    installTools();
+    const QStringList rules = tinyRules();
+    // The word the linguist adds to the dictionary; without it the analyzer does not know it.
+    {
+        QFile dic(file(QStringLiteral("dics/tiny.dic")));
+        QVERIFY(dic.open(QIODevice::Append));
+        dic.write(QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) (発音 チョーショク) )\n").toUtf8());
+    }
+    const QString word = QStringLiteral("朝食 (名詞-一般) チョウショク 朝食 チョーショク");
+
+    // The project through the project form, whose Yes opens the build form.
+    storeProjectWithYes(file(QStringLiteral("dics/tiny.dic")));
+    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    frmCreateParser *form = frmCreateParser::openForm();
+    QVERIFY(form);
+    QCOMPARE(rows(form->ListView2), QStringList{"tiny.dic|" + file(QStringLiteral("dics")) + "|3"});
+    QCOMPARE(form->ListView1->topLevelItemCount(), 5);
+
+    form->cmbCtg[0]->setEditText(QStringLiteral("算用系数量語基"));
+    form->cmdCreate->click();
+    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QCOMPARE(form->lblMessage->text(), QStringLiteral("パーザーが完成しました"));
+    QCOMPARE(form->cmdCancel->text(), QStringLiteral("Exit"));
+    QVERIFY(!form->cmdCreate->isEnabled());
+    QVERIFY(!form->Timer1->isActive());
+    QVERIFY(form->lblTime[0]->isVisible());
+    QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{3}:[0-5][0-9]$")).match(form->lblTime[0]->text()).hasMatch());
+    QVERIFY(!m_wb->ui.busy);
+    for (const QString &row : rows(form->ListView1))
+        QVERIFY2(row.endsWith(QStringLiteral("|3")), qPrintable(row));
+    QCOMPARE(rows(form->ListView2), QStringList{"tiny.dic|" + file(QStringLiteral("dics")) + "|1"});
+    const QStringList profile = fromShiftJis(m_wb->folder.read(QStringLiteral("bf/lib/profile"))).split(QStringLiteral("\r\n"));
+    QVERIFY(profile.contains(QStringLiteral("未登録数詞コード: 算用系数量語基/数詞.*/*")));
+
+    QVERIFY(analyse(QStringLiteral("朝食を書いた。")).contains(word));
+    form->cmdCancel->click();
+    closeDeferred();
+    QVERIFY(!frmCreateParser::openForm());
+
+    // A dictionary with a syntax error: the tool's message, and the parser of the last build still works.
+    m_wb->folder.write(QStringLiteral("dics/broken.dic"), QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (壊れ 100))\n").toUtf8());
+    m_wb->ui.messages.clear();
+    storeProjectWithYes(file(QStringLiteral("dics/broken.dic")));
+    form = frmCreateParser::openForm();
+    QVERIFY(form);
+    QCOMPARE(form->ListView2->topLevelItemCount(), 2);
+    form->cmdCreate->click();
+    QCOMPARE(m_wb->ui.messages.size(), 2);
+    const ui::Message &failed = m_wb->ui.messages[1];
+    QCOMPARE(failed.icon, ui::Icon::Exclamation);
+    QVERIFY2(failed.text.contains(QStringLiteral("without a matching ')'")), qPrintable(failed.text));
+    QCOMPARE(form->cmdCancel->text(), QStringLiteral("Exit"));
+    QVERIFY(!m_wb->ui.busy);
+    QVERIFY(analyse(QStringLiteral("朝食を書いた。")).contains(word));
 }
 
 QTEST_MAIN(tst_CreateParser)
