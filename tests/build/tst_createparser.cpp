@@ -360,12 +360,12 @@ void tst_CreateParser::cancelDuringTheDictionaryStage()
     m_wb->folder.write(QStringLiteral("bf/lib/profile"), "the previous parser");
     QPointer<frmCreateParser> form = frmCreateParser::showForm();
 
-    // Once the dictionary's tool has run for a second (the time shown says so), the user stops the build.
+    // Once the dictionary's tool runs and the time shown has counted, the user stops the build.
     bool wentOn = false;
     QTimer watch;
     watch.setInterval(20);
     connect(&watch, &QTimer::timeout, this, [&] {
-        if (!form->lblMessage->text().endsWith(QStringLiteral("を変換中")) || form->lblTime[0]->text() != QStringLiteral("000:01"))
+        if (!form->lblMessage->text().endsWith(QStringLiteral("を変換中")) || form->lblTime[0]->text() == QStringLiteral("000:00"))
             return;
         watch.stop();
         if (byCloseBox) {
