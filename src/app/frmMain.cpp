@@ -4,6 +4,7 @@
 #include "frmAbout.h"
 #include "analysis/AnalysisRun.h"
 #include "analysis/SaveResults.h"
+#include "build/frmCreateParser.h"
 #include "common/AnsiFunc.h"
 #include "documents/DocumentTable.h"
 #include "documents/EditCommands.h"
@@ -460,6 +461,8 @@ void frmMain::mnuProjectItem_Click(int index)
 {
     if (index == 0)
         frmProject::showForm();
+    else if (index == 1)
+        frmCreateParser::showForm();
     else if (index == 2)
         RunAnalysis();
 }

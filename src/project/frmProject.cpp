@@ -64,10 +64,12 @@ void addItems(QTreeWidgetItem *parent, QTreeWidget *tree, const std::vector<DicN
     }
 }
 
-// Called when OK's Yes asks for the parser build. The build form comes later; until then the
-// answer leads nowhere further.
+// Called when OK's Yes asks for the parser build: the Project menu's build item, through the
+// main window, since the build form reads the project room and not the other way round.
 void showParserBuildForm()
 {
+    if (ui::Shell *shell = ui::shell())
+        shell->projectCommand(1);
 }
 
 } // namespace

@@ -1,0 +1,46 @@
+// Building the parser from the project: the rule files' tables, the dictionaries compiled into
+// the system dictionary, the profile, and the new parser installed in lib. The build form
+// drives it and so does the command-line build of the default parser; no widget is involved.
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <array>
+#include <functional>
+
+// What a build is made from, as the build form's lists hold it.
+struct ParserProject {
+    std::array<QString, 5> rules;                  // RcPath, GrammarPath, ConnectPath, KankeiPath, KatuyouPath (full paths)
+    QList<QPair<QString, QString>> dictionaries;   // (file name, folder) of the level-3 dictionaries, in build order
+    int ruleRows = 0;                              // rows the rule list got (a path without a separator adds none)
+    bool complete = false;                         // the file was read to its end without a fault
+};
+// lib/Dictionaries.ini read by position as the build form loads it:
+// dictionaries sorted by folder + file name ignoring case, stable; more than 101 gives none.
+ParserProject readParserProject(const QString &projectFile);
+
+// What the form shows while a build runs; every method has an empty default.
+class BuildObserver {
+public:
+    virtual ~BuildObserver() = default;
+    virtual void step(const QString & /*caption*/) {}                  // the build's captions, in order
+    virtual void ruleRowPicture(int /*row*/, int /*picture*/) {}       // row 1..5 of the rule list, picture 1..3
+    virtual void dictionaryRowPicture(int /*row*/, int /*picture*/) {} // row 1..n of the dictionary list
+};
+enum class BuildResult { Built, Cancelled, Failed, Refused };
+struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; }; // message in Japanese for the user
+// The whole build for the analyzer root `root` (ending in "/"): the checks before anything is touched (Refused:
+// fewer than five rule rows, a rule file missing, no dictionary), the backup (Backup to the trash via
+// QFile::moveToTrash with the data folder made first and the new path checked absolute; if trashing is refused or
+// impossible, `confirmDeleteBackup` is asked and only on true is Backup deleted for good; lib renamed to Backup; a new
+// lib with the project file copied back; a stale bin/sys.dic.bin cleared), the tables, the dictionaries and the
+// profile with exactly their command lines (as Commands: no shell), each tool's exit code and products checked
+// (Failed names the step, the tool and the first lines of its error output), and on Cancelled or Failed the previous
+// parser put back from Backup into lib (the stored project file kept) and the message saying so. A cancel is
+// CancelRun() from the form while RunAndWait waits; the build sees gRunState == 2.
+BuildOutcome runParserBuild(const QString &root, const ParserProject &project, const QString &category0,
+                            const QString &category1, BuildObserver &observer,
+                            const std::function<bool(const QString &reason)> &confirmDeleteBackup);
+// The sixteen lines that open the profile, with the two category texts, each ending in CR LF.
+QString profileHead(const QString &category0, const QString &category1);

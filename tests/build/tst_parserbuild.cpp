@@ -1,0 +1,462 @@
+// The parser build with the real build tools on a tiny grammar and dictionary: the project as
+// the build form reads it, a build that installs a working parser, the profile byte for byte,
+// the refusals, a tool that fails and a cancel, both leaving the previous parser working.
+#include "TestFolder.h"
+#include "build/ParserBuild.h"
+#include "common/ProcessRunner.h"
+#include "common/ShiftJis.h"
+#include "common/TextFile.h"
+#include "project/ProjectFile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+const QString kBin = QStringLiteral(BREAKFAST_BIN);
+const QString kRules = QStringLiteral(BREAKFAST_DATA "/tiny/");
+const QStringList kPrograms{"cbf",     "nkcmplc2", "nkrc2pct", "nkpct2sm", "nkrp2pos",
+                            "nkj2tsv", "nktxt2bn", "srtbnr",   "trcrtid",  "nkrc2prf"};
+const QStringList kProducts{"pct", "ctb", "sct", "sym", "pos", "sys.dic.bin", "sys.dic.rcd", "sys.dic.idx", "profile"};
+
+// A word the tiny dictionary lacks, added by the tests' own dictionary.
+const QString kNewWord = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) (発音 チョーショク) )\r\n");
+const QString kBrokenEntry = QStringLiteral("(品詞 (名詞 固有名詞)) ((見出し語 (東京 10)))\r\n");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Every plain file of a folder with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        files.insert(f.fileName(), readAll(f.absoluteFilePath()));
+    return files;
+}
+
+// What the build showed, in order.
+class Recorder : public BuildObserver {
+public:
+    void step(const QString &caption) override
+    {
+        captions << caption;
+        if (onStep)
+            onStep(caption);
+    }
+    void ruleRowPicture(int row, int picture) override { rulePictures[row] = picture; }
+    void dictionaryRowPicture(int row, int picture) override { dictionaryPictures[row] << picture; }
+
+    QStringList captions;
+    QMap<int, int> rulePictures;
+    QMap<int, QList<int>> dictionaryPictures;
+    std::function<void(const QString &)> onStep;
+};
+
+// An analyzer root of its own: the analyzer and the build tools in bin, the tiny dictionary
+// with one added word in dic, the project file in lib naming the tiny rule files.
+class TestRoot {
+public:
+    TestRoot()
+    {
+        QDir r(path());
+        r.mkpath(QStringLiteral("bin"));
+        r.mkpath(QStringLiteral("dic"));
+        r.mkpath(QStringLiteral("lib"));
+        for (const QString &p : kPrograms)
+            QFile::copy(kBin + u'/' + p, path() + QStringLiteral("bin/") + p);
+        writeAll(path() + QStringLiteral("dic/tiny.dic"),
+                 toShiftJis(decodeFileText(readAll(kRules + QStringLiteral("tiny.dic"))).text + kNewWord));
+        ProjectFileContent content;
+        content.date = QStringLiteral("2026/12/21");
+        content.ruleSource = kRules;
+        content.ruleFiles = {kRules + "chasenrc", kRules + "chasen.grammar", kRules + "chasen.connect",
+                             kRules + "chasen.ctypes", kRules + "chasen.cforms"};
+        content.nodes = {{QStringLiteral("辞書ファイル"), 1}, {path() + QStringLiteral("dic"), 2}, {QStringLiteral("tiny.dic"), 3}};
+        writeProjectFile(lib() + kProjectFileName, content, nullptr);
+    }
+    QString path() const { return m_dir.path() + QStringLiteral("/root/"); }
+    QString bin() const { return path() + QStringLiteral("bin/"); }
+    QString lib() const { return path() + QStringLiteral("lib/"); }
+    QString backup() const { return path() + QStringLiteral("Backup/"); }
+
+    ParserProject project() const { return readParserProject(lib() + kProjectFileName); }
+    // A project with a second dictionary holding `entries`.
+    ParserProject projectWith(const QString &name, const QString &entries) const
+    {
+        writeAll(path() + QStringLiteral("dic/") + name, toShiftJis(entries));
+        ParserProject p = project();
+        p.dictionaries.append({name, path() + QStringLiteral("dic")});
+        return p;
+    }
+
+    BuildOutcome build(const ParserProject &project, Recorder &recorder, const QString &category0 = QStringLiteral("名詞"),
+                       const QString &category1 = QStringLiteral("数詞"),
+                       const std::function<bool(const QString &)> &confirm = {}) const
+    {
+        return runParserBuild(path(), project, category0, category1, recorder, confirm);
+    }
+    // A build with the project as stored; empty when built, else what went wrong.
+    QString build() const
+    {
+        Recorder r;
+        const BuildOutcome outcome = build(project(), r);
+        return outcome.result == BuildResult::Built ? QString() : QStringLiteral("not built: ") + outcome.message;
+    }
+
+    // The analyzer run in lib on one line; its output lines.
+    QStringList analyse(const QString &text) const
+    {
+        QProcess p;
+        p.setWorkingDirectory(lib());
+        p.start(bin() + QStringLiteral("cbf"), {QStringLiteral("-y")});
+        p.waitForStarted();
+        p.write(toShiftJis(text + QStringLiteral("\r\n")));
+        p.closeWriteChannel();
+        p.waitForFinished(30000);
+        if (p.exitCode() != 0)
+            return {QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAllStandardError())};
+        return fromShiftJis(p.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+    bool analysesTheNewWord() const
+    {
+        const QStringList lines = analyse(QStringLiteral("朝食です。"));
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QString &line) { return line.startsWith(QStringLiteral("朝食 (名詞-一般) ")); });
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+QString captionsOfATinyBuild()
+{
+    return QStringList{"パーザーをバックアップ中。", "ctb,pctを作成中", "pctを更新中", "symを作成中", "posを作成中",
+                       "sctを作成中", "tiny.dicを変換中", "辞書を整理中", "インデックスを作成中", "profileを作成中",
+                       "パーザーが完成しました"}
+        .join(u'|');
+}
+
+} // namespace
+
+class tst_ParserBuild : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void readsTheProjectAsTheFormLoadsIt_data();
+    void readsTheProjectAsTheFormLoadsIt();
+    void buildInstallsAWorkingParser();
+    void profileOpensWithTheSixteenLines_data();
+    void profileOpensWithTheSixteenLines();
+    void staleFilesOfAnEarlierBuildAreGone();
+    void refusesBeforeTouchingAnything_data();
+    void refusesBeforeTouchingAnything();
+    void failingToolRestoresThePreviousParser();
+    void cancelDuringTheDictionariesRestoresThePreviousParser();
+    void backupThatCannotGoToTheTrash_data();
+    void backupThatCannotGoToTheTrash();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void tst_ParserBuild::initTestCase()
+{
+    // The trash of this test's own, not the account's.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("share"))));
+}
+
+void tst_ParserBuild::readsTheProjectAsTheFormLoadsIt_data()
+{
+    QTest::addColumn<QString>("file");     // the project file's text; empty: no file
+    QTest::addColumn<int>("ruleRows");
+    QTest::addColumn<QString>("dictionaries"); // name@folder, in build order
+    QTest::addColumn<bool>("complete");
+
+    const QString head = QStringLiteral("\"作成日：2026/12/21\"\r\n\"[規則ﾌｧｲﾙ]\"\r\n\"/r/\"\r\n\"/r/rc\"\r\n\"/r/g\"\r\n"
+                                        "\"/r/c\"\r\n\"/r/k\"\r\n\"/r/f\"\r\n\"[辞書ﾌｧｲﾙ]\"\r\n");
+    QTest::newRow("sorted by folder and name ignoring case, equal keys in file order")
+        << head + "\"辞書ファイル\",1\r\n\"/d/b\",2\r\n\"y.dic\",3\r\n\"/d/A\",2\r\n\"z.dic\",3\r\n\"Y.dic\",3\r\n"
+                  "\"/d/a\",2\r\n\"x.dic\",3\r\n\"y.DIC\",3\r\n"
+        << 5 << "x.dic@/d/a|Y.dic@/d/A|y.DIC@/d/a|z.dic@/d/A|y.dic@/d/b" << true;
+    QTest::newRow("folder and name compared as one text")
+        << head + "\"/d/ab\",2\r\n\"a.dic\",3\r\n\"/d/a\",2\r\n\"c.dic\",3\r\n"
+        << 5 << "a.dic@/d/ab|c.dic@/d/a" << true;
+    QTest::newRow("a second copy (level 4), roots and the placeholder passed over")
+        << head + "\"辞書ファイル\",1\r\n\"/d\",2\r\n\"a.dic\",3\r\n\"a.dic\",4\r\n\"(なし)\",0\r\n\"b.dic\",3\r\n"
+        << 5 << "a.dic@/d|b.dic@/d" << true;
+    QTest::newRow("no dictionaries") << head << 5 << "" << true;
+    QTest::newRow("a rule path without a separator adds no row")
+        << QString(head).replace(QStringLiteral("\"/r/g\""), QStringLiteral("\"g\"")) + "\"/d\",2\r\n\"a.dic\",3\r\n"
+        << 4 << "a.dic@/d" << true;
+    QString many = head + "\"/d\",2\r\n";
+    for (int i = 0; i < 101; ++i)
+        many += QStringLiteral("\"%1.dic\",3\r\n").arg(i, 3, 10, QLatin1Char('0'));
+    QString expected;
+    for (int i = 0; i < 101; ++i)
+        expected += QStringLiteral("%1%2.dic@/d").arg(i ? "|" : "").arg(i, 3, 10, QLatin1Char('0'));
+    QTest::newRow("101 dictionaries") << many << 5 << expected << true;
+    QTest::newRow("a 102nd dictionary leaves the list empty") << many + "\"extra.dic\",3\r\n" << 5 << "" << false;
+    QTest::newRow("a file ending within the rule files keeps the rows read")
+        << head.left(head.indexOf(QStringLiteral("\"/r/c\""))) << 2 << "" << false;
+    QTest::newRow("a dictionary without its level") << head + "\"/d\",2\r\n\"a.dic\",3\r\n\"b.dic\"\r\n" << 5 << ""
+                                                    << false;
+    QTest::newRow("no project file") << QString() << 0 << "" << false;
+}
+
+void tst_ParserBuild::readsTheProjectAsTheFormLoadsIt()
+{
+    QFETCH(QString, file);
+    QFETCH(int, ruleRows);
+    QFETCH(QString, dictionaries);
+    QFETCH(bool, complete);
+    TestFolder folder;
+    if (!file.isEmpty())
+        folder.write(kProjectFileName, toShiftJis(file));
+    const ParserProject project = readParserProject(folder.file(kProjectFileName));
+    QCOMPARE(project.ruleRows, ruleRows);
+    QStringList got;
+    for (const auto &[name, dir] : project.dictionaries)
+        got << name + u'@' + dir;
+    QCOMPARE(got.join(u'|'), dictionaries);
+    QCOMPARE(project.complete, complete);
+    if (ruleRows == 5)
+        QCOMPARE(project.rules[1], QStringLiteral("/r/g"));
+}
+
+void tst_ParserBuild::buildInstallsAWorkingParser()
+{
+    TestRoot root;
+    // An earlier build that stopped before installing left its records and a temporary pct.
+    QVERIFY(writeAll(root.bin() + QStringLiteral("sys.dic.bin"), "stale records"));
+    QVERIFY(writeAll(root.bin() + QStringLiteral("TempPct"), "stale"));
+    const QByteArray project = readAll(root.lib() + kProjectFileName);
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(root.project(), recorder);
+    QVERIFY2(outcome.result == BuildResult::Built, qPrintable(outcome.message));
+    QCOMPARE(recorder.captions.join(u'|'), captionsOfATinyBuild());
+
+    QStringList installed = kProducts;
+    installed << kProjectFileName;
+    installed.sort();
+    QCOMPARE(QStringList(snapshot(root.lib()).keys()), installed);
+    QCOMPARE(readAll(root.lib() + kProjectFileName), project);
+    QCOMPARE(readAll(root.lib() + QStringLiteral("sct")), QByteArray("# \r\n"));
+    QStringList left = snapshot(root.bin()).keys();
+    QCOMPARE(left.size(), kPrograms.size());
+    QCOMPARE(recorder.rulePictures, (QMap<int, int>{{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}}));
+    QCOMPARE(recorder.dictionaryPictures, (QMap<int, QList<int>>{{1, {2, 1}}}));
+    QVERIFY2(root.analysesTheNewWord(), qPrintable(root.analyse(QStringLiteral("朝食です。")).join(u'\n')));
+}
+
+void tst_ParserBuild::profileOpensWithTheSixteenLines_data()
+{
+    QTest::addColumn<QString>("category0");
+    QTest::addColumn<QString>("category1");
+    QTest::addColumn<QString>("line14");
+    QTest::newRow("the boxes' first texts") << "名詞" << "数詞" << "未登録数詞コード: 名詞/数詞.*/*";
+    QTest::newRow("typed texts") << "算用系数量語基" << "算用系数" << "未登録数詞コード: 算用系数量語基/算用系数.*/*";
+    QTest::newRow("empty boxes") << "" << "" << "未登録数詞コード: /.*/*";
+}
+
+void tst_ParserBuild::profileOpensWithTheSixteenLines()
+{
+    QFETCH(QString, category0);
+    QFETCH(QString, category1);
+    QFETCH(QString, line14);
+    const QString head = QStringLiteral(
+        "# Breakfast profile generated by nkjmkprf.bat\r\n"
+        "#\r\n"
+        "# $Id: nkjmkprf.bat.in,v 1.19 1997/03/17 00:52:27 quorvel Exp quorvel $\r\n"
+        "#\r\n"
+        "辞書検索パス: .;C:\\bf;C:\\Temp\\4.0.4\\lib\r\n"
+        "ライブラリ検索パス: .;C:\\bf;C:\\Temp\\4.0.4\\lib\r\n"
+        "辞書ファイル名: sys.dic\r\n"
+        "接続表ファイル名: ctb\r\n"
+        "接続表修正情報ファイル名: sct\r\n"
+        "記号表ファイル名: sym\r\n"
+        "品詞定義ファイル名: pos\r\n"
+        "品詞接続情報対応表ファイル名: pct\r\n"
+        "未登録語コード: 未定義語/*.*/*\r\n") +
+                         line14 + QStringLiteral("\r\n品詞接続情報対応表の読み込み: yes\r\n形態素コストの動的計算: no\r\n");
+    QCOMPARE(profileHead(category0, category1), head);
+
+    TestRoot root;
+    Recorder recorder;
+    QCOMPARE(int(root.build(root.project(), recorder, category0, category1).result), int(BuildResult::Built));
+    QProcess tool;
+    tool.start(root.bin() + QStringLiteral("nkrc2prf"), {kRules + QStringLiteral("chasenrc")});
+    QVERIFY(tool.waitForFinished());
+    const QByteArray tail = tool.readAllStandardOutput();
+    QVERIFY(!tail.isEmpty());
+    QCOMPARE(readAll(root.lib() + QStringLiteral("profile")), toShiftJis(head) + tail);
+    QVERIFY(root.analysesTheNewWord());
+}
+
+void tst_ParserBuild::staleFilesOfAnEarlierBuildAreGone()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    // What an interrupted installation and the user left in lib.
+    QVERIFY(writeAll(root.lib() + QStringLiteral("nkj2tsv.tmp"), "stale"));
+    QVERIFY(QFile::rename(root.lib() + QStringLiteral("profile"), root.lib() + QStringLiteral("PROFILE")));
+    QVERIFY(writeAll(root.lib() + QStringLiteral("notes.txt"), "the linguist's notes"));
+    Recorder recorder;
+    QCOMPARE(int(root.build(root.project(), recorder).result), int(BuildResult::Built));
+    const QMap<QString, QByteArray> lib = snapshot(root.lib());
+    QVERIFY(!lib.contains(QStringLiteral("nkj2tsv.tmp")));
+    QVERIFY(!lib.contains(QStringLiteral("PROFILE")));
+    QVERIFY(lib.value(QStringLiteral("profile")).startsWith("# Breakfast profile"));
+    // The other files lie with the previous parser in Backup.
+    QCOMPARE(readAll(root.backup() + QStringLiteral("notes.txt")), QByteArray("the linguist's notes"));
+    QVERIFY(QFile::exists(root.backup() + QStringLiteral("PROFILE")));
+    QVERIFY(root.analysesTheNewWord());
+}
+
+void tst_ParserBuild::refusesBeforeTouchingAnything_data()
+{
+    QTest::addColumn<int>("ruleRows");
+    QTest::addColumn<QString>("missingRule");
+    QTest::addColumn<bool>("noDictionary");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("four rule rows") << 4 << "" << false << "規則ファイルが5つそろっていません";
+    QTest::newRow("a rule file missing") << 5 << "chasen.nothing" << false << "chasen.nothing が見つかりません";
+    QTest::newRow("no dictionary") << 5 << "" << true << "辞書が登録されていません";
+}
+
+void tst_ParserBuild::refusesBeforeTouchingAnything()
+{
+    QFETCH(int, ruleRows);
+    QFETCH(QString, missingRule);
+    QFETCH(bool, noDictionary);
+    QFETCH(QString, reason);
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    QVERIFY(QDir(root.backup()).removeRecursively());
+    const QMap<QString, QByteArray> before = snapshot(root.lib());
+    ParserProject project = root.project();
+    project.ruleRows = ruleRows;
+    if (!missingRule.isEmpty())
+        project.rules[2] = kRules + missingRule;
+    if (noDictionary)
+        project.dictionaries.clear();
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(project, recorder);
+    QCOMPARE(int(outcome.result), int(BuildResult::Refused));
+    QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
+    QVERIFY(recorder.captions.isEmpty());
+    QVERIFY(!QFile::exists(root.backup()));
+    QCOMPARE(snapshot(root.lib()), before);
+}
+
+void tst_ParserBuild::failingToolRestoresThePreviousParser()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> before = snapshot(root.lib());
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(root.projectWith(QStringLiteral("broken.dic"), kBrokenEntry), recorder);
+    QCOMPARE(int(outcome.result), int(BuildResult::Failed));
+    for (const QString &said : {QStringLiteral("辞書 broken.dic の変換"), QStringLiteral("nkj2tsv"),
+                                QStringLiteral("standard input:1: unknown part of speech 名詞-固有名詞"),
+                                QStringLiteral("以前のパーザーに戻しました")})
+        QVERIFY2(outcome.message.contains(said), qPrintable(outcome.message));
+    QCOMPARE(recorder.captions.last(), QStringLiteral("broken.dicを変換中"));
+    QCOMPARE(snapshot(root.lib()), before);
+    QVERIFY(root.analysesTheNewWord());
+}
+
+void tst_ParserBuild::cancelDuringTheDictionariesRestoresThePreviousParser()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> before = snapshot(root.lib());
+    // A converter slow enough to be cancelled for certain.
+    const QString converter = root.bin() + QStringLiteral("nkj2tsv");
+    QVERIFY(QFile::rename(converter, converter + QStringLiteral(".real")));
+    QVERIFY(writeAll(converter, "#!/bin/sh\nsleep 30\nexec \"$0.real\" \"$@\"\n"));
+    QFile::setPermissions(converter, QFile::permissions(converter + QStringLiteral(".real")));
+
+    Recorder recorder;
+    recorder.onStep = [](const QString &caption) {
+        if (caption.endsWith(QStringLiteral("を変換中")))
+            QTimer::singleShot(200, [] { CancelRun(); });
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const BuildOutcome outcome = root.build(root.project(), recorder);
+    QVERIFY2(clock.elapsed() < 10000, "the converter was not ended");
+    QCOMPARE(int(outcome.result), int(BuildResult::Cancelled));
+    QVERIFY2(outcome.message.contains(QStringLiteral("以前のパーザーに戻しました")), qPrintable(outcome.message));
+    QCOMPARE(recorder.captions.last(), QStringLiteral("tiny.dicを変換中"));
+    QCOMPARE(snapshot(root.lib()), before);
+    QVERIFY(root.analysesTheNewWord());
+}
+
+void tst_ParserBuild::backupThatCannotGoToTheTrash_data()
+{
+    QTest::addColumn<bool>("trashWorks");
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<int>("result");
+    QTest::newRow("to the trash, nobody asked") << true << false << int(BuildResult::Built);
+    QTest::newRow("no trash, deleting refused") << false << false << int(BuildResult::Cancelled);
+    QTest::newRow("no trash, deleting agreed") << false << true << int(BuildResult::Built);
+}
+
+void tst_ParserBuild::backupThatCannotGoToTheTrash()
+{
+    QFETCH(bool, trashWorks);
+    QFETCH(bool, agree);
+    QFETCH(int, result);
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    QVERIFY(writeAll(root.backup() + QStringLiteral("older.txt"), "the parser before last"));
+    const QMap<QString, QByteArray> before = snapshot(root.lib());
+
+    QTemporaryDir home;
+    // A data folder below a plain file cannot be made: no trash at all.
+    QVERIFY(writeAll(home.filePath(QStringLiteral("file")), "x"));
+    const QByteArray dataHome = QFile::encodeName(home.filePath(trashWorks ? QStringLiteral("share") : QStringLiteral("file/share")));
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome);
+    QStringList asked;
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(root.project(), recorder, QStringLiteral("名詞"), QStringLiteral("数詞"),
+                                            [&](const QString &reason) {
+                                                asked << reason;
+                                                return agree;
+                                            });
+    qputenv("XDG_DATA_HOME", saved);
+    QCOMPARE(int(outcome.result), result);
+    QCOMPARE(asked.size(), trashWorks ? 0 : 1);
+    if (trashWorks)
+        QCOMPARE(readAll(home.filePath(QStringLiteral("share/Trash/files/Backup/older.txt"))),
+                 QByteArray("the parser before last"));
+    if (result == int(BuildResult::Built)) {
+        QCOMPARE(snapshot(root.backup()), before);
+        QVERIFY(root.analysesTheNewWord());
+    } else {
+        QCOMPARE(snapshot(root.lib()), before);
+        QCOMPARE(readAll(root.backup() + QStringLiteral("older.txt")), QByteArray("the parser before last"));
+        QVERIFY(recorder.captions == QStringList{QStringLiteral("パーザーをバックアップ中。")});
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ParserBuild)
+#include "tst_parserbuild.moc"
