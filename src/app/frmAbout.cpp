@@ -94,6 +94,6 @@ frmAbout::frmAbout()
 void frmAbout::cmdSysInfo_Click()
 {
     if (!QProcess::startDetached(m_systemInfoTool, {}))
-        ui::MsgBox(m_systemInfoTool + QStringLiteral("\nシステム情報のツールを起動できませんでした。"), ui::Buttons::OK,
-                   ui::Icon::Exclamation);
+        ui::MsgBox(QStringLiteral("システム情報のツールを起動できませんでした。\r\n") + m_systemInfoTool,
+                   ui::Buttons::OK, ui::Icon::Exclamation);
 }

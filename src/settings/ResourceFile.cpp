@@ -85,7 +85,7 @@ void RegisterResourceFile()
 {
     QString error;
     if (!WriteResourceFile(&error)) {
-        ui::MsgBox(error + QStringLiteral("\nリソースファイルを登録できませんでした。"), ui::Buttons::OK,
+        ui::MsgBox(QStringLiteral("リソースファイルを登録できませんでした。\r\n") + error, ui::Buttons::OK,
                    ui::Icon::Exclamation);
         return;
     }

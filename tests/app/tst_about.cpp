@@ -83,7 +83,8 @@ void tst_About::showsTheBuildsVersion()
     frmAbout *box = frmAbout::showBox();
     QCOMPARE(box->lblTitle->text(), QStringLiteral("Sorvanta"));
     QCOMPARE(box->lblVersion->text(), ::versionText(QStringLiteral(SORVANTA_VERSION)));
-    QVERIFY(QRegularExpression(QStringLiteral("^バージョン \\d+\\.\\d+\\.\\d+$")).match(box->lblVersion->text()).hasMatch());
+    const QRegularExpression threeNumbers(QStringLiteral("^バージョン \\d+\\.\\d+\\.\\d+$"));
+    QVERIFY(threeNumbers.match(box->lblVersion->text()).hasMatch());
     // The one box: shown again, it is the same window.
     QCOMPARE(frmAbout::showBox(), box);
 }

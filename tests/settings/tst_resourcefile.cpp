@@ -14,7 +14,8 @@
 namespace {
 
 // The settings file up to its free block, as the program writes it.
-const QByteArray kSettingsHead = "[engine]\r\nbreakfast\r\n[project]\r\ndicdir=\r\n[options]\r\nbfpath=\r\n[chasenrc]\r\n";
+const QByteArray kSettingsHead =
+    "[engine]\r\nbreakfast\r\n[project]\r\ndicdir=\r\n[options]\r\nbfpath=\r\n[chasenrc]\r\n";
 
 // A test folder whose "app" folder is the application folder, so that the resource file
 // lands in the test folder and nowhere else.
@@ -103,10 +104,11 @@ void tst_ResourceFile::keepsThePreviousFileAsBackup_data()
     QTest::addColumn<QByteArray>("previous"); // empty: none
     QTest::addColumn<QByteArray>("olderBackup");
     QTest::addColumn<QByteArray>("backupAfter");
-    QTest::newRow("no previous file, no backup made") << QByteArray() << QByteArray() << QByteArray();
-    QTest::newRow("the previous file becomes the backup") << QByteArray("old\r\n") << QByteArray() << QByteArray("old\r\n");
-    QTest::newRow("an older backup is replaced") << QByteArray("old\r\n") << QByteArray("older\r\n") << QByteArray("old\r\n");
-    QTest::newRow("a lone older backup is deleted") << QByteArray() << QByteArray("older\r\n") << QByteArray();
+    const QByteArray none, old("old\r\n"), older("older\r\n");
+    QTest::newRow("no previous file, no backup made") << none << none << none;
+    QTest::newRow("the previous file becomes the backup") << old << none << old;
+    QTest::newRow("an older backup is replaced") << old << older << old;
+    QTest::newRow("a lone older backup is deleted") << none << older << none;
 }
 
 void tst_ResourceFile::keepsThePreviousFileAsBackup()
@@ -132,7 +134,8 @@ void tst_ResourceFile::failureChangesNothingAndIsReported_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("named"); // the path the message names, below the test folder
-    QTest::newRow("the settings file cannot be read") << QStringLiteral("settings") << QStringLiteral("app/Sorvanta.ini");
+    QTest::newRow("the settings file cannot be read")
+        << QStringLiteral("settings") << QStringLiteral("app/Sorvanta.ini");
     QTest::newRow("a rule path Shift-JIS cannot hold") << QStringLiteral("coding") << QStringLiteral("chasenrc");
     QTest::newRow("the backup cannot be removed") << QStringLiteral("backup") << QStringLiteral("chasenrc.bak");
 }
