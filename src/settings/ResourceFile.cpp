@@ -11,7 +11,7 @@
 
 namespace {
 
-QString besideApplicationFolder(const QString &name)
+QString inParentOfApplicationFolder(const QString &name)
 {
     return QDir::cleanPath(Globals::applicationFolder() + QStringLiteral("/../") + name);
 }
@@ -20,12 +20,12 @@ QString besideApplicationFolder(const QString &name)
 
 QString resourceFilePath()
 {
-    return besideApplicationFolder(QStringLiteral("chasenrc"));
+    return inParentOfApplicationFolder(QStringLiteral("chasenrc"));
 }
 
 QString resourceBackupPath()
 {
-    return besideApplicationFolder(QStringLiteral("chasenrc.bak"));
+    return inParentOfApplicationFolder(QStringLiteral("chasenrc.bak"));
 }
 
 bool composeResourceFile(const Settings &s, const QList<QByteArray> &freeBlock, QByteArray &bytes,
