@@ -17,6 +17,7 @@
 #include "project/frmRepository1.h"
 #include "project/frmRepository2.h"
 #include "settings/Globals.h"
+#include "settings/ResourceFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmEnv.h"
 #include "settings/frmEnv2.h"
@@ -489,6 +490,8 @@ void frmMain::mnuRepositoryItem_Click(int index)
         frmRepository1::showForm();
     else if (index == 1)
         frmRepository2::showForm();
+    else if (index == 2)
+        RegisterResourceFile();
 }
 
 void frmMain::mnuParserItem_Click(int index)

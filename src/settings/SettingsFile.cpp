@@ -247,27 +247,6 @@ QList<QByteArray> resourceSectionLines(const QByteArray &bytes)
     return lines;
 }
 
-// Replaces gChasenrc with the free block of the settings file on disk (none when there is no
-// file) and hands back the block's bytes. False, with the reason, when the file is there but
-// cannot be read; gChasenrc is then left as it was.
-bool readResourceSection(QList<QByteArray> &block, QString *error)
-{
-    block.clear();
-    const QString ini = settingsFilePath();
-    QByteArray bytes;
-    if (QFileInfo::exists(ini) && !readFileBytes(ini, bytes, error)) {
-        if (error)
-            *error = ini + QStringLiteral(": ") + *error;
-        return false;
-    }
-    block = resourceSectionLines(bytes);
-    QStringList &lines = Globals::settings().gChasenrc;
-    lines.clear();
-    for (const QByteArray &line : block)
-        lines.append(fromShiftJis(line));
-    return true;
-}
-
 bool readSettingsFile(QString *error)
 {
     QByteArray bytes;
@@ -313,6 +292,24 @@ bool writeSettingsFile(QString *error)
 }
 
 } // namespace
+
+bool readResourceSection(QList<QByteArray> &block, QString *error)
+{
+    block.clear();
+    const QString ini = settingsFilePath();
+    QByteArray bytes;
+    if (QFileInfo::exists(ini) && !readFileBytes(ini, bytes, error)) {
+        if (error)
+            *error = ini + QStringLiteral(": ") + *error;
+        return false;
+    }
+    block = resourceSectionLines(bytes);
+    QStringList &lines = Globals::settings().gChasenrc;
+    lines.clear();
+    for (const QByteArray &line : block)
+        lines.append(fromShiftJis(line));
+    return true;
+}
 
 bool LoadResourceSection(QString *error)
 {

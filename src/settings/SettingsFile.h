@@ -20,6 +20,9 @@ QString BoolToText(bool value);
 // when there is no file). When the file is there but cannot be read, leaves gChasenrc as it
 // was and returns false with the reason.
 bool LoadResourceSection(QString *error = nullptr);
+// LoadResourceSection that also hands back the block's lines as the bytes they are on disk,
+// for writers that copy the block into another file.
+bool readResourceSection(QList<QByteArray> &block, QString *error);
 
 QString settingsFilePath();
 QString settingsBackupPath();
