@@ -167,6 +167,7 @@ private slots:
     void staleFilesOfAnEarlierBuildAreGone();
     void refusesBeforeTouchingAnything_data();
     void refusesBeforeTouchingAnything();
+    void failingToolRestoresThePreviousParser_data();
     void failingToolRestoresThePreviousParser();
     void cancelDuringTheDictionariesRestoresThePreviousParser();
     void backupThatCannotGoToTheTrash_data();
@@ -365,20 +366,52 @@ void tst_ParserBuild::refusesBeforeTouchingAnything()
     QCOMPARE(snapshot(root.lib()), before);
 }
 
+void tst_ParserBuild::failingToolRestoresThePreviousParser_data()
+{
+    QTest::addColumn<QString>("dictionary"); // a second dictionary's entries, or none
+    QTest::addColumn<QString>("tool");       // a tool replaced by a script, or none
+    QTest::addColumn<QByteArray>("script");  // empty: the tool removed
+    QTest::addColumn<QString>("lastCaption");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a dictionary with a syntax error")
+        << kBrokenEntry << "" << QByteArray() << "broken.dicを変換中"
+        << QStringList{"辞書 broken.dic の変換", "nkj2tsv", "終了コード 1",
+                       "standard input:1: unknown part of speech 名詞-固有名詞"};
+    QTest::newRow("a tool that ends well but makes nothing")
+        << "" << "srtbnr" << QByteArray("#!/bin/sh\necho sorted nothing >&2\n") << "辞書を整理中"
+        << QStringList{"辞書の変換", "srtbnr", "sys.dic.rcd", "sorted nothing"};
+    QTest::newRow("a tool that is not there")
+        << "" << "nkrp2pos" << QByteArray() << "posを作成中" << QStringList{"接続表と記号表の作成", "nkrp2pos"};
+}
+
 void tst_ParserBuild::failingToolRestoresThePreviousParser()
 {
+    QFETCH(QString, dictionary);
+    QFETCH(QString, tool);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, lastCaption);
+    QFETCH(QStringList, said);
     TestRoot root;
     QCOMPARE(root.build(), QString());
     const QMap<QString, QByteArray> before = snapshot(root.lib());
+    if (!tool.isEmpty()) {
+        const QString program = root.bin() + tool;
+        const QFile::Permissions permissions = QFile::permissions(program);
+        QVERIFY(QFile::remove(program));
+        if (!script.isEmpty()) {
+            QVERIFY(writeAll(program, script));
+            QFile::setPermissions(program, permissions);
+        }
+    }
     Recorder recorder;
-    const BuildOutcome outcome = root.build(root.projectWith(QStringLiteral("broken.dic"), kBrokenEntry), recorder);
+    const BuildOutcome outcome =
+        root.build(dictionary.isEmpty() ? root.project() : root.projectWith(QStringLiteral("broken.dic"), dictionary), recorder);
     QCOMPARE(int(outcome.result), int(BuildResult::Failed));
-    for (const QString &said : {QStringLiteral("辞書 broken.dic の変換"), QStringLiteral("nkj2tsv"),
-                                QStringLiteral("standard input:1: unknown part of speech 名詞-固有名詞"),
-                                QStringLiteral("以前のパーザーに戻しました")})
-        QVERIFY2(outcome.message.contains(said), qPrintable(outcome.message));
-    QCOMPARE(recorder.captions.last(), QStringLiteral("broken.dicを変換中"));
+    for (const QString &part : said + QStringList{QStringLiteral("以前のパーザーに戻しました")})
+        QVERIFY2(outcome.message.contains(part), qPrintable(outcome.message));
+    QCOMPARE(recorder.captions.last(), lastCaption);
     QCOMPARE(snapshot(root.lib()), before);
+    QVERIFY(!QFile::exists(root.backup()));
     QVERIFY(root.analysesTheNewWord());
 }
 
