@@ -172,6 +172,8 @@ private slots:
     void cancelDuringTheDictionariesRestoresThePreviousParser();
     void backupThatCannotGoToTheTrash_data();
     void backupThatCannotGoToTheTrash();
+    void commandLineBuild_data();
+    void commandLineBuild();
 
 private:
     QTemporaryDir m_home;
@@ -489,6 +491,40 @@ void tst_ParserBuild::backupThatCannotGoToTheTrash()
         QCOMPARE(readAll(root.backup() + QStringLiteral("older.txt")), QByteArray("the parser before last"));
         QVERIFY(recorder.captions == QStringList{QStringLiteral("パーザーをバックアップ中。")});
     }
+}
+
+void tst_ParserBuild::commandLineBuild_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("lastCaption");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("built") << false << 0 << "パーザーが完成しました" << "";
+    QTest::newRow("a dictionary with a syntax error")
+        << true << 1 << "tiny.dicを変換中" << "standard input:13: unknown part of speech 名詞-固有名詞";
+}
+
+void tst_ParserBuild::commandLineBuild()
+{
+    QFETCH(bool, broken);
+    QFETCH(int, exitCode);
+    QFETCH(QString, lastCaption);
+    QFETCH(QString, said);
+    TestRoot root;
+    if (broken) {
+        QFile dictionary(root.path() + QStringLiteral("dic/tiny.dic"));
+        QVERIFY(dictionary.open(QIODevice::Append));
+        dictionary.write(toShiftJis(kBrokenEntry));
+    }
+    QProcess program;
+    program.start(QStringLiteral(BUILD_PARSER), {root.path()});
+    QVERIFY(program.waitForFinished(60000));
+    const QStringList printed = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString error = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(printed.value(printed.size() - 1), lastCaption);
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QCOMPARE(root.analysesTheNewWord(), !broken);
 }
 
 QTEST_GUILESS_MAIN(tst_ParserBuild)
