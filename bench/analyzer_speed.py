@@ -2,13 +2,17 @@
 """The analyzer against Debian's mecab (mecab-ipadic-utf8) and chasen (ipadic), side by side
 on the same Japanese prose, and the parser build against mecab-dict-index.
 
-    bench/analyzer_speed.py [--lib LIB] [--text UTF8_TEXT] [--chars N]
+    bench/analyzer_speed.py [--lib LIB] [--text UTF8_TEXT] [--chars N] [--builder PROGRAM] [--build-only]
 
 LIB is a parser's lib folder (default build/breakfast-root/lib, which the set-up builds).
+PROGRAM is sorvanta-build-parser (default build/sorvanta-build-parser), which builds a copy of
+LIB's root from its project the way the workbench's build form does; --build-only times only
+the parser builds.
 Without --text, prose is taken from chasen's Japanese manual (needs pdftotext) and repeated
 to N characters (default 1,500,000). Targets: at least twice the characters per second of
 both; start-up under 20 ms; resident memory under 100 MB; the nine tools on the full ipadic
-faster than mecab-dict-index; ten times the text in at most eleven times the time.
+faster than mecab-dict-index, and so the whole build through sorvanta-build-parser (backup,
+tools, profile, installation); ten times the text in at most eleven times the time.
 """
 import argparse
 import os
@@ -56,7 +60,11 @@ def main():
     p.add_argument("--lib", default=os.path.join(ROOT, "build", "breakfast-root", "lib"))
     p.add_argument("--text")
     p.add_argument("--chars", type=int, default=1500000)
+    p.add_argument("--builder", default=os.path.join(ROOT, "build", "sorvanta-build-parser"))
+    p.add_argument("--build-only", action="store_true")
     a = p.parse_args()
+    if a.build_only:
+        return time_builds(a)
     lines = [l.rstrip("\n") for l in open(a.text, encoding="utf-8")] if a.text else prose(a.chars)
     chars = sum(len(l) for l in lines)
     utf8 = "".join(l + "\n" for l in lines).encode("utf-8")
@@ -81,13 +89,17 @@ def main():
     one = best_of(3, cbf + ["-t", "1"], sjis, cwd=a.lib)
     ten = best_of(3, cbf + ["-t", "1"], sjis * 10, cwd=a.lib)
     print(f"ten times the text, one thread: {ten / one:.2f} times as long")
+    return time_builds(a)
 
-    build_times, index_times = [], []
+
+def time_builds(a):
+    build_times, whole_times, index_times = [], [], []
     index = "/usr/lib/mecab/mecab-dict-index"
     have_mecab = os.path.exists(index) and os.path.isdir("/usr/share/mecab/dic/ipadic")
     with tempfile.TemporaryDirectory() as work:
-        for _ in range(3):  # side by side, each best of three
+        for _ in range(5):  # side by side, each best of five
             build_times.append(build_parser(os.path.join(a.lib, "..", "bin"), os.path.join(work, "bin")))
+            whole_times.append(build_whole(a.builder, os.path.join(a.lib, ".."), os.path.join(work, "root")))
             if have_mecab:
                 out = os.path.join(work, "mecab")
                 shutil.rmtree(out, ignore_errors=True)
@@ -97,8 +109,23 @@ def main():
                                check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 index_times.append(time.perf_counter() - start)
     print(f"the nine tools on the full ipadic: {min(build_times):.2f} s")
+    print(f"the whole build through sorvanta-build-parser: {min(whole_times):.2f} s")
     if index_times:
         print(f"mecab-dict-index on the same ipadic: {min(index_times):.2f} s")
+
+
+def build_whole(builder, source, root):
+    """Builds a copy of the root `source` (its previous parser in lib) with sorvanta-build-parser:
+    backup, the three stages, profile and installation; returns the seconds."""
+    shutil.rmtree(root, ignore_errors=True)
+    for sub in ("bin", "lib"):
+        shutil.copytree(os.path.join(source, sub), os.path.join(root, sub))
+    start = time.perf_counter()
+    subprocess.run([builder, root], check=True, stdout=subprocess.DEVNULL)
+    seconds = time.perf_counter() - start
+    if not os.path.getsize(os.path.join(root, "lib", "sys.dic.idx")):
+        raise SystemExit("sorvanta-build-parser left no index")
+    return seconds
 
 
 def build_parser(tools, bin_dir):

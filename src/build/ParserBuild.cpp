@@ -70,7 +70,7 @@ private:
 class Build {
 public:
     Build(const QString &root, const ParserProject &project, BuildObserver &observer)
-        : m_root(root), m_bin(root + QStringLiteral("bin/")), m_lib(root + QStringLiteral("lib")),
+        : m_bin(root + QStringLiteral("bin/")), m_lib(root + QStringLiteral("lib")),
           m_backup(root + QStringLiteral("Backup")), m_project(project), m_observer(observer)
     {
     }
@@ -95,7 +95,7 @@ private:
     bool fail(const QString &message);
     bool writeInBin(const QString &name, const QByteArray &bytes, const QString &stepName);
 
-    QString m_root, m_bin, m_lib, m_backup;
+    QString m_bin, m_lib, m_backup;
     const ParserProject &m_project;
     BuildObserver &m_observer;
     BuildOutcome m_outcome;

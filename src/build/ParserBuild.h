@@ -31,14 +31,15 @@ public:
 enum class BuildResult { Built, Cancelled, Failed, Refused };
 struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; }; // message in Japanese for the user
 // The whole build for the analyzer root `root` (ending in "/"): the checks before anything is touched (Refused:
-// fewer than five rule rows, a rule file missing, no dictionary), the backup (Backup to the trash via
-// QFile::moveToTrash with the data folder made first and the new path checked absolute; if trashing is refused or
-// impossible, `confirmDeleteBackup` is asked and only on true is Backup deleted for good; lib renamed to Backup; a new
-// lib with the project file copied back; a stale bin/sys.dic.bin cleared), the tables, the dictionaries and the
-// profile with exactly their command lines (as Commands: no shell), each tool's exit code and products checked
-// (Failed names the step, the tool and the first lines of its error output), and on Cancelled or Failed the previous
-// parser put back from Backup into lib (the stored project file kept) and the message saying so. A cancel is
-// CancelRun() from the form while RunAndWait waits; the build sees gRunState == 2.
+// fewer than five rule rows, a rule file missing, no dictionary, a dictionary file missing, no lib folder), the
+// backup (Backup to the trash via QFile::moveToTrash with the data folder made first and the new path checked
+// absolute; if trashing is refused or impossible, `confirmDeleteBackup` is asked and only on true is Backup deleted
+// for good, on false the build ends Cancelled with nothing touched; lib renamed to Backup; a new lib with the project
+// file copied back; a stale bin/sys.dic.bin cleared), the tables, the dictionaries and the profile with exactly their
+// command lines (as Commands: no shell), each tool's exit code and products checked (Failed names the step, the tool
+// and the first lines of its error output), and on Cancelled or Failed the previous parser put back from Backup into
+// lib (the stored project file kept) and the message saying so. A cancel is CancelRun() from the form while
+// RunAndWait waits; the build sees gRunState == 2.
 BuildOutcome runParserBuild(const QString &root, const ParserProject &project, const QString &category0,
                             const QString &category1, BuildObserver &observer,
                             const std::function<bool(const QString &reason)> &confirmDeleteBackup);

@@ -167,10 +167,13 @@ private slots:
     void staleFilesOfAnEarlierBuildAreGone();
     void refusesBeforeTouchingAnything_data();
     void refusesBeforeTouchingAnything();
+    void failingToolRestoresThePreviousParser_data();
     void failingToolRestoresThePreviousParser();
     void cancelDuringTheDictionariesRestoresThePreviousParser();
     void backupThatCannotGoToTheTrash_data();
     void backupThatCannotGoToTheTrash();
+    void commandLineBuild_data();
+    void commandLineBuild();
 
 private:
     QTemporaryDir m_home;
@@ -365,20 +368,52 @@ void tst_ParserBuild::refusesBeforeTouchingAnything()
     QCOMPARE(snapshot(root.lib()), before);
 }
 
+void tst_ParserBuild::failingToolRestoresThePreviousParser_data()
+{
+    QTest::addColumn<QString>("dictionary"); // a second dictionary's entries, or none
+    QTest::addColumn<QString>("tool");       // a tool replaced by a script, or none
+    QTest::addColumn<QByteArray>("script");  // empty: the tool removed
+    QTest::addColumn<QString>("lastCaption");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a dictionary with a syntax error")
+        << kBrokenEntry << "" << QByteArray() << "broken.dicを変換中"
+        << QStringList{"辞書 broken.dic の変換", "nkj2tsv", "終了コード 1",
+                       "standard input:1: unknown part of speech 名詞-固有名詞"};
+    QTest::newRow("a tool that ends well but makes nothing")
+        << "" << "srtbnr" << QByteArray("#!/bin/sh\necho sorted nothing >&2\n") << "辞書を整理中"
+        << QStringList{"辞書の変換", "srtbnr", "sys.dic.rcd", "sorted nothing"};
+    QTest::newRow("a tool that is not there")
+        << "" << "nkrp2pos" << QByteArray() << "posを作成中" << QStringList{"接続表と記号表の作成", "nkrp2pos"};
+}
+
 void tst_ParserBuild::failingToolRestoresThePreviousParser()
 {
+    QFETCH(QString, dictionary);
+    QFETCH(QString, tool);
+    QFETCH(QByteArray, script);
+    QFETCH(QString, lastCaption);
+    QFETCH(QStringList, said);
     TestRoot root;
     QCOMPARE(root.build(), QString());
     const QMap<QString, QByteArray> before = snapshot(root.lib());
+    if (!tool.isEmpty()) {
+        const QString program = root.bin() + tool;
+        const QFile::Permissions permissions = QFile::permissions(program);
+        QVERIFY(QFile::remove(program));
+        if (!script.isEmpty()) {
+            QVERIFY(writeAll(program, script));
+            QFile::setPermissions(program, permissions);
+        }
+    }
     Recorder recorder;
-    const BuildOutcome outcome = root.build(root.projectWith(QStringLiteral("broken.dic"), kBrokenEntry), recorder);
+    const BuildOutcome outcome =
+        root.build(dictionary.isEmpty() ? root.project() : root.projectWith(QStringLiteral("broken.dic"), dictionary), recorder);
     QCOMPARE(int(outcome.result), int(BuildResult::Failed));
-    for (const QString &said : {QStringLiteral("辞書 broken.dic の変換"), QStringLiteral("nkj2tsv"),
-                                QStringLiteral("standard input:1: unknown part of speech 名詞-固有名詞"),
-                                QStringLiteral("以前のパーザーに戻しました")})
-        QVERIFY2(outcome.message.contains(said), qPrintable(outcome.message));
-    QCOMPARE(recorder.captions.last(), QStringLiteral("broken.dicを変換中"));
+    for (const QString &part : said + QStringList{QStringLiteral("以前のパーザーに戻しました")})
+        QVERIFY2(outcome.message.contains(part), qPrintable(outcome.message));
+    QCOMPARE(recorder.captions.last(), lastCaption);
     QCOMPARE(snapshot(root.lib()), before);
+    QVERIFY(!QFile::exists(root.backup()));
     QVERIFY(root.analysesTheNewWord());
 }
 
@@ -456,6 +491,40 @@ void tst_ParserBuild::backupThatCannotGoToTheTrash()
         QCOMPARE(readAll(root.backup() + QStringLiteral("older.txt")), QByteArray("the parser before last"));
         QVERIFY(recorder.captions == QStringList{QStringLiteral("パーザーをバックアップ中。")});
     }
+}
+
+void tst_ParserBuild::commandLineBuild_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("lastCaption");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("built") << false << 0 << "パーザーが完成しました" << "";
+    QTest::newRow("a dictionary with a syntax error")
+        << true << 1 << "tiny.dicを変換中" << "standard input:13: unknown part of speech 名詞-固有名詞";
+}
+
+void tst_ParserBuild::commandLineBuild()
+{
+    QFETCH(bool, broken);
+    QFETCH(int, exitCode);
+    QFETCH(QString, lastCaption);
+    QFETCH(QString, said);
+    TestRoot root;
+    if (broken) {
+        QFile dictionary(root.path() + QStringLiteral("dic/tiny.dic"));
+        QVERIFY(dictionary.open(QIODevice::Append));
+        dictionary.write(toShiftJis(kBrokenEntry));
+    }
+    QProcess program;
+    program.start(QStringLiteral(BUILD_PARSER), {root.path()});
+    QVERIFY(program.waitForFinished(60000));
+    const QStringList printed = QString::fromUtf8(program.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    const QString error = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(program.exitCode(), exitCode);
+    QCOMPARE(printed.value(printed.size() - 1), lastCaption);
+    QVERIFY2(error.contains(said), qPrintable(error));
+    QCOMPARE(root.analysesTheNewWord(), !broken);
 }
 
 QTEST_GUILESS_MAIN(tst_ParserBuild)
