@@ -6,6 +6,7 @@
 #include "common/ProcessRunner.h"
 #include "project/frmProject.h"
 #include "settings/Globals.h"
+#include "ui/Icons.h"
 #include "ui/Toolkit.h"
 
 #include <QApplication>
@@ -25,24 +26,11 @@ QPointer<frmCreateParser> s_open;
 
 constexpr quint32 kBackColor = 0x00E0E0E0;
 
-// The pictures of the two lists, by number: 1 a dictionary converted, 2 a file in use by the
-// running tool, 3 a file waiting or done with.
-QIcon picture(int number)
-{
-    QStyle *style = QApplication::style();
-    switch (number) {
-    case 1: return style->standardIcon(QStyle::SP_DialogApplyButton);
-    case 2: return style->standardIcon(QStyle::SP_MediaPlay);
-    case 3: return style->standardIcon(QStyle::SP_FileIcon);
-    default: return QIcon();
-    }
-}
-
 void setPicture(QTreeWidgetItem *item, int number)
 {
     if (!item)
         return;
-    item->setIcon(0, picture(number));
+    item->setIcon(0, ui::buildListPicture(number));
     item->setData(0, frmCreateParser::PictureRole, number);
 }
 

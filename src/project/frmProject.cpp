@@ -8,6 +8,7 @@
 #include "frmRecDialog.h"
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
+#include "ui/Icons.h"
 #include "ui/FileDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/Units.h"
@@ -28,23 +29,6 @@ QPointer<frmProject> s_open;
 
 constexpr quint32 kBackColor = 0x00E0E0E0;
 
-// The picture of a node, by number: 1 root, 2 folder, 3 dictionary, 4 duplicate or placeholder.
-QIcon picture(int number)
-{
-    QStyle *style = QApplication::style();
-    switch (number) {
-    case 1: return style->standardIcon(QStyle::SP_DriveHDIcon);
-    case 2: return style->standardIcon(QStyle::SP_DirIcon);
-    case 3: return style->standardIcon(QStyle::SP_FileIcon);
-    case 4: {
-        // A dictionary that is shown but not compiled: the dictionary's picture, greyed.
-        const QIcon file = style->standardIcon(QStyle::SP_FileIcon);
-        return QIcon(file.pixmap(16, 16, QIcon::Disabled));
-    }
-    default: return QIcon();
-    }
-}
-
 ui::FileDialog &commonDialog()
 {
     static ui::FileDialog alone; // a form tried without a main window
@@ -57,7 +41,7 @@ void addItems(QTreeWidgetItem *parent, QTreeWidget *tree, const std::vector<DicN
     for (const DicNode &node : nodes) {
         auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
         item->setText(0, node.text);
-        item->setIcon(0, picture(node.level));
+        item->setIcon(0, ui::projectTreePicture(node.level));
         item->setData(0, Qt::UserRole, int(node.level));
         addItems(item, tree, node.children);
         item->setExpanded(true);

@@ -1,7 +1,9 @@
 #include "Icons.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
 
 namespace ui {
 namespace {
@@ -69,6 +71,30 @@ QIcon toolbarIcon(const QString &key)
     Q_UNUSED(themed);
     const QIcon icon = QIcon::fromTheme(themeName(key));
     return icon.isNull() ? drawn(key) : icon;
+}
+
+QIcon projectTreePicture(int number)
+{
+    QStyle *style = QApplication::style();
+    switch (number) {
+    case 1: return style->standardIcon(QStyle::SP_DriveHDIcon);
+    case 2: return style->standardIcon(QStyle::SP_DirIcon);
+    case 3: return style->standardIcon(QStyle::SP_FileIcon);
+    case 4: // shown but not compiled: the dictionary's picture, greyed
+        return QIcon(style->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16, QIcon::Disabled));
+    default: return QIcon();
+    }
+}
+
+QIcon buildListPicture(int number)
+{
+    QStyle *style = QApplication::style();
+    switch (number) {
+    case 1: return style->standardIcon(QStyle::SP_DialogApplyButton);
+    case 2: return style->standardIcon(QStyle::SP_MediaPlay);
+    case 3: return style->standardIcon(QStyle::SP_FileIcon);
+    default: return QIcon();
+    }
 }
 
 } // namespace ui
