@@ -1,6 +1,7 @@
 // A million-line analyzer output (about 40 MB of Shift-JIS): read into the result model, and
 // saved as tab-delimited rows. Targets: the fill within 1.0 s and 200 MB above the resident
 // memory before it; the save within 0.5 s.
+#include "analysis/AnalysisOutput.h"
 #include "analysis/OutputReader.h"
 #include "analysis/ResultModel.h"
 #include "analysis/SaveFormat.h"
@@ -52,7 +53,7 @@ void readIntoModel(benchmark::State &state)
         resetPeak();
         const long before = statusKiB("VmRSS:");
         ResultModel model;
-        fillResults(model, fromShiftJis(bytes));
+        model.setOutput(indexOutput(fromShiftJis(bytes)));
         growth = std::max(growth, statusKiB("VmHWM:") - before);
         benchmark::DoNotOptimize(model.rowCount());
     }
@@ -63,7 +64,7 @@ void readIntoModel(benchmark::State &state)
 void saveAsTabRows(benchmark::State &state)
 {
     ResultModel model;
-    fillResults(model, fromShiftJis(output()));
+    model.setOutput(indexOutput(fromShiftJis(output())));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("result.csv"));
     for (auto _ : state) {

@@ -72,7 +72,3 @@ bool AddResultLine(QStringView line, ResultModel::Row &row, bool &withIcon)
     return true;
 }
 
-void fillResults(ResultModel &model, const QString &output)
-{
-    model.setOutput(indexOutput(output));
-}

@@ -19,7 +19,3 @@ QStringView NextField(QStringView &rest);
 // A non-empty line without any blank is kept whole in column A.
 bool AddResultLine(QStringView line, ResultModel::Row &row, bool &withIcon);
 
-// Replaces the model's rows with those of an output text held in memory (small outputs and
-// tests; a run reads its output with readOutputFile). Lines end at CR or CR LF; a lone LF
-// stays part of its line.
-void fillResults(ResultModel &model, const QString &output);

@@ -124,6 +124,23 @@ bool readTextFile(const QString &path, TextFileContent &content, QString *error)
     return true;
 }
 
+QStringList splitTextLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        lines << text.mid(start, end - start);
+        if (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n')
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
 QString toCrLf(const QString &text)
 {
     QString out;
@@ -240,8 +257,3 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
     return true;
 }
 
-bool writeTextFile(const QString &path, const QString &text, QString *error)
-{
-    QByteArray bytes;
-    return encodeForFile(text, bytes, error) && writeFileBytes(path, bytes, error);
-}

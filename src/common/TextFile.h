@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 enum class TextEncoding { ShiftJis, Utf8 };
@@ -26,6 +27,10 @@ bool readFileBytes(const QString &path, QByteArray &bytes, QString *error);
 // not plausible CP932.
 TextFileContent decodeFileText(const QByteArray &bytes);
 bool readTextFile(const QString &path, TextFileContent &content, QString *error);
+
+// The lines of a text: CR LF, a lone CR and a lone LF each end one; no empty line follows a
+// final line end.
+QStringList splitTextLines(const QString &text);
 
 // "\n" not preceded by "\r" becomes CR LF; other line ends stay as they are.
 QString toCrLf(const QString &text);
@@ -44,4 +49,3 @@ bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error
 // that no encoded copy of a corpus is ever made whole. On a character CP932 lacks nothing is
 // written, and the message names the character and its line.
 bool writeEncodedText(const QString &path, const QList<QStringView> &pieces, QString *error);
-bool writeTextFile(const QString &path, const QString &text, QString *error);

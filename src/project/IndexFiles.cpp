@@ -10,24 +10,6 @@ namespace IndexFiles {
 
 namespace {
 
-// The lines of a decoded file; a line end after the last line ends it and opens no new one.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        qsizetype cut = end;
-        if (cut > start && text[cut - 1] == u'\r')
-            --cut;
-        lines << text.mid(start, cut - start);
-        start = end + 1;
-    }
-    return lines;
-}
-
 bool readLines(const QString &path, QStringList *lines, QString *error)
 {
     QByteArray bytes;
@@ -45,7 +27,7 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
                      QString::number(stats.firstInvalid) + QStringLiteral(" ﾊﾞｲﾄ目）。");
         return false;
     }
-    *lines = splitLines(text);
+    *lines = splitTextLines(text);
     return true;
 }
 

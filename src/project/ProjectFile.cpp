@@ -60,17 +60,8 @@ QStringList readQuotedItems(const QString &line)
 QList<QStringList> readQuotedItemLines(const QString &text)
 {
     QList<QStringList> lines;
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && text[end] != u'\r' && text[end] != u'\n')
-            ++end;
-        lines << readQuotedItems(text.mid(start, end - start));
-        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n')
-            ++end;
-        start = end + 1;
-    }
+    for (const QString &line : splitTextLines(text))
+        lines << readQuotedItems(line);
     return lines;
 }
 

@@ -81,22 +81,22 @@ void tst_OutputReader::nextFieldLeavesTheLastFieldInPlace()
 void tst_OutputReader::fileLineEnds()
 {
     ResultModel model;
-    fillResults(model, QStringLiteral("a (b) c d e\r\nf (g) h\rlone\nLF x\r\n\r\nlast"));
+    model.setOutput(indexOutput(QStringLiteral("a (b) c d e\r\nf (g) h\rlone\nLF x\r\n\r\nlast")));
     QCOMPARE(model.rowCount(), 4);
     QCOMPARE(model.cell(0, 0), QStringLiteral("a"));
     QCOMPARE(model.cell(1, 2), QStringLiteral("h"));
     QCOMPARE(model.cell(2, 0), QStringLiteral("lone\nLF")); // a lone LF stays in its line
     QCOMPARE(model.cell(2, 2), QStringLiteral("x"));
     QCOMPARE(model.cell(3, 0), QStringLiteral("last"));
-    fillResults(model, QString());
+    model.setOutput(indexOutput(QString()));
     QCOMPARE(model.rowCount(), 0);
 }
 
 void tst_OutputReader::aSecondReadReplacesTheRows()
 {
     ResultModel model;
-    fillResults(model, QStringLiteral("accumulated cost = 1\r\nx (y) z\r\n"));
-    fillResults(model, QStringLiteral("accumulated cost = 2\r\n"));
+    model.setOutput(indexOutput(QStringLiteral("accumulated cost = 1\r\nx (y) z\r\n")));
+    model.setOutput(indexOutput(QStringLiteral("accumulated cost = 2\r\n")));
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.cell(0, 0), QStringLiteral("accumulated cost = 2"));
     QVERIFY(model.hasIcon(0));

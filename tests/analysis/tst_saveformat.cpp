@@ -1,5 +1,6 @@
 // The analyzer's command line, the result rows' layout and the result path.
 #include "analysis/AnalyzerCommand.h"
+#include "analysis/AnalysisOutput.h"
 #include "analysis/OutputReader.h"
 #include "analysis/SaveFormat.h"
 
@@ -64,7 +65,7 @@ void tst_SaveFormat::rows()
     QFETCH(QString, choice);
     QFETCH(QString, expected);
     ResultModel model;
-    fillResults(model, QStringLiteral("accumulated cost = 5\r\n今 (名詞-一般) 今 今 *\r\n"));
+    model.setOutput(indexOutput(QStringLiteral("accumulated cost = 5\r\n今 (名詞-一般) 今 今 *\r\n")));
     QCOMPARE(resultRowsText(model, choice), expected);
     ResultModel empty;
     QCOMPARE(resultRowsText(empty, choice), QString());
@@ -78,7 +79,7 @@ void tst_SaveFormat::rows()
         output += QStringLiteral("a (b) c ") + last + QStringLiteral("\r\n");
         rowsText += f.start + QStringList{"a", "(b)", "c", last, last}.join(f.delimiter) + f.end + QStringLiteral("\r\n");
     }
-    fillResults(model, output);
+    model.setOutput(indexOutput(output));
     QCOMPARE(resultRowsText(model, choice), rowsText);
 }
 

@@ -22,6 +22,12 @@ private slots:
     void piecesAreWrittenAsOneFile();
 
 private:
+    // Text with LF line ends written as a file: CR LF, Shift-JIS, through a save file.
+    static bool writeText(const QString &path, const QString &text, QString *error)
+    {
+        QByteArray bytes;
+        return encodeForFile(text, bytes, error) && writeFileBytes(path, bytes, error);
+    }
     QByteArray fileBytes(const QString &path)
     {
         QByteArray b;
@@ -47,7 +53,7 @@ void tst_TextFile::writesShiftJisWithCrLf()
     QFETCH(QByteArray, bytes);
     const QString path = m_dir.filePath(QStringLiteral("out.txt"));
     QString error;
-    QVERIFY2(writeTextFile(path, text, &error), qPrintable(error));
+    QVERIFY2(writeText(path, text, &error), qPrintable(error));
     QCOMPARE(fileBytes(path), bytes);
 }
 
@@ -56,7 +62,7 @@ void tst_TextFile::refusesAndKeepsTheOldFile()
     const QString path = m_dir.filePath(QStringLiteral("keep.txt"));
     QVERIFY(writeFileBytes(path, "old\r\n", nullptr));
     QString error;
-    QVERIFY(!writeTextFile(path, QStringLiteral("一行目\n二行目に𠮷がある\n"), &error));
+    QVERIFY(!writeText(path, QStringLiteral("一行目\n二行目に𠮷がある\n"), &error));
     QVERIFY2(error.contains(QStringLiteral("2 行目")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("𠮷")), qPrintable(error));
     QVERIFY2(error.contains(QStringLiteral("U+20BB7")), qPrintable(error));
@@ -126,7 +132,7 @@ void tst_TextFile::failsOnAMissingFileOrFolder()
     QVERIFY(!readTextFile(m_dir.filePath(QStringLiteral("missing.txt")), c, &error));
     QVERIFY(!error.isEmpty());
     error.clear();
-    QVERIFY(!writeTextFile(m_dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x"), &error));
+    QVERIFY(!writeText(m_dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x"), &error));
     QVERIFY(!error.isEmpty());
 }
 
