@@ -305,7 +305,13 @@ void RunAnalysis()
                    ui::Buttons::OK, ui::Icon::None, line->text);
         return;
     }
+    // A run that succeeded may still have warned (a sentence analysed in pieces, one it could
+    // connect no path through): the linguist hears of it, since the rows alone do not say.
+    const QString warned = errorOutputExcerpt(gRunErrorOutput);
     if (target) // else closed during the run: nothing to show the output in
         ReadOutput(slot);
     s_running = false;
+    if (!warned.isEmpty())
+        ui::MsgBox(QStringLiteral("解析は終わりましたが、解析プログラムから次の注意がありました。\r\n\r\n") + warned,
+                   ui::Buttons::OK, ui::Icon::Information, line->text);
 }

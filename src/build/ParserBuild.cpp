@@ -26,8 +26,9 @@ const QString kRestored = QStringLiteral("以前のパーザーに戻しまし�
 const QStringList kProducts{QStringLiteral("pct"),         QStringLiteral("ctb"),         QStringLiteral("sct"),
                             QStringLiteral("sym"),         QStringLiteral("pos"),         QStringLiteral("sys.dic.bin"),
                             QStringLiteral("sys.dic.rcd"), QStringLiteral("sys.dic.idx"), QStringLiteral("profile")};
-// What is cleared from lib before they arrive: the products and a stray intermediate file.
-const QStringList kCleared = kProducts + QStringList{QStringLiteral("nkj2tsv.tmp")};
+// What is cleared from lib before they arrive: the products, a stray intermediate file and the
+// analyzer's record of the parser it last checked.
+const QStringList kCleared = kProducts + QStringList{QStringLiteral("nkj2tsv.tmp"), QStringLiteral("parser.verified")};
 
 bool isNamed(const QString &name, const QStringList &names)
 {
@@ -188,14 +189,23 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
     command.arguments = arguments;
     command.workingFolder = m_bin;
     command.inputFile = inputFile;
-    command.outputFile = outputFile.isEmpty() ? QString() : inBin(outputFile);
+    // A product the tool writes whole to standard output goes to a temporary name first, and
+    // takes its own name only when the tool has ended well: a tool stopped halfway (a full
+    // disk) never leaves half a table under the product's name.
+    const bool whole = !outputFile.isEmpty() && !append;
+    const QString written = whole ? inBin(outputFile + QStringLiteral(".part")) : inBin(outputFile);
+    command.outputFile = outputFile.isEmpty() ? QString() : written;
     command.appendOutput = append;
     qint16 state = 0;
     try {
         state = RunAndWait(command, 0);
     } catch (const RunError &e) {
+        if (whole)
+            QFile::remove(written);
         return fail(QStringLiteral("%1で %2 を起動できませんでした。\n%3").arg(stepName, tool, e.message()));
     }
+    if (whole && (state == 2 || gRunExitCode != 0))
+        QFile::remove(written);
     if (state == 2) {
         m_outcome = {BuildResult::Cancelled, QStringLiteral("パーザーの作成を取り消しました。")};
         return false;
@@ -205,6 +215,11 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
     if (gRunExitCode != 0)
         return fail(QStringLiteral("%1で %2 が失敗しました（終了コード %3）。%4")
                         .arg(stepName, tool, QString::number(gRunExitCode), tail));
+    if (whole) {
+        QFile::remove(inBin(outputFile));
+        if (!QFile::rename(written, inBin(outputFile)))
+            return fail(QStringLiteral("%1で %2 を %3 にできませんでした。").arg(stepName, outputFile + QStringLiteral(".part"), outputFile));
+    }
     for (const QString &product : products)
         if (QFileInfo(inBin(product)).size() <= 0)
             return fail(QStringLiteral("%1で %2 が %3 を作りませんでした。%4").arg(stepName, tool, product, tail));

@@ -9,13 +9,13 @@
 namespace {
 
 // What the analysis run and a parser build leave in lib: the exchange files, the project
-// file and the nine parser files.
+// file, the nine parser files and the analyzer's record of the parser it last checked.
 const QStringList kLibNames{
     QStringLiteral("temp.txt"), QStringLiteral("outtemp.txt"), QStringLiteral("Dictionaries.ini"),
     QStringLiteral("profile"),  QStringLiteral("ctb"),         QStringLiteral("pct"),
     QStringLiteral("sct"),      QStringLiteral("sym"),         QStringLiteral("pos"),
     QStringLiteral("sys.dic.bin"), QStringLiteral("sys.dic.rcd"), QStringLiteral("sys.dic.idx"),
-    QStringLiteral("nkj2tsv.tmp")};
+    QStringLiteral("nkj2tsv.tmp"), QStringLiteral("parser.verified")};
 
 // Their temporary files: "NAME.part" of the analyzer and the build tools, "NAME.XXXXXX" of a
 // file the workbench saves.

@@ -61,6 +61,7 @@ private slots:
     void relativePathsLieBelowTheApplicationFolder();
     void analyzerFailureIsTold_data();
     void analyzerFailureIsTold();
+    void analyzerWarningIsToldAfterTheResult();
     void fullDiskForTheInputIsTold();
     void solutionCountNotANumber_data();
     void solutionCountNotANumber();
@@ -114,6 +115,7 @@ void tst_AnalysisLoop::cleanup()
     qunsetenv("FIXTURE_CBF_SLEEP_MS");
     qunsetenv("FIXTURE_CBF_FAIL");
     qunsetenv("FIXTURE_CBF_FLOOD_MB");
+    qunsetenv("FIXTURE_CBF_WARN");
     delete m_wb;
     m_wb = nullptr;
 }
@@ -390,6 +392,20 @@ void tst_AnalysisLoop::analyzerFailureIsTold()
     QCOMPARE(m_wb->ui.messages[0].title, file(QStringLiteral("bf/bin/cbf")) + QStringLiteral(" -j -y -o outtemp.txt temp.txt"));
     QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::None);
     QCOMPARE(w->RichTextBox2->toPlainText(), QStringLiteral("前の結果"));
+}
+
+void tst_AnalysisLoop::analyzerWarningIsToldAfterTheResult()
+{
+    qputenv("FIXTURE_CBF_WARN", "cbf: temp.txt:1: no path connects this sentence: printed as one unknown word");
+    frmEditor1 *w = openSample();
+    run();
+    QVERIFY(!w->RichTextBox2->toPlainText().isEmpty());
+    QVERIFY(w->ListItems->rowCount() > 0);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QCOMPARE(m_wb->ui.messages[0].text,
+             QStringLiteral("解析は終わりましたが、解析プログラムから次の注意がありました。\r\n\r\n"
+                            "cbf: temp.txt:1: no path connects this sentence: printed as one unknown word"));
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Information);
 }
 
 // The input file on a disk with no room left: a file system of a few pages, mounted in a

@@ -169,6 +169,7 @@ private slots:
     void refusesBeforeTouchingAnything();
     void failingToolRestoresThePreviousParser_data();
     void failingToolRestoresThePreviousParser();
+    void halfWrittenProductNeverTakesItsName();
     void cancelDuringTheDictionariesRestoresThePreviousParser();
     void backupThatCannotGoToTheTrash_data();
     void backupThatCannotGoToTheTrash();
@@ -415,6 +416,24 @@ void tst_ParserBuild::failingToolRestoresThePreviousParser()
     QCOMPARE(snapshot(root.lib()), before);
     QVERIFY(!QFile::exists(root.backup()));
     QVERIFY(root.analysesTheNewWord());
+}
+
+void tst_ParserBuild::halfWrittenProductNeverTakesItsName()
+{
+    // A tool whose standard output is its product stops halfway, as on a full disk.
+    TestRoot root;
+    const QString program = root.bin() + QStringLiteral("trcrtid");
+    const QFile::Permissions permissions = QFile::permissions(program);
+    QVERIFY(QFile::remove(program));
+    QVERIFY(writeAll(program, "#!/bin/sh\nprintf 'half a table'\necho 'trcrtid: standard output: No space left on device' >&2\nexit 1\n"));
+    QFile::setPermissions(program, permissions);
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(root.project(), recorder);
+    QCOMPARE(int(outcome.result), int(BuildResult::Failed));
+    QVERIFY2(outcome.message.contains(QStringLiteral("No space left on device")), qPrintable(outcome.message));
+    QVERIFY(!QFile::exists(root.bin() + QStringLiteral("sys.dic.idx")));
+    QVERIFY(!QFile::exists(root.bin() + QStringLiteral("sys.dic.idx.part")));
+    QVERIFY(!QFile::exists(root.lib() + QStringLiteral("sys.dic.idx")));
 }
 
 void tst_ParserBuild::cancelDuringTheDictionariesRestoresThePreviousParser()
