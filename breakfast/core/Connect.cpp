@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 #include "Files.h"
+#include "Limits.h"
+#include "Numbers.h"
 
 #include <algorithm>
 #include <map>
@@ -86,11 +88,12 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
         if (r.items.size() > 1) {
             if (!r.items[1].isAtom())
                 throw errorAt(file, r.line, "the cost must be a number");
-            try {
-                rule.cost = std::stoi(std::string(r.items[1].atom));
-            } catch (...) {
-                throw errorAt(file, r.line, "the cost must be a number, not " + std::string(r.items[1].atom));
-            }
+            // The table holds a cost in 16 bits. ChaSen: -1 forbids the pair. JUMAN: 0 forbids
+            // it, and a cost counts tenfold there (its word weights have one decimal).
+            const bool juman = g.dialect == Dialect::Juman;
+            rule.cost = static_cast<int>(wholeNumber(r.items[1].atom, juman ? 0 : -1,
+                                                     juman ? kMaxConnectionCost / 10 : kMaxConnectionCost,
+                                                     "the connection cost", file, r.items[1].line));
         }
         for (const SExpr &position : r.items[0].items) {
             if (!position.isList || position.items.empty())
@@ -220,7 +223,7 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     std::map<std::tuple<int, int, int>, std::int16_t> triples;
     for (const Rule &r : rules) {
         if (r.positions.size() == 3) {
-            const std::int16_t cost = static_cast<std::int16_t>(std::clamp(r.cost, -1, 32767));
+            const auto cost = static_cast<std::int16_t>(r.cost); // bounded where it was read
             for (int a : classesOf(r.positions[0]))
                 for (int b : classesOf(r.positions[1]))
                     for (int c : classesOf(r.positions[2]))
@@ -232,8 +235,9 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
             continue;
         }
         // JUMAN: 0 forbids a pair, and costs count ten times (its word weights have one decimal).
+        // Both fit the table: readConnectRules bounded them.
         const int scaled = g.dialect == Dialect::Juman ? (r.cost == 0 ? -1 : r.cost * 10) : r.cost;
-        const std::int16_t cost = static_cast<std::int16_t>(std::clamp(scaled, -1, 32767));
+        const auto cost = static_cast<std::int16_t>(scaled);
         const std::vector<int> left = classesOf(r.positions[0]);
         const std::vector<int> right = classesOf(r.positions[1]);
         for (int a : left)

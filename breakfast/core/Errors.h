@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace bf {
 
@@ -23,5 +24,9 @@ public:
 
 // "file:line: message".
 ToolError errorAt(const std::string &file, int line, const std::string &message);
+
+// At most `most` bytes of a text for a message, cut at a character and marked "..." when
+// cut, line ends and tabs shown as blanks: a message quotes a name, never a whole table.
+std::string excerpt(std::string_view text, std::size_t most = 40);
 
 } // namespace bf

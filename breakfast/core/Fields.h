@@ -3,6 +3,7 @@
 
 #include "Errors.h"
 
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,17 +49,15 @@ inline std::vector<std::string> splitFields(const std::string &line, char sep = 
     }
 }
 
-// A whole field as a number; throws ToolError naming the file and line otherwise.
+// A whole field as a number (no blank, sign "+" or trailing letter, nothing beyond an int);
+// throws ToolError naming the file and line otherwise.
 inline int fieldNumber(const std::string &s, const std::string &file, int line)
 {
-    try {
-        std::size_t used = 0;
-        const int v = std::stoi(s, &used);
-        if (used == s.size())
-            return v;
-    } catch (...) {
-    }
-    throw errorAt(file, line, "expected a number, not \"" + s + "\"");
+    int v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && end == s.data() + s.size() && !s.empty())
+        return v;
+    throw errorAt(file, line, "expected a number, not \"" + excerpt(s) + "\"");
 }
 
 } // namespace bf

@@ -4,14 +4,15 @@
 #include "MappedFile.h"
 #include "common/Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bf {
 
@@ -20,50 +21,152 @@ ToolError errorAt(const std::string &file, int line, const std::string &message)
     return ToolError(file + ":" + std::to_string(line) + ": " + message);
 }
 
-std::string readBytes(const std::string &path)
-{
-    return std::string(MappedFile(path).bytes());
-}
-
 namespace {
 bool continuation(unsigned char b)
 {
     return (b & 0xC0) == 0x80;
 }
 
-bool validUtf8(std::string_view s)
+// The length of a UTF-8 sequence from its lead byte; 0 for a byte no sequence starts with.
+std::size_t sequenceLength(unsigned char b)
+{
+    if (b < 0x80)
+        return 1;
+    if ((b >> 5) == 0x6)
+        return 2;
+    if ((b >> 4) == 0xE)
+        return 3;
+    if ((b >> 3) == 0x1E)
+        return 4;
+    return 0;
+}
+
+// How far `s` is UTF-8 from its start; `multibyte` tells whether that part holds a character
+// beyond ASCII.
+std::size_t utf8Prefix(std::string_view s, bool &multibyte)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(s.data());
-    const auto *end = p + s.size();
-    while (p < end) {
-        const unsigned b = *p;
-        const std::size_t left = static_cast<std::size_t>(end - p);
-        if (b < 0x80) {
-            ++p;
-        } else if ((b >> 4) == 0xE) { // the three bytes of most Japanese text first
-            if (left < 3 || !continuation(p[1]) || !continuation(p[2]))
-                return false;
-            p += 3;
-        } else if ((b >> 5) == 0x6) {
-            if (left < 2 || !continuation(p[1]))
-                return false;
-            p += 2;
-        } else if ((b >> 3) == 0x1E) {
-            if (left < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
-                return false;
-            p += 4;
-        } else {
+    const std::size_t n = s.size();
+    multibyte = false;
+    std::size_t i = 0;
+    while (i < n) {
+        if (p[i] < 0x80) { // most of a rule file
+            ++i;
+            continue;
+        }
+        const std::size_t len = sequenceLength(p[i]);
+        if (len == 0 || n - i < len)
+            return i;
+        for (std::size_t k = 1; k < len; ++k)
+            if (!continuation(p[i + k]))
+                return i;
+        multibyte = true;
+        i += len;
+    }
+    return n;
+}
+
+// True when `tail` is the start of a UTF-8 character without its end.
+bool cutCharacter(std::string_view tail)
+{
+    if (tail.empty())
+        return false;
+    const std::size_t len = sequenceLength(static_cast<unsigned char>(tail[0]));
+    if (len < 2 || tail.size() >= len)
+        return false;
+    for (std::size_t k = 1; k < tail.size(); ++k)
+        if (!continuation(static_cast<unsigned char>(tail[k])))
             return false;
+    return true;
+}
+
+// Writes every piece to `fd`; false with errno set when the system refuses.
+bool writeAll(int fd, const std::vector<std::string_view> &pieces)
+{
+    for (const std::string_view bytes : pieces) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                if (n == 0)
+                    errno = EIO;
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
         }
     }
     return true;
 }
 } // namespace
 
+std::string excerpt(std::string_view text, std::size_t most)
+{
+    std::size_t end = text.size();
+    if (end > most) {
+        end = most;
+        while (end > 0 && continuation(static_cast<unsigned char>(text[end])))
+            --end;
+    }
+    std::string out(text.substr(0, end));
+    for (char &c : out)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    if (end < text.size())
+        out += "...";
+    return out;
+}
+
+std::string readBytes(const std::string &path)
+{
+    return std::string(MappedFile(path).bytes());
+}
+
+namespace {
+// The file a standard stream is redirected to; `otherwise` when it is none (a pipe, a terminal).
+std::string redirectedFile(int fd, const char *otherwise)
+{
+    struct stat st {};
+    char target[PATH_MAX];
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+        if (n > 0)
+            return std::string(target, static_cast<std::size_t>(n));
+    }
+    return otherwise;
+}
+} // namespace
+
+std::string inputName(const std::string &path)
+{
+    return path == "-" ? redirectedFile(STDIN_FILENO, "standard input") : path;
+}
+
+std::string outputName()
+{
+    return redirectedFile(STDOUT_FILENO, "standard output");
+}
+
 std::string_view asUtf8(std::string_view bytes, std::string &decoded, const std::string &name)
 {
-    if (validUtf8(bytes))
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    const bool marked = bytes.substr(0, 3) == kByteOrderMark;
+    if (marked)
+        bytes.remove_prefix(3);
+    bool multibyte = false;
+    const std::size_t valid = utf8Prefix(bytes, multibyte);
+    if (valid == bytes.size())
         return bytes;
+    // UTF-8 up to a character cut short at the very end: a copy that stopped early. Read as
+    // Shift-JIS it would decode, wrongly, so it is refused as what it is.
+    if ((multibyte || marked) && cutCharacter(bytes.substr(valid)))
+        throw ToolError(name + ": ends in the middle of a UTF-8 character (byte " + std::to_string(valid + 1) +
+                        "): the file was cut short; copy it again");
+    if (marked)
+        throw ToolError(name + ": starts with a UTF-8 byte-order mark but is not UTF-8 (byte " +
+                        std::to_string(valid + 4) + ")");
     cp932::DecodeStats stats;
     decoded = cp932::decodeToUtf8(bytes, &stats);
     if (!stats.ok())
@@ -75,7 +178,7 @@ std::string readText(const std::string &path)
 {
     const MappedFile file(path);
     std::string decoded;
-    const std::string_view text = asUtf8(file.bytes(), decoded, path == "-" ? std::string("standard input") : path);
+    const std::string_view text = asUtf8(file.bytes(), decoded, inputName(path));
     return decoded.empty() ? std::string(text) : decoded;
 }
 
@@ -86,23 +189,24 @@ void writeFileAtomically(const std::string &path, const std::string &bytes)
 
 void writeFileAtomically(const std::string &path, const std::vector<std::string_view> &pieces)
 {
-    const std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw ToolError(temp + ": " + std::strerror(errno));
-        errno = 0;
-        for (const std::string_view bytes : pieces)
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            // The system's reason ("No space left on device") is what the user needs to hear.
-            const std::string why = errno ? std::strerror(errno) : "write failed";
+    // A device or a pipe cannot be replaced by a file renamed onto it: it is written into.
+    struct stat st {};
+    const bool device = ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+    const std::string temp = device ? path : path + ".part";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw ToolError(temp + ": " + std::strerror(errno));
+    // The system's reason ("No space left on device") is what the user needs to hear.
+    const bool written = writeAll(fd, pieces);
+    const int writeError = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        const std::string why = std::strerror(written ? errno : writeError);
+        if (!device)
             std::remove(temp.c_str());
-            throw ToolError(temp + ": " + why);
-        }
+        throw ToolError(path + ": " + why);
     }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (!device && std::rename(temp.c_str(), path.c_str()) != 0) {
         const std::string why = std::strerror(errno);
         std::remove(temp.c_str());
         throw ToolError(path + ": " + why);
@@ -116,20 +220,41 @@ void writeStdout(const std::string &bytes)
 
 void writeStdout(const std::vector<std::string_view> &pieces)
 {
-    for (const std::string_view bytes : pieces)
-        std::cout.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    std::cout.flush();
-    if (!std::cout)
-        throw ToolError("standard output: write failed");
+    std::cout.flush(); // whatever went through the stream stays before the product
+    if (!writeAll(STDOUT_FILENO, pieces))
+        throw ToolError(std::string("standard output: ") + std::strerror(errno));
 }
 
-std::string toSjis(const std::string &utf8)
+std::string toSjis(const std::string &utf8, const std::string &what)
 {
     cp932::EncodeStats stats;
     std::string out = cp932::encodeUtf8(utf8, &stats);
-    if (!stats.ok())
-        throw ToolError("\"" + utf8 + "\" has no Shift-JIS form");
-    return out;
+    if (stats.ok())
+        return out;
+    // The first character without a form, found one character at a time (only on failure).
+    std::size_t at = 0, len = 1;
+    for (; at < utf8.size(); at += len) {
+        len = std::max<std::size_t>(1, sequenceLength(static_cast<unsigned char>(utf8[at])));
+        len = std::min(len, utf8.size() - at);
+        cp932::EncodeStats one;
+        cp932::encodeUtf8(std::string_view(utf8).substr(at, len), &one);
+        if (!one.ok())
+            break;
+    }
+    if (at >= utf8.size())
+        throw ToolError(what + ": has no Shift-JIS form");
+    const std::size_t lineStart = utf8.rfind('\n', at) == std::string::npos ? 0 : utf8.rfind('\n', at) + 1;
+    const std::size_t lineEnd = std::min(utf8.find('\n', at), utf8.size());
+    const int line = 1 + static_cast<int>(std::count(utf8.begin(), utf8.begin() + std::ptrdiff_t(lineStart), '\n'));
+    // The excerpt: the character's line, from at most 30 bytes before it.
+    std::size_t from = at > lineStart + 30 ? at - 30 : lineStart;
+    while (from > lineStart && continuation(static_cast<unsigned char>(utf8[from])))
+        --from;
+    const std::string around = (from > lineStart ? "..." : "") + excerpt(std::string_view(utf8).substr(from, lineEnd - from), 60);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(stats.firstUnmappableChar));
+    throw errorAt(what, line, "\"" + utf8.substr(at, len) + "\" (" + code + ") has no Shift-JIS form, in \"" + around +
+                                  "\"; the tables are Shift-JIS: write it another way");
 }
 
 std::string fromSjis(const std::string &sjis)

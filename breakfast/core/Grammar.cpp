@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Files.h"
+#include "Limits.h"
 #include "common/Cp932.h"
 
 #include <unordered_map>
@@ -71,6 +72,16 @@ void Grammar::addPos(const SExpr &node, int parent, bool conjugates, std::vector
 {
     // ChaSen: (name child...), the marker % glued to the name or as the next atom.
     // JUMAN: ((name [%]) (child...)).
+    // Bounded before anything is kept: a nesting of thousands of levels is refused at once
+    // instead of holding its depth squared in paths.
+    if (path.size() >= kMaxPosDepth)
+        throw errorAt(file, node.line,
+                      "parts of speech nest deeper than " + std::to_string(kMaxPosDepth) +
+                          " levels; check the parentheses of the grammar");
+    if (pos.size() >= std::size_t(kMaxPartsOfSpeech) - 2)
+        throw errorAt(file, node.line,
+                      "more than " + std::to_string(kMaxPartsOfSpeech - 2) +
+                          " parts of speech; the tables number them in 16 bits, with 文頭 and 文末");
     const bool juman = node.isList && !node.items.empty() && node.items.front().isList;
     const SExpr &head = juman ? node.items.front() : node;
     if (!head.isList || head.items.empty() || !head.items.front().isAtom())

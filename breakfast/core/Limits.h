@@ -21,6 +21,13 @@ constexpr std::int64_t kMaxConnectionCost = 32767;
 // A compound's components and its weight in tenths.
 constexpr std::int64_t kMaxCompoundComponents = 64;
 constexpr std::int64_t kMaxCompoundWeight = 65535;
+// The combinations one compound gives (its components' headwords and forms multiplied):
+// JUMAN's compounds give at most a few hundred, a hostile entry could give billions.
+constexpr std::int64_t kMaxCompoundCombinations = 4096;
+// How deep parts of speech nest below a top-level one. ipadic's deepest has four levels
+// (名詞-固有名詞-人名-姓); every part of speech keeps its whole path, so a deep hierarchy
+// costs its depth squared.
+constexpr std::size_t kMaxPosDepth = 16;
 // Parts of speech a grammar may define: a record numbers them in 16 bits, 0xFFFF marking a
 // compound.
 constexpr std::int64_t kMaxPartsOfSpeech = 0xFFFF;

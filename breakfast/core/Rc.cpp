@@ -3,6 +3,8 @@
 #include "Errors.h"
 #include "Files.h"
 #include "Grammar.h"
+#include "Limits.h"
+#include "Numbers.h"
 #include "SExpr.h"
 
 
@@ -14,15 +16,14 @@ bool is(std::string_view label, const char *english, const char *japanese)
     return label == english || label == japanese;
 }
 
-int number(const SExpr &item, const std::string &file)
+// A cost or weight: a whole number from 0 to `most`; 0 has a meaning for each (no
+// weight on that part of the cost, a part of speech that costs nothing, pairs no rule
+// covers never connecting).
+int number(const SExpr &item, std::int64_t most, const std::string &what, const std::string &file)
 {
     if (!item.isAtom())
-        throw errorAt(file, item.line, "expected a number");
-    try {
-        return std::stoi(std::string(item.atom));
-    } catch (...) {
-        throw errorAt(file, item.line, "expected a number, not " + std::string(item.atom));
-    }
+        throw errorAt(file, item.line, what + " must be a number");
+    return static_cast<int>(wholeNumber(item.atom, 0, most, what, file, item.line));
 }
 
 } // namespace
@@ -40,11 +41,13 @@ Rc Rc::read(const std::string &file)
             for (std::size_t i = 1; i < items.size(); ++i)
                 rc.unknownPos.push_back(atomsOf(items[i]));
         } else if (is(label, "DEF_CONN_COST", "未定義連接コスト") && items.size() > 1) {
-            rc.defaultConnectionCost = number(items[1], file);
+            rc.defaultConnectionCost = number(items[1], kMaxPosCost, std::string(label), file);
         } else if (is(label, "CONN_WEIGHT", "連接コスト重み") && items.size() > 1) {
-            rc.connectionWeight = number(items[1], file);
+            rc.connectionWeight = number(items[1], kMaxWeight, std::string(label), file);
+            rc.connectionWeightLine = items[1].line;
         } else if (is(label, "MORPH_WEIGHT", "形態素コスト重み") && items.size() > 1) {
-            rc.morphemeWeight = number(items[1], file);
+            rc.morphemeWeight = number(items[1], kMaxWeight, std::string(label), file);
+            rc.morphemeWeightLine = items[1].line;
         } else if (is(label, "SPACE_POS", "空白品詞") && items.size() > 1) {
             rc.spacePos = atomsOf(items[1]);
         } else if (is(label, "DELIMITER", "区切り文字") && items.size() > 1 && items[1].isAtom()) {
@@ -56,7 +59,8 @@ Rc Rc::read(const std::string &file)
                     throw errorAt(file, def.line, "expected ((part of speech) cost)");
                 PosCost c;
                 c.path = atomsOf(def.items[0]);
-                c.value = number(def.items[1], file);
+                c.value = number(def.items[1], kMaxPosCost, "the part-of-speech cost", file);
+                c.line = def.items[1].line;
                 if (c.path.size() > 1 && c.path.back() == "*")
                     c.path.pop_back(); // JUMAN's (特殊 *): the part of speech and all below it
                 if (c.path.size() == 1 && c.path[0] == "*") {

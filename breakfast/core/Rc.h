@@ -12,6 +12,7 @@ struct PosCost {
     bool all = false;              // (*)
     bool unknown = false;          // (UNKNOWN) / (未知語)
     int value = 1;
+    int line = 0; // where the cost is written
 };
 
 struct Rc {
@@ -21,10 +22,12 @@ struct Rc {
     int defaultConnectionCost = 0; // 0: pairs no rule covers never connect
     int connectionWeight = 1;
     int morphemeWeight = 1;
+    int connectionWeightLine = 0, morphemeWeightLine = 0; // where they are written; 0: not given
     std::vector<std::string> spacePos;
     std::string delimiters = "。";
 
-    // Throws ToolError with the file and line of a malformed entry.
+    // Throws ToolError with the file and line of a malformed entry or a number out of its
+    // bounds (Limits.h): costs and weights are whole numbers from 0.
     static Rc read(const std::string &file);
 };
 

@@ -23,15 +23,17 @@ struct ByteClasses {
 };
 constexpr ByteClasses kClasses;
 
-// What a byte starts between items.
-enum Start : unsigned char { AtomStart, Blank, LineEnd, Comment, Open, Close, Quote };
+// What a byte starts between items. A CR ends a line unless an LF follows it: files with
+// CR LF, LF and CR alone are numbered alike.
+enum Start : unsigned char { AtomStart, Blank, LineEnd, CarriageReturn, Comment, Open, Close, Quote };
 struct Starts {
     Start of[256] = {};
     constexpr Starts()
     {
-        for (const char c : {' ', '\t', '\r', '\f', '\v'})
+        for (const char c : {' ', '\t', '\f', '\v'})
             of[static_cast<unsigned char>(c)] = Blank;
         of[static_cast<unsigned char>('\n')] = LineEnd;
+        of[static_cast<unsigned char>('\r')] = CarriageReturn;
         of[static_cast<unsigned char>(';')] = Comment;
         of[static_cast<unsigned char>('(')] = Open;
         of[static_cast<unsigned char>(')')] = Close;
@@ -48,6 +50,12 @@ ByteClass classOf(char d)
 bool endsAtom(char d)
 {
     return classOf(d) == EndsAtom;
+}
+
+// True when the byte at `i` ends a line: an LF, or a CR no LF follows.
+bool endsLine(std::string_view text, std::size_t i)
+{
+    return text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
 }
 
 } // namespace
@@ -109,11 +117,16 @@ bool SExprReader::next(SExpr &result)
             ++line;
             ++i;
             break;
+        case CarriageReturn:
+            if (endsLine(text, i))
+                ++line;
+            ++i;
+            break;
         case Blank:
             ++i;
             break;
         case Comment:
-            while (i < n && text[i] != '\n')
+            while (i < n && text[i] != '\n' && text[i] != '\r')
                 ++i;
             break;
         case Open: {
@@ -155,7 +168,7 @@ bool SExprReader::next(SExpr &result)
                     escaped = true;
                     ++i;
                 }
-                if (text[i] == '\n')
+                if (endsLine(text, i))
                     ++line;
                 if (escaped)
                     unescaped += text[i];

@@ -16,6 +16,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Refuses a command line that does not give exactly `count` file names: a second input
+// where the tool reads one would otherwise be passed over without a word. `what` says which.
+inline void expectFiles(const std::vector<std::string> &args, std::size_t count, const std::string &what)
+{
+    if (args.size() == count)
+        return;
+    throw UsageError("takes " + std::to_string(count) + (count == 1 ? " file name, " : " file names, ") + what + "; " +
+                     std::to_string(args.size()) + " given");
+}
+
 inline int runTool(const char *name, int argc, char **argv, const char *usage,
                    const std::function<void(const std::vector<std::string> &)> &body, const char *help = nullptr)
 {

@@ -12,8 +12,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkcmplc2", argc, argv, "GRAMMAR CTYPES CFORMS CONNECT CTB PCT", [](const auto &args) {
-        if (args.size() != 6)
-            throw bf::UsageError("six file names are needed");
+        bf::expectFiles(args, 6, "the grammar, conjugation types, conjugation forms, connection rules and the two products");
         bf::Grammar grammar;
         grammar.readGrammar(args[0]);
         grammar.addSentenceMarkers();
@@ -49,7 +48,7 @@ int main(int argc, char **argv)
             put16(t.next);
             put16(static_cast<std::uint16_t>(t.cost));
         }
-        const std::string pct = bf::toSjis(bf::PosTable::fromCompiled(grammar, table).text());
+        const std::string pct = bf::toSjis(bf::PosTable::fromCompiled(grammar, table).text(), args[5]);
         bf::writeFileAtomically(args[4], ctb);
         bf::writeFileAtomically(args[5], pct);
     });

@@ -10,8 +10,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkpct2sm", argc, argv, "PCT", [](const auto &args) {
-        if (args.size() != 1)
-            throw bf::UsageError("the table is needed");
+        bf::expectFiles(args, 1, "the table");
         const bf::PosTable table = bf::PosTable::read(args[0]);
         std::ostringstream out;
         out << "sym\t1\n";
@@ -23,6 +22,6 @@ int main(int argc, char **argv)
             for (std::size_t f = 0; f < c.forms.size(); ++f)
                 out << "form\t" << i << '\t' << f << '\t' << c.forms[f].name << '\n';
         }
-        bf::writeStdout(bf::toSjis(out.str()));
+        bf::writeStdout(bf::toSjis(out.str(), bf::outputName()));
     });
 }

@@ -1,17 +1,54 @@
 // nkrc2pct RC PCT > updated PCT
 // Adds the resource file's costs, weights and unknown-word parts of speech to the table.
+#include "core/Errors.h"
 #include "core/Files.h"
+#include "core/Limits.h"
 #include "core/PosTable.h"
 #include "core/ToolMain.h"
+
+#include <algorithm>
+
+namespace {
+
+// The analyzer sums a sentence's costs in 64 bits: costs and weights that could overflow on
+// the longest sentence are refused, at the line of the weight or cost that is too large.
+void requireCostsFit(const bf::Rc &rc, const bf::PosTable &table, const std::string &file)
+{
+    const int largest = table.posMultiplier.empty()
+                            ? 0
+                            : *std::max_element(table.posMultiplier.begin(), table.posMultiplier.end());
+    if (bf::costsFit(largest, rc.morphemeWeight, rc.connectionWeight))
+        return;
+    int line = 0;
+    std::string what;
+    if (rc.morphemeWeightLine > 0 && bf::costsFit(largest, 1, rc.connectionWeight)) {
+        line = rc.morphemeWeightLine;
+        what = "the morpheme weight " + std::to_string(rc.morphemeWeight);
+    } else if (rc.connectionWeightLine > 0 && bf::costsFit(largest, rc.morphemeWeight, 1)) {
+        line = rc.connectionWeightLine;
+        what = "the connection weight " + std::to_string(rc.connectionWeight);
+    } else {
+        // The last definition giving the largest cost is the one that applies.
+        for (const bf::PosCost &c : rc.posCosts)
+            if (!c.unknown && c.value == largest)
+                line = c.line;
+        what = "the part-of-speech cost " + std::to_string(largest);
+    }
+    throw bf::errorAt(file, line,
+                      what + " makes a long sentence's cost overflow (part-of-speech cost " + std::to_string(largest) +
+                          " x morpheme weight " + std::to_string(rc.morphemeWeight) + "); lower it");
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     return bf::runTool("nkrc2pct", argc, argv, "RC PCT", [](const auto &args) {
-        if (args.size() != 2)
-            throw bf::UsageError("the resource file and the table are needed");
+        bf::expectFiles(args, 2, "the resource file and the table");
         const bf::Rc rc = bf::Rc::read(args[0]);
         bf::PosTable table = bf::PosTable::read(args[1]);
         table.applyRc(rc, args[0]);
-        bf::writeStdout(bf::toSjis(table.text()));
+        requireCostsFit(rc, table, args[0]);
+        bf::writeStdout(bf::toSjis(table.text(), bf::outputName()));
     });
 }

@@ -11,8 +11,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkrc2prf", argc, argv, "RC", [](const auto &args) {
-        if (args.size() != 1)
-            throw bf::UsageError("the resource file is needed");
+        bf::expectFiles(args, 1, "the resource file");
         const bf::Rc rc = bf::Rc::read(args[0]);
         std::ostringstream out;
         out << "未定義連接コスト: " << rc.defaultConnectionCost << "\r\n";
@@ -21,6 +20,6 @@ int main(int argc, char **argv)
         out << "区切り文字: " << rc.delimiters << "\r\n";
         if (!rc.spacePos.empty())
             out << "空白品詞: " << bf::joinPath(rc.spacePos) << "\r\n";
-        bf::writeStdout(bf::toSjis(out.str()));
+        bf::writeStdout(bf::toSjis(out.str(), bf::outputName()));
     });
 }

@@ -10,8 +10,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkrp2pos", argc, argv, "RC PCT", [](const auto &args) {
-        if (args.size() != 2)
-            throw bf::UsageError("the resource file and the table are needed");
+        bf::expectFiles(args, 2, "the resource file and the table");
         const bf::Rc rc = bf::Rc::read(args[0]);
         bf::PosTable table = bf::PosTable::read(args[1]);
         table.applyRc(rc, args[0]);
@@ -21,6 +20,6 @@ int main(int argc, char **argv)
             out << "pos\t" << i << '\t' << table.grammar.pos[i].name() << '\t' << table.posMultiplier[i] << '\n';
         for (int p : table.unknownPos)
             out << "unknown\t" << p << '\t' << table.grammar.pos[std::size_t(p)].name() << '\n';
-        bf::writeStdout(bf::toSjis(out.str()));
+        bf::writeStdout(bf::toSjis(out.str(), bf::outputName()));
     });
 }

@@ -44,6 +44,21 @@ inline Run run(const QString &folder, const QString &tool, const QStringList &ar
     return Run{p.exitCode(), p.readAllStandardOutput(), QString::fromLocal8Bit(p.readAllStandardError())};
 }
 
+// The same with standard input redirected from a file and standard output, when named, to
+// one (a device such as /dev/full included), as a shell's "< DIC > OUT" does.
+inline Run runFiles(const QString &folder, const QString &tool, const QStringList &args, const QString &inputFile,
+                    const QString &outputFile = {})
+{
+    QProcess p;
+    p.setWorkingDirectory(folder);
+    p.setStandardInputFile(inputFile.isEmpty() ? QProcess::nullDevice() : inputFile);
+    if (!outputFile.isEmpty())
+        p.setStandardOutputFile(outputFile);
+    p.start(QDir(kBin).filePath(tool), args);
+    p.waitForFinished(60000);
+    return Run{p.exitCode(), p.readAllStandardOutput(), QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
 // The rule files of a rule set, in the order of a project's rule file set.
 struct RuleSet {
     QString folder, rc, grammar, connect, kankei, katuyou, dictionary;

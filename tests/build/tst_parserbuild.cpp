@@ -379,7 +379,7 @@ void tst_ParserBuild::failingToolRestoresThePreviousParser_data()
     QTest::newRow("a dictionary with a syntax error")
         << kBrokenEntry << "" << QByteArray() << "broken.dicを変換中"
         << QStringList{"辞書 broken.dic の変換", "nkj2tsv", "終了コード 1",
-                       "standard input:1: unknown part of speech 名詞-固有名詞"};
+                       "/broken.dic:1: unknown part of speech 名詞-固有名詞"};
     QTest::newRow("a tool that ends well but makes nothing")
         << "" << "srtbnr" << QByteArray("#!/bin/sh\necho sorted nothing >&2\n") << "辞書を整理中"
         << QStringList{"辞書の変換", "srtbnr", "sys.dic.rcd", "sorted nothing"};
@@ -520,7 +520,7 @@ void tst_ParserBuild::commandLineBuild_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("built") << false << 0 << "パーザーが完成しました" << "";
     QTest::newRow("a dictionary with a syntax error")
-        << true << 1 << "tiny.dicを変換中" << "standard input:13: unknown part of speech 名詞-固有名詞";
+        << true << 1 << "tiny.dicを変換中" << "/tiny.dic:13: unknown part of speech 名詞-固有名詞";
 }
 
 void tst_ParserBuild::commandLineBuild()
