@@ -96,6 +96,9 @@ Opened openSealed(std::string_view bytes, std::size_t offset, SealKind kind, con
     o.payload = rest.substr(kSealHeader, static_cast<std::size_t>(size));
     o.checksum = get64(h + 24);
     o.size = kSealHeader + static_cast<std::size_t>(padded);
+    for (std::size_t i = kSealHeader + o.payload.size(); i < o.size; ++i)
+        if (rest[i] != 0)
+            throw ToolError(name + ": damaged, its padding is not zero" + kAgain);
     if (verify && checksum(o.payload) != o.checksum)
         throw ToolError(name + ": damaged, its checksum does not match" + kAgain);
     return o;
@@ -129,7 +132,7 @@ std::string_view openSealedText(std::string_view bytes, const std::string &name,
     const std::size_t at = bytes.size() < line ? std::string_view::npos : bytes.size() - line;
     if (at == std::string_view::npos || (at > 0 && bytes[at - 1] != '\n') ||
         bytes.compare(at, sizeof kChecksumLine - 1, kChecksumLine) != 0 || bytes.back() != '\n')
-        throw ToolError(name + ": cut short, its checksum line is missing" + kAgain);
+        throw ToolError(name + ": cut short or damaged, its checksum line is missing" + kAgain);
     std::uint64_t written = 0;
     for (std::size_t i = at + sizeof kChecksumLine - 1; i + 1 < bytes.size(); ++i) {
         const char c = bytes[i];
