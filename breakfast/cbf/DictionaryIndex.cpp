@@ -94,8 +94,19 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
     std::uint32_t next = 0;
     std::string_view previous;
     // The trie is walked along the sorted surfaces: nodes[i] is where the first i bytes of the
-    // previous surface lead, so a surface walks only the bytes it does not share with it.
+    // previous surface lead, so a surface walks only the bytes it does not share with it. Each
+    // unit a walk steps on must be stepped on once, and every unit that holds something must
+    // be: then no text leads anywhere but along a surface.
     std::vector<std::uint32_t> nodes(1);
+    std::vector<bool> stepped(units);
+    std::size_t steps = 0;
+    auto step = [&](std::uint32_t unit) {
+        if (unit == 0 || unit >= units || stepped[unit])
+            return false;
+        stepped[unit] = true;
+        ++steps;
+        return true;
+    };
     if (d.m_pairCount > 0 && !d.m_trie.root(nodes[0]))
         throw damaged("its trie is empty");
     for (std::uint32_t p = 0; p < d.m_pairCount; ++p) {
@@ -127,18 +138,19 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
         nodes.resize(shared + 1);
         std::uint32_t node = nodes.back(), found = 0;
         for (std::size_t i = shared; i < surface.size(); ++i) {
-            if (!d.m_trie.child(node, static_cast<unsigned char>(surface[i])))
+            std::uint32_t unit = 0;
+            if (!d.m_trie.child(node, static_cast<unsigned char>(surface[i]), &unit) || !step(unit))
                 break;
             nodes.push_back(node);
         }
-        if (nodes.size() != surface.size() + 1 || !d.m_trie.leaf(node, found) || found != p)
+        if (nodes.size() != surface.size() + 1 || !d.m_trie.leaf(node, found) || found != p || !step(node))
             throw damaged("the trie does not lead to surface " + std::to_string(p));
         previous = surface;
         next += e.count;
     }
     if (next != d.m_tokenCount || offset != all.size())
         throw damaged("the tokens do not cover the records");
-    if (d.m_trie.leafCount() != d.m_pairCount)
+    if (d.m_trie.usedUnits() != steps)
         throw damaged("the trie holds surfaces the index does not");
     return d;
 }

@@ -34,12 +34,14 @@ public:
         node = static_cast<std::uint32_t>(m_units[0].base);
         return true;
     }
-    bool child(std::uint32_t &node, unsigned char byte) const
+    bool child(std::uint32_t &node, unsigned char byte, std::uint32_t *unit = nullptr) const
     {
         const std::uint64_t p = std::uint64_t(node) + byte + 1;
         if (p >= m_count || m_units[p].check != node)
             return false;
         node = static_cast<std::uint32_t>(m_units[p].base);
+        if (unit)
+            *unit = static_cast<std::uint32_t>(p);
         return true;
     }
     bool leaf(std::uint32_t node, std::uint32_t &value) const
@@ -65,12 +67,13 @@ public:
         }
     }
 
-    // How many leaves the array holds, reachable or not.
-    std::size_t leafCount() const
+    // How many units hold something: every one but the root is a step or a leaf of some key
+    // (free units are all zero).
+    std::size_t usedUnits() const
     {
         std::size_t n = 0;
-        for (std::size_t p = 0; p < m_count; ++p)
-            n += m_units[p].check == p && m_units[p].base < 0;
+        for (std::size_t p = 1; p < m_count; ++p)
+            n += m_units[p].base != 0 || m_units[p].check != 0;
         return n;
     }
 
