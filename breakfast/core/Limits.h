@@ -31,6 +31,16 @@ constexpr std::size_t kMaxPosDepth = 16;
 // Parts of speech a grammar may define: a record numbers them in 16 bits, 0xFFFF marking a
 // compound.
 constexpr std::int64_t kMaxPartsOfSpeech = 0xFFFF;
+// Conjugation types, and forms of one type: a record numbers them in signed 16 bits, -1
+// marking a word that does not conjugate.
+constexpr std::int64_t kMaxConjugationTypes = 0x7FFF;
+constexpr std::int64_t kMaxConjugationForms = 0x7FFF;
+// Connection classes: a record and a token number them in 16 bits.
+constexpr std::int64_t kMaxClasses = 0xFFFF;
+// An unknown word's cost: JUMAN's unknown words cost their part of speech's cost counted
+// tenfold, like its weights. Times the largest morpheme weight, plus a connection, it stays
+// below 2^36, far below what costsFit allows a byte: it needs no term of its own there.
+constexpr std::int64_t kMaxUnknownCost = kMaxPosCost * 10;
 // The longest sentence analysed whole, in bytes; a longer one is analysed in pieces.
 constexpr std::size_t kMaxSentenceBytes = std::size_t(1) << 18;
 

@@ -2,8 +2,10 @@
 
 #include "Errors.h"
 #include "Fields.h"
+#include "Limits.h"
 #include "Files.h"
 #include "MappedFile.h"
+#include "SealedFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,7 +33,7 @@ PosTable PosTable::fromCompiled(const Grammar &grammar, const ConnectionTable &t
 std::string PosTable::text() const
 {
     std::ostringstream out;
-    out << "pct\t1\n";
+    out << "pct\t2\n";
     out << "dialect\t" << (grammar.dialect == Dialect::Juman ? "juman" : "chasen") << '\n';
     for (std::size_t i = 0; i < grammar.pos.size(); ++i) {
         const PartOfSpeech &p = grammar.pos[i];
@@ -99,13 +101,24 @@ bool isAscii(std::string_view s)
 
 PosTable PosTable::read(const std::string &file, bool withKeys)
 {
+    const MappedFile mapped(file);
+    return parse(mapped.bytes(), file, withKeys);
+}
+
+PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool withKeys, std::uint64_t *sum)
+{
+    // The first line names the file and its format; a table of another format is not read
+    // further (its checksum line would be missing, which is not what is wrong with it).
+    if (bytes.compare(0, 4, "pct\t") != 0)
+        throw ToolError(file + ": not a part-of-speech connection table");
+    if (bytes.size() >= 6 && bytes.compare(0, 6, "pct\t2\n") != 0)
+        throw ToolError(file + ": made by another version of the tools (build the parser again)");
+    bytes = openSealedText(bytes, file, sum);
     // Line by line on the Shift-JIS bytes: most of a table is key lines of digits, which need
     // no conversion; the others are decoded one at a time.
-    const MappedFile mapped(file);
-    const std::string_view bytes = mapped.bytes();
     PosTable t;
-    int lineNo = 0;
-    bool header = false;
+    int lineNo = 0, weightsLine = 0;
+    bool classes = false;
     // Key lines repeat the few words that rules name: each is decoded once.
     std::unordered_map<std::string_view, std::string> words;
     auto word = [&](std::string_view sjis) -> const std::string & {
@@ -119,8 +132,31 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
         t.keys.reserve(lineCount);
         t.keyClass.reserve(lineCount);
     }
+    // Every number names something the lines before it define (the table is written in that
+    // order), or lies within the bounds the analyzer's sums rely on.
+    auto fail = [&](const std::string &what) { return errorAt(file, lineNo, what); };
+    auto within = [&](long long v, long long low, long long high, const char *what) {
+        if (v < low || v > high)
+            throw fail(std::string(what) + " " + std::to_string(v) + " is out of range (" + std::to_string(low) +
+                       " to " + std::to_string(high) + ")");
+    };
+    const auto posCount = [&] { return static_cast<long long>(t.grammar.pos.size()); };
+    auto part = [&](long long v) { within(v, 0, posCount() - 1, "part of speech"); };
+    auto cls = [&](long long v) {
+        if (!classes)
+            throw fail("a connection class before the \"classes\" line");
+        within(v, 0, t.classCount - 1, "connection class");
+    };
+    auto conjugation = [&](long long ctype, long long cform) {
+        if (ctype == -1 && cform == -1)
+            return;
+        within(ctype, 0, static_cast<long long>(t.grammar.ctypes.size()) - 1, "conjugation type");
+        within(cform, 0, static_cast<long long>(t.grammar.ctypes[std::size_t(ctype)].forms.size()) - 1,
+               "conjugation form");
+    };
     LineReader lines(bytes);
     std::string_view raw;
+    lines.next(raw); // the first line, seen above
     while (lines.next(raw)) {
         lineNo = lines.number();
         if (raw.empty())
@@ -128,11 +164,14 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
         const bool keyLine = raw.compare(0, 4, "key\t") == 0;
         if (!withKeys && (keyLine || raw.compare(0, 8, "lexical\t") == 0))
             continue;
-        if (header && keyLine) {
+        if (keyLine) {
             int v[4];
             std::string_view keyWord;
             if (!parseKeyLine(raw, v, keyWord))
-                throw errorAt(file, lineNo, "a malformed key line");
+                throw fail("a malformed key line");
+            part(v[0]);
+            conjugation(v[1], v[2]);
+            cls(v[3]);
             t.keys.push_back(ClassKey{v[0], v[1], v[2], word(keyWord)});
             t.keyClass.push_back(v[3]);
             continue;
@@ -142,84 +181,120 @@ PosTable PosTable::read(const std::string &file, bool withKeys)
         const std::string &what = f[0];
         auto need = [&](std::size_t n) {
             if (f.size() < n)
-                throw errorAt(file, lineNo, "a \"" + what + "\" line needs " + std::to_string(n) + " fields");
+                throw fail("a \"" + what + "\" line needs " + std::to_string(n) + " fields");
         };
         auto num = [&](std::size_t i) { return fieldNumber(f[i], file, lineNo); };
-        if (what == "pct") {
-            header = true;
-        } else if (!header) {
-            throw ToolError(file + ": not a part-of-speech connection table");
-        } else if (what == "dialect") {
+        if (what == "dialect") {
             t.grammar.dialect = f.size() > 1 && f[1] == "juman" ? Dialect::Juman : Dialect::ChaSen;
         } else if (what == "pos") {
             need(5);
+            within(num(1), posCount(), posCount(), "part-of-speech number");
+            within(posCount() + 1, 0, kMaxPartsOfSpeech, "the count of parts of speech");
             PartOfSpeech p;
             p.parent = num(2);
+            within(p.parent, -1, posCount() - 1, "parent part of speech");
             p.conjugates = num(3) != 0;
             p.path = splitFields(f[4], '-');
             t.grammar.pos.push_back(p);
         } else if (what == "ctype") {
             need(4);
+            const auto count = static_cast<long long>(t.grammar.ctypes.size());
+            within(num(1), count, count, "conjugation type number");
+            within(count + 1, 0, kMaxConjugationTypes, "the count of conjugation types");
             t.grammar.ctypes.push_back(ConjugationType{f[3], {}, num(2)});
         } else if (what == "form") {
             need(6);
             const int ct = num(1);
             if (ct < 0 || ct >= static_cast<int>(t.grammar.ctypes.size()))
-                throw errorAt(file, lineNo, "form of an unknown conjugation type");
-            t.grammar.ctypes[std::size_t(ct)].forms.push_back(ConjugationForm{f[2], f[3], f[4], f[5]});
+                throw fail("form of an unknown conjugation type");
+            auto &forms = t.grammar.ctypes[std::size_t(ct)].forms;
+            within(static_cast<long long>(forms.size()) + 1, 0, kMaxConjugationForms, "the count of forms of a type");
+            forms.push_back(ConjugationForm{f[2], f[3], f[4], f[5]});
         } else if (what == "ctypes") {
             need(2);
             std::vector<int> list;
-            for (std::size_t i = 2; i < f.size(); ++i)
+            for (std::size_t i = 2; i < f.size(); ++i) {
                 list.push_back(num(i));
+                within(list.back(), 0, static_cast<long long>(t.grammar.ctypes.size()) - 1, "conjugation type");
+            }
+            part(num(1));
             t.grammar.ctypesOfPos[num(1)] = list;
         } else if (what == "lexical") {
             need(3);
+            part(num(1));
             t.lexical.emplace_back(num(1), f[2]);
         } else if (what == "classes") {
             need(4);
+            if (classes)
+                throw fail("a second \"classes\" line");
             t.classCount = num(1);
+            within(t.classCount, 1, kMaxClasses, "the count of connection classes");
+            classes = true;
             t.bosClass = num(2);
             t.eosClass = num(3);
+            cls(t.bosClass);
+            cls(t.eosClass);
         } else if (what == "key") {
-            need(6);
-            t.keys.push_back(ClassKey{num(1), num(2), num(3), f[5]});
-            t.keyClass.push_back(num(4));
+            throw fail("a malformed key line");
         } else if (what == "defconn") {
             need(2);
             t.defaultConnectionCost = num(1);
+            within(t.defaultConnectionCost, 0, kMaxPosCost, "the default connection cost");
             t.hasCosts = true;
         } else if (what == "weights") {
             need(3);
             t.connectionWeight = num(1);
             t.morphemeWeight = num(2);
+            within(t.connectionWeight, 0, kMaxWeight, "the connection weight");
+            within(t.morphemeWeight, 0, kMaxWeight, "the morpheme weight");
+            weightsLine = lineNo;
         } else if (what == "unknowncost") {
             need(2);
             t.unknownCost = num(1);
+            within(t.unknownCost, 0, kMaxUnknownCost, "the unknown-word cost");
         } else if (what == "unknown") {
             need(3);
+            part(num(1));
+            cls(num(2));
             t.unknownPos.push_back(num(1));
             t.unknownClass.push_back(num(2));
             t.unknownCosts.push_back(f.size() >= 5 ? num(3) : t.unknownCost);
+            within(t.unknownCosts.back(), 0, kMaxUnknownCost, "the unknown-word cost");
             t.unknownChars.push_back(f.size() >= 5 && f[4] != "*" ? f[4] : std::string());
         } else if (what == "space") {
             need(2);
             t.spacePos = num(1);
+            within(t.spacePos, -1, posCount() - 1, "the part of speech for blanks");
         } else if (what == "delimiters") {
             t.delimiters = f.size() > 1 ? f[1] : std::string();
         } else if (what == "cost") {
             need(3);
             const int p = num(1);
-            if (p >= 0) {
-                if (t.posMultiplier.size() <= std::size_t(p))
-                    t.posMultiplier.resize(std::size_t(p) + 1, 1);
-                t.posMultiplier[std::size_t(p)] = num(2);
-            }
+            part(p);
+            within(num(2), 0, kMaxPosCost, "part-of-speech cost");
+            t.posMultiplier.resize(t.grammar.pos.size(), 1);
+            t.posMultiplier[std::size_t(p)] = num(2);
+        } else {
+            throw fail("an unknown line \"" + what + "\"");
         }
     }
-    if (!header)
-        throw ToolError(file + ": not a part-of-speech connection table");
+    lineNo = lines.number();
+    if (!classes)
+        throw fail("the \"classes\" line is missing");
+    for (const ConjugationType &c : t.grammar.ctypes)
+        if (c.basicForm < 0 || (c.basicForm > 0 && std::size_t(c.basicForm) >= c.forms.size()))
+            throw fail("the basic form of " + c.name + " is not one of its forms");
     t.posMultiplier.resize(t.grammar.pos.size(), 1);
+    if (t.hasCosts) {
+        if (t.unknownPos.empty())
+            throw fail("no part of speech for unknown words");
+        const int largest = t.posMultiplier.empty() ? 0 : *std::max_element(t.posMultiplier.begin(), t.posMultiplier.end());
+        if (!costsFit(largest, t.morphemeWeight, t.connectionWeight)) {
+            lineNo = weightsLine;
+            throw fail("the part-of-speech costs and weights are too large together: a long sentence's cost "
+                       "would overflow (lower POS_COST, MORPH_WEIGHT or CONN_WEIGHT)");
+        }
+    }
     t.grammar.rebuildIndex();
     if (withKeys)
         t.index();

@@ -11,6 +11,7 @@
 #include <map>
 #include <unordered_map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -45,6 +46,11 @@ struct PosTable {
     // Throws ToolError naming the file when it cannot be read or is not a table. The analyzer
     // needs no keys: it reads the table without them (and cannot look classes up).
     static PosTable read(const std::string &file, bool withKeys = true);
+    // The same from the file's bytes, `file` naming it in messages. Every number is checked
+    // against what it indexes and the bounds of the analyzer's sums; `sum` receives the
+    // checksum the table ends with.
+    static PosTable parse(std::string_view bytes, const std::string &file, bool withKeys = true,
+                          std::uint64_t *sum = nullptr);
     std::string text() const; // UTF-8; written in Shift-JIS
 
     // Resolves the resource file's costs for every part of speech.

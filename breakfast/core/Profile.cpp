@@ -10,8 +10,13 @@ namespace bf {
 
 Profile Profile::read(const std::string &file)
 {
+    return parse(readBytes(file));
+}
+
+Profile Profile::parse(std::string_view bytes)
+{
     Profile p;
-    const std::string text = fromSjis(readBytes(file));
+    const std::string text = fromSjis(std::string(bytes));
     LineReader lines(text);
     for (std::string_view read; lines.next(read);) {
         const std::string line(read);

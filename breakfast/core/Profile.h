@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bf {
@@ -12,6 +13,8 @@ struct Profile {
 
     // Reads a Shift-JIS profile; throws ToolError when it cannot be read.
     static Profile read(const std::string &file);
+    // The same from the file's bytes.
+    static Profile parse(std::string_view bytes);
     std::string value(const std::string &key, const std::string &fallback = std::string()) const;
 
     // The first existing file of that name along the dictionary search path; paths that do

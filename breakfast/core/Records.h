@@ -1,15 +1,17 @@
 // The system dictionary's binary records (sys.dic.bin, sorted into sys.dic.rcd) and the
-// index over them (sys.dic.idx). Little-endian; strings in Shift-JIS.
+// index over them (sys.dic.idx), each sealed (SealedFile.h). Little-endian; strings in
+// Shift-JIS.
 //
 // A record: u16 length of the whole record, u16 surface length, u16 class, u16 part of
 // speech, i16 conjugation type, i16 conjugation form, i32 cost, u16 reading length, u16 base
 // length, u16 pronunciation length, then the four strings.
 //
-// The index: "BFIDX2\0\0", u32 surface count n, u32 trie units, u32 token count t; n pairs
-// (u32 first token of the surface, u32 token count); t tokens, each what the analysis needs
-// of a record (u16 class, u16 part of speech, i16 type, i16 form, i32 cost, u32 offset of the
-// record in sys.dic.rcd); the double-array trie (darts) over the surfaces, whose values
-// number the pairs. The analysis reads tokens only, the records only to print.
+// The index's payload: u64 checksum of the records it was made from, u32 surface count n,
+// u32 trie units, u32 token count t, u32 zero; n pairs (u32 first token of the surface, u32
+// token count); t tokens, each what the analysis needs of a record (u16 class, u16 part of
+// speech, i16 type, i16 form, i32 cost, u32 offset of the record in the records' payload),
+// one per record in their order; the double-array trie (darts) over the surfaces, whose
+// values number the pairs. The analysis reads tokens only, the records only to print.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 namespace bf {
 
 constexpr std::size_t kRecordHeader = 22;
+constexpr std::size_t kIndexHeader = 24; // of the index's payload
 
 // A compound (JUMAN's 連語), a run of morphemes the dictionary lists as one: a record whose
 // part of speech is kCompoundPos, whose class is the class into its first component, whose
@@ -62,8 +65,5 @@ struct Token {
     std::uint32_t record;
 };
 static_assert(sizeof(Token) == 16, "tokens are stored as they lie in memory");
-
-inline const char kIndexMagic[8] = {'B', 'F', 'I', 'D', 'X', '2', 0, 0};
-inline const char kTableMagic[8] = {'B', 'F', 'C', 'T', 'B', '2', 0, 0};
 
 } // namespace bf

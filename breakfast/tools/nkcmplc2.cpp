@@ -5,6 +5,7 @@
 #include "core/Files.h"
 #include "core/PosTable.h"
 #include "core/Records.h"
+#include "core/SealedFile.h"
 #include "core/ToolMain.h"
 
 #include <cstdio>
@@ -29,7 +30,7 @@ int main(int argc, char **argv)
         }
         if (table.longerRules > 0)
             std::fprintf(stderr, "nkcmplc2: %d rules of more than three positions are not used\n", table.longerRules);
-        std::string ctb(bf::kTableMagic, sizeof bf::kTableMagic);
+        std::string ctb;
         const auto n = static_cast<std::uint32_t>(table.classCount);
         for (int shift = 0; shift < 32; shift += 8)
             ctb += static_cast<char>((n >> shift) & 0xFF);
@@ -48,8 +49,8 @@ int main(int argc, char **argv)
             put16(t.next);
             put16(static_cast<std::uint16_t>(t.cost));
         }
-        const std::string pct = bf::toSjis(bf::PosTable::fromCompiled(grammar, table).text(), args[5]);
-        bf::writeFileAtomically(args[4], ctb);
+        const std::string pct = bf::sealedText(bf::toSjis(bf::PosTable::fromCompiled(grammar, table).text(), args[5]));
+        bf::writeFileAtomically(args[4], bf::sealed(bf::SealKind::ConnectionTable, ctb));
         bf::writeFileAtomically(args[5], pct);
     });
 }

@@ -4,6 +4,7 @@
 #include "core/Files.h"
 #include "core/Limits.h"
 #include "core/PosTable.h"
+#include "core/SealedFile.h"
 #include "core/ToolMain.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ int main(int argc, char **argv)
         bf::PosTable table = bf::PosTable::read(args[1]);
         table.applyRc(rc, args[0]);
         requireCostsFit(rc, table, args[0]);
-        bf::writeStdout(bf::toSjis(table.text(), bf::outputName()));
+        const std::string pct = bf::sealedText(bf::toSjis(table.text(), bf::outputName()));
+        // A table the analyzer would refuse is refused here; its lines are those of the table
+        // this would write.
+        bf::PosTable::parse(pct, "standard output", false);
+        bf::writeStdout(pct);
     });
 }

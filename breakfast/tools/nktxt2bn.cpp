@@ -1,12 +1,14 @@
 // nktxt2bn [-k] [-w] [-0] -S SYM [-y] [-p N] < ENTRIES >> sys.dic.bin
-// Turns the expanded entries of one dictionary into binary records, the names of parts of
-// speech and conjugations resolved through the symbol table SYM. -k, -w, -0, -y and -p N
-// are accepted for compatibility with the build's command line and change nothing.
+// Turns the expanded entries of one dictionary into binary records, one sealed run of them,
+// the names of parts of speech and conjugations resolved through the symbol table SYM. -k,
+// -w, -0, -y and -p N are accepted for compatibility with the build's command line and
+// change nothing.
 #include "core/Errors.h"
 #include "core/Fields.h"
 #include "core/Files.h"
 #include "core/MappedFile.h"
 #include "core/Records.h"
+#include "core/SealedFile.h"
 #include "core/ToolMain.h"
 
 #include <algorithm>
@@ -78,6 +80,16 @@ int number(std::string_view field, int line)
     if (ec != std::errc() || end != field.data() + field.size() || field.empty())
         throw bf::errorAt("standard input", line, "expected a number, not \"" + std::string(field) + "\"");
     return v;
+}
+
+// A record made from the entry at `line`; one too long is refused naming that line.
+void append(std::string &out, const bf::Record &r, int line)
+{
+    try {
+        bf::appendRecord(out, r);
+    } catch (const bf::ToolError &e) {
+        throw bf::errorAt("standard input", line, e.what());
+    }
 }
 
 } // namespace
@@ -165,12 +177,12 @@ int main(int argc, char **argv)
             if (r.surface.empty())
                 throw bf::errorAt("standard input", line, "an entry without a surface");
             if (componentsLeft == 0) {
-                bf::appendRecord(out, r);
+                append(out, r, line);
                 continue;
             }
             if (components.empty())
                 compound.cls = r.cls;
-            bf::appendRecord(components, r);
+            append(components, r, line);
             surface += r.surface;
             if (--componentsLeft > 0)
                 continue;
@@ -179,10 +191,11 @@ int main(int argc, char **argv)
             compound.ctype = static_cast<std::int16_t>(r.cls);
             compound.cost = compoundWeight;
             compound.reading = components;
-            bf::appendRecord(out, compound);
+            append(out, compound, compoundLine);
         }
         if (componentsLeft > 0)
             throw bf::errorAt("standard input", compoundLine, "a compound lacks components");
-        bf::writeStdout(out);
+        // One sealed run of records: a build appends one per dictionary to sys.dic.bin.
+        bf::writeStdout(bf::sealed(bf::SealKind::Records, out));
     });
 }

@@ -1,9 +1,11 @@
 // srtbnr [-u] FILE > SORTED
-// Sorts the dictionary's records by surface (bytes), then by the whole record; -u removes
-// records that are the same to the byte.
+// Reads the sealed runs of records FILE holds, checking each, and writes them as one run,
+// sorted by surface (bytes), then by the whole record; -u removes records that are the same
+// to the byte.
 #include "core/Files.h"
 #include "core/MappedFile.h"
 #include "core/Records.h"
+#include "core/SealedFile.h"
 #include "core/ToolMain.h"
 
 #include <algorithm>
@@ -37,21 +39,28 @@ int main(int argc, char **argv)
             std::uint16_t surfaceLength;
         };
         std::vector<Span> spans;
-        spans.reserve(bf::countRecords(data));
-        std::size_t offset = 0;
-        while (offset < data.size()) {
-            bf::Record r;
-            std::size_t length = 0;
-            if (!bf::readRecord(data, offset, r, length))
-                throw bf::ToolError(file + ": damaged record at byte " + std::to_string(offset));
-            if (offset > 0xFFFFFFFFu)
-                throw bf::ToolError(file + ": more than 4 GB of records");
-            std::uint64_t prefix = 0;
-            for (std::size_t k = 0; k < 8; ++k)
-                prefix = (prefix << 8) | (k < r.surface.size() ? static_cast<unsigned char>(r.surface[k]) : 0u);
-            spans.push_back({prefix, static_cast<std::uint32_t>(offset), static_cast<std::uint16_t>(length),
-                             static_cast<std::uint16_t>(r.surface.size())});
-            offset += length;
+        spans.reserve(data.size() / 40); // a record takes some forty bytes
+        // sys.dic.bin is the runs of records each dictionary's nktxt2bn appended, each sealed.
+        for (std::size_t at = 0; at < data.size();) {
+            const std::string where = file + ": damaged record at byte ";
+            const bf::Opened run = bf::openSealed(data, at, bf::SealKind::Records, where + std::to_string(at), true);
+            const std::string_view records = run.payload;
+            const std::size_t base = at + bf::kSealHeader;
+            for (std::size_t offset = 0; offset < records.size();) {
+                bf::Record r;
+                std::size_t length = 0;
+                if (!bf::readRecord(records, offset, r, length) || r.surface.empty())
+                    throw bf::ToolError(where + std::to_string(base + offset));
+                if (base + offset > 0xFFFFFFFFu)
+                    throw bf::ToolError(file + ": more than 4 GB of records");
+                std::uint64_t prefix = 0;
+                for (std::size_t k = 0; k < 8; ++k)
+                    prefix = (prefix << 8) | (k < r.surface.size() ? static_cast<unsigned char>(r.surface[k]) : 0u);
+                spans.push_back({prefix, static_cast<std::uint32_t>(base + offset), static_cast<std::uint16_t>(length),
+                                 static_cast<std::uint16_t>(r.surface.size())});
+                offset += length;
+            }
+            at += run.size;
         }
         auto whole = [&](const Span &s) { return all.substr(s.offset, s.length); };
         auto surface = [&](const Span &s) { return all.substr(s.offset + bf::kRecordHeader, s.surfaceLength); };
@@ -74,6 +83,6 @@ int main(int argc, char **argv)
             out.append(whole(s));
             last = &s;
         }
-        bf::writeStdout(out);
+        bf::writeStdout(bf::sealed(bf::SealKind::Records, out));
     });
 }

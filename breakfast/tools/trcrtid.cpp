@@ -5,6 +5,7 @@
 #include "core/Files.h"
 #include "core/MappedFile.h"
 #include "core/Records.h"
+#include "core/SealedFile.h"
 #include "core/ToolMain.h"
 
 #include <darts.h>
@@ -22,7 +23,10 @@ int main(int argc, char **argv)
             }
         }
         const bf::MappedFile input("-");
-        const std::string_view data = input.bytes();
+        const bf::Opened sorted = bf::openSealedFile(input.bytes(), bf::SealKind::Records, "standard input", true);
+        const std::string_view data = sorted.payload;
+        if (data.size() > 0xFFFFFFFFu)
+            throw bf::ToolError("standard input: more than 4 GB of records");
         std::vector<std::string_view> surfaces;
         std::vector<bf::IndexEntry> entries;
         std::vector<bf::Token> tokens;
@@ -34,8 +38,8 @@ int main(int argc, char **argv)
         while (offset < data.size()) {
             bf::Record r;
             std::size_t length = 0;
-            if (!bf::readRecord(data, offset, r, length))
-                throw bf::ToolError("standard input: damaged record at byte " + std::to_string(offset));
+            if (!bf::readRecord(data, offset, r, length) || r.surface.empty())
+                throw bf::ToolError("standard input: damaged record at byte " + std::to_string(bf::kSealHeader + offset));
             if (!surfaces.empty() && surfaces.back() == r.surface) {
                 ++entries.back().count;
             } else {
@@ -62,16 +66,20 @@ int main(int argc, char **argv)
         Darts::DoubleArray trie;
         if (!surfaces.empty() && trie.build(surfaces.size(), keyPtrs.data(), lengths.data(), values.data()) != 0)
             throw bf::ToolError("the index could not be built");
-        std::string out(bf::kIndexMagic, sizeof bf::kIndexMagic);
-        out.reserve(sizeof bf::kIndexMagic + 12 + entries.size() * 8 + tokens.size() * 16 +
+        std::string out;
+        out.reserve(bf::kIndexHeader + entries.size() * 8 + tokens.size() * 16 +
                     (surfaces.empty() ? 0 : trie.total_size()));
         auto put32 = [&](std::uint32_t v) {
             for (int shift = 0; shift < 32; shift += 8)
                 out += static_cast<char>((v >> shift) & 0xFF);
         };
+        // The records' checksum ties the index to the records it was made from.
+        put32(static_cast<std::uint32_t>(sorted.checksum));
+        put32(static_cast<std::uint32_t>(sorted.checksum >> 32));
         put32(static_cast<std::uint32_t>(entries.size()));
         put32(static_cast<std::uint32_t>(surfaces.empty() ? 0 : trie.size()));
         put32(static_cast<std::uint32_t>(tokens.size()));
+        put32(0);
         for (const bf::IndexEntry &e : entries) {
             put32(e.firstToken);
             put32(e.count);
@@ -86,6 +94,6 @@ int main(int argc, char **argv)
         }
         if (!surfaces.empty())
             out.append(static_cast<const char *>(trie.array()), trie.total_size());
-        bf::writeStdout(out);
+        bf::writeStdout(bf::sealed(bf::SealKind::Index, out));
     });
 }
