@@ -24,13 +24,24 @@ const char *charClassName(CharClass c); // Shift-JIS
 // are made of ("katakana", "alphabet", ...).
 std::string_view charClassKey(CharClass c);
 
+// What became of a sentence's analysis besides its text: whatever happens, at least one
+// solution is printed, and these say where it is less than the user asked for.
+struct Outcome {
+    int printed = 0;             // solutions printed
+    bool fewer = false;          // fewer solutions exist than were asked for
+    bool searchCut = false;      // the search for the N best stopped at its bound
+    bool unknownClassMissing = false; // characters no unknown-word part of speech is for, taken as unknown words
+    bool neverConnecting = false; // no path without a pair that never connects: one with such a pair printed
+    bool asOneWord = false;      // no path at all: the sentence printed as one unknown word
+};
+
 class Analyzer {
 public:
     explicit Analyzer(const Parser &parser);
 
     // Appends the N best analyses of a sentence (Shift-JIS) to `out`: per solution a line
     // "accumulated cost = C", then a line per morpheme, each ending in CR LF.
-    void analyze(std::string_view sentence, int solutions, OutputText &out);
+    Outcome analyze(std::string_view sentence, int solutions, OutputText &out);
 
 private:
     // Kept small: a long sentence has tens of thousands, and relax walks them.
@@ -63,17 +74,31 @@ private:
         int state = -1;
     };
 
+    // Builds the lattice and finds the cheapest path to the end node it adds: its index, or
+    // -1 when no path reaches it.
+    int search(std::string_view s);
     void build(std::string_view s);
     int addNode(Node n);
     void relax(int node);
     // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
     Way via(int p, int next) const;
     long long connection(int p, int state, int next) const;
+    // A connection's cost as a path counts it, weighted; -1 where the pair never connects
+    // (unless the search takes what it can get).
+    long long weighted(long long connection) const;
+    std::vector<int> bestPath(int eos) const;
+    bool joinsNeverConnecting(const std::vector<int> &path, int eos) const;
     void print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const;
     void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, OutputText &out) const;
-    void nBest(int eos, int solutions, std::string_view s, OutputText &out);
+    void printAsOneWord(std::string_view s, OutputText &out) const;
+    // The N best, printed; false when the search reached its bound first.
+    bool nBest(int eos, int solutions, std::string_view s, OutputText &out, int &found);
 
     const Parser &m_parser;
+    long long m_weight;   // the connection weight
+    long long m_penalty;  // a pair that never connects, when no path does without one
+    bool m_lenient = false; // taking what it can get: every pair connects, every character starts a word
+    bool m_gap = false;     // a character was reached where no word could start
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;
