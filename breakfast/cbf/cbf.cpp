@@ -1,5 +1,5 @@
 // cbf: the BreakFast analyzer.
-//   cbf [-j] [-y] [-abN] [-o OUTPUT] [INPUT]
+//   cbf [-j] [-y] [-abN] [-t N] [-o OUTPUT] [INPUT]
 // Reads Shift-JIS text (INPUT, or standard input), analyzes each sentence with the parser
 // named by ./profile, and writes the analyses (OUTPUT, or standard output), Shift-JIS with
 // CR LF. -j ends a sentence at the delimiters (。 unless the resource file names others) as
@@ -7,12 +7,20 @@
 // -abN prints the N best solutions, best first.
 #include "Analyzer.h"
 #include "Parser.h"
+#include "Sentences.h"
+#include "Warnings.h"
 #include "core/Fields.h"
 #include "core/Files.h"
+#include "core/Limits.h"
 #include "core/MappedFile.h"
 #include "core/ToolMain.h"
 
 #include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -29,104 +37,166 @@ const char *const kHelp =
     "  SURFACE (PART-OF-SPEECH[:TYPE:FORM]) READING BASE PRONUNCIATION\n"
     "  SURFACE \xe6\x9c\xaa\xe5\xae\x9a\xe7\xbe\xa9\xe8\xaa\x9e (CHARACTER CLASS)   for an unknown word\n";
 
-// The sentences of a line: with -j it ends after each delimiter character too.
-template <class F> void sentences(std::string_view line, bool split, const std::string &delimiters, F each)
+// A whole argument as a count of 1 or more.
+int count(const std::string &text, const std::string &option)
 {
-    if (!split) {
-        each(line);
-        return;
-    }
-    std::size_t start = 0, i = 0;
-    while (i < line.size()) {
-        std::size_t length = 1;
-        bf::classify(reinterpret_cast<const unsigned char *>(line.data() + i), line.size() - i, length);
-        const std::string_view ch = line.substr(i, length);
-        bool ends = false;
-        for (std::size_t d = 0; d < delimiters.size();) {
-            std::size_t dl = 1;
-            bf::classify(reinterpret_cast<const unsigned char *>(delimiters.data() + d), delimiters.size() - d, dl);
-            if (delimiters.compare(d, dl, ch) == 0)
-                ends = true;
-            d += dl;
+    int value = 0;
+    const char *end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || at != end || value < 1)
+        throw bf::UsageError(option + " needs a number of 1 or more, not \"" + text + "\"");
+    return value;
+}
+
+// What a run analyses: a line (split into sentences as it is analysed), or, of a line too
+// long to be analysed whole, a sentence or a piece of one.
+struct Unit {
+    std::string_view text;
+    std::uint32_t line = 0;
+    enum Kind : unsigned char { Line, Sentence, FirstPiece, Piece } kind = Line;
+};
+
+// The units of a text: its lines, those longer than a sentence may be cut into sentences and
+// pieces here, so that the pieces of one huge line go to different runs.
+std::vector<Unit> unitsOf(std::string_view text, bool split, const std::string &delimiters)
+{
+    std::vector<Unit> units;
+    bf::LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        const auto number = static_cast<std::uint32_t>(reader.number());
+        if (line.size() <= bf::kMaxSentenceBytes) {
+            units.push_back({line, number, Unit::Line});
+            continue;
         }
-        i += length;
-        if (ends) {
-            each(line.substr(start, i - start));
-            start = i;
-        }
+        bf::forEachSentence(line, split, delimiters, [&](std::string_view sentence) {
+            bool first = true;
+            while (sentence.size() > bf::kMaxSentenceBytes) {
+                const std::size_t length = bf::pieceLength(sentence, bf::kMaxSentenceBytes, delimiters);
+                units.push_back({sentence.substr(0, length), number, first ? Unit::FirstPiece : Unit::Piece});
+                first = false;
+                sentence.remove_prefix(length);
+            }
+            if (!sentence.empty())
+                units.push_back({sentence, number, first ? Unit::Sentence : Unit::Piece});
+        });
     }
-    if (start < line.size())
-        each(line.substr(start));
+    return units;
+}
+
+// What the user hears of a sentence analysed less well than asked.
+void tell(const bf::Outcome &o, int asked, std::uint32_t line, bf::Warnings &warnings)
+{
+    const std::string n = std::to_string(asked), m = std::to_string(o.printed);
+    if (o.asOneWord)
+        warnings.add(line, "no analysis of a sentence; printed as one unknown word");
+    if (o.unknownClassMissing)
+        warnings.add(line, "no unknown-word part of speech for some characters; analysed as unknown words anyway "
+                           "(name one in the resource file)");
+    if (o.neverConnecting)
+        warnings.add(line, "no analysis without a pair that never connects; the best one with such a pair printed "
+                           "(add a connection rule or a default connection cost)");
+    if (o.searchCut)
+        warnings.add(line, "the search for " + n + " solutions stopped at its bound; " + m + " printed");
+    else if (o.fewer)
+        warnings.add(line, "only " + m + " of " + n + " solutions exist");
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-o OUTPUT] [INPUT]", [](const auto &args) {
+    return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-t N] [-o OUTPUT] [INPUT]", [](const auto &args) {
         bool split = false;
         int solutions = 1;
         unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
         std::string input = "-", output;
+        bool named = false;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const std::string &a = args[i];
             if (a == "-j") {
                 split = true;
             } else if (a == "-y") {
             } else if (a.rfind("-ab", 0) == 0) {
-                const std::string n = a.size() > 3 ? a.substr(3) : (i + 1 < args.size() ? args[++i] : "");
-                try {
-                    solutions = std::stoi(n);
-                } catch (...) {
-                    throw bf::UsageError("-ab needs a number");
-                }
-                if (solutions < 1)
-                    throw bf::UsageError("-ab needs a number of 1 or more");
+                solutions = count(a.size() > 3 ? a.substr(3) : (i + 1 < args.size() ? args[++i] : ""), "-ab");
             } else if (a == "-t") {
-                try {
-                    threads = static_cast<unsigned>(std::stoul(i + 1 < args.size() ? args[++i] : ""));
-                } catch (...) {
-                    throw bf::UsageError("-t needs a number");
-                }
-                threads = std::max(1u, threads);
+                threads = static_cast<unsigned>(count(i + 1 < args.size() ? args[++i] : "", "-t"));
             } else if (a == "-o") {
                 if (++i >= args.size())
                     throw bf::UsageError("-o needs a file name");
                 output = args[i];
             } else if (!a.empty() && a[0] == '-' && a != "-") {
                 throw bf::UsageError("unknown option " + a);
+            } else if (named) {
+                throw bf::UsageError("one input file only, not " + input + " and " + a);
             } else {
                 input = a;
+                named = true;
             }
         }
         const bf::Parser parser("profile");
         const bf::MappedFile file(input);
-        const std::string_view text = file.bytes();
-        // The lines, each analysed alone.
-        std::vector<std::string_view> lines;
-        bf::LineReader reader(text);
-        for (std::string_view line; reader.next(line);)
-            lines.push_back(line);
-        // A large text is cut into runs of lines analysed side by side, joined in order.
-        const std::size_t runs = text.size() < (1u << 18) ? 1 : std::size_t(threads) * 8;
-        std::vector<bf::OutputText> outputs(std::min(runs, std::max<std::size_t>(1, lines.size())));
+        const std::string name = input == "-" ? std::string("standard input") : input;
+        const std::vector<Unit> units = unitsOf(file.bytes(), split, parser.delimiters);
+        // A large text is cut into runs of units analysed side by side, joined in order.
+        const std::size_t runs = file.bytes().size() < (1u << 18) ? 1 : std::size_t(threads) * 8;
+        const std::size_t runCount = std::min(runs, std::max<std::size_t>(1, units.size()));
+        std::vector<bf::OutputText> outputs(runCount);
+        std::vector<bf::Warnings> warnings(runCount);
         std::atomic<std::size_t> nextRun{0};
+        std::mutex failing;
+        std::exception_ptr failure;
         auto work = [&] {
-            bf::Analyzer analyzer(parser);
-            for (std::size_t r; (r = nextRun++) < outputs.size();) {
-                const std::size_t from = lines.size() * r / outputs.size(), to = lines.size() * (r + 1) / outputs.size();
-                bf::OutputText &out = outputs[r];
-                for (std::size_t l = from; l < to; ++l)
-                    sentences(lines[l], split, parser.delimiters,
-                              [&](std::string_view sentence) { analyzer.analyze(sentence, solutions, out); });
+            try {
+                bf::Analyzer analyzer(parser);
+                for (std::size_t r; (r = nextRun++) < runCount;) {
+                    const std::size_t from = units.size() * r / runCount, to = units.size() * (r + 1) / runCount;
+                    bf::OutputText &out = outputs[r];
+                    for (std::size_t u = from; u < to; ++u) {
+                        const Unit &unit = units[u];
+                        if (unit.kind == Unit::FirstPiece)
+                            warnings[r].add(unit.line, "a sentence longer than " + std::to_string(bf::kMaxSentenceBytes) +
+                                                           " bytes; analysed in pieces");
+                        auto one = [&](std::string_view sentence) {
+                            tell(analyzer.analyze(sentence, solutions, out), solutions, unit.line, warnings[r]);
+                        };
+                        if (unit.kind == Unit::Line)
+                            bf::forEachSentence(unit.text, split, parser.delimiters, one);
+                        else
+                            one(unit.text);
+                    }
+                }
+            } catch (...) {
+                const std::lock_guard<std::mutex> lock(failing);
+                if (!failure)
+                    failure = std::current_exception();
+                nextRun = runCount; // the others stop too
             }
         };
         std::vector<std::thread> pool;
-        for (unsigned t = 1; t < std::min<std::size_t>(threads, outputs.size()); ++t)
-            pool.emplace_back(work);
+        const std::size_t wanted = std::min<std::size_t>(threads, runCount);
+        for (std::size_t t = 1; t < wanted; ++t) {
+            try {
+                pool.emplace_back(work);
+            } catch (const std::system_error &e) {
+                // The work goes on in the threads that did start.
+                std::fprintf(stderr, "cbf: only %zu of %zu threads could start (%s); going on with them\n", pool.size() + 1,
+                             wanted, e.what());
+                break;
+            }
+        }
         work();
         for (std::thread &t : pool)
             t.join();
+        if (failure) {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::bad_alloc &) {
+                throw bf::ToolError(name + ": not enough memory to analyse it");
+            }
+        }
+        for (std::size_t r = 1; r < runCount; ++r)
+            warnings[0].append(warnings[r]);
+        warnings[0].report("cbf", name);
         std::vector<std::string_view> pieces;
         for (const bf::OutputText &o : outputs)
             pieces.push_back(o.view());
