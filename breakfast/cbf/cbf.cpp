@@ -133,6 +133,7 @@ int main(int argc, char **argv)
                 named = true;
             }
         }
+        bf::MappedFile::reportCutShort("cbf");
         const bf::Parser parser("profile");
         const bf::MappedFile file(input);
         const std::string name = input == "-" ? std::string("standard input") : input;
