@@ -476,17 +476,21 @@ bool Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, Out
     auto ahead = [&](const Partial &x) {
         return x.state >= 0 ? m_states[std::size_t(x.state)].best : m_nodes[std::size_t(x.node)].best;
     };
-    auto worse = [&](int a, int b) {
-        const Partial &x = partials[std::size_t(a)], &y = partials[std::size_t(b)];
-        return ahead(x) + x.after > ahead(y) + y.after;
+    // The queue holds each partial path's total with its index, so that ordering it reads no
+    // further than the queue itself.
+    using Entry = std::pair<long long, int>;
+    auto worse = [](const Entry &a, const Entry &b) { return a.first > b.first; };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(worse)> queue(worse);
+    auto enqueue = [&](int index) {
+        const Partial &x = partials[std::size_t(index)];
+        queue.push({ahead(x) + x.after, index});
     };
-    std::priority_queue<int, std::vector<int>, decltype(worse)> queue(worse);
-    queue.push(0);
+    enqueue(0);
     found = 0;
     while (!queue.empty() && found < solutions) {
         if (partials.size() >= kMaxSearchPaths)
             return false;
-        const int at = queue.top();
+        const int at = queue.top().second;
         queue.pop();
         const Partial here = partials[std::size_t(at)];
         if (here.node == 0) {
@@ -503,7 +507,7 @@ bool Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, Out
             if (link == kNoLink)
                 return;
             partials.push_back({p, state, at, through + link});
-            queue.push(static_cast<int>(partials.size() - 1));
+            enqueue(static_cast<int>(partials.size() - 1));
         };
         auto extend = [&](int p) {
             const Node &prev = m_nodes[std::size_t(p)];
