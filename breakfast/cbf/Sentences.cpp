@@ -1,6 +1,8 @@
 #include "Sentences.h"
 
 #include "Analyzer.h"
+#include "core/Fields.h"
+#include "core/Limits.h"
 
 namespace bf {
 namespace {
@@ -83,6 +85,31 @@ std::size_t pieceLength(std::string_view sentence, std::size_t limit, std::strin
     if (afterBlank >= limit / 2)
         return afterBlank;
     return i > 0 ? i : std::min(sentence.size(), limit);
+}
+
+std::vector<Unit> unitsOf(std::string_view text, bool split, const std::string &delimiters)
+{
+    std::vector<Unit> units;
+    LineReader reader(text);
+    for (std::string_view line; reader.next(line);) {
+        const auto number = static_cast<std::uint32_t>(reader.number());
+        if (line.size() <= kMaxSentenceBytes) {
+            units.push_back({line, number, Unit::Line});
+            continue;
+        }
+        forEachSentence(line, split, delimiters, [&](std::string_view sentence) {
+            bool first = true;
+            while (sentence.size() > kMaxSentenceBytes) {
+                const std::size_t length = pieceLength(sentence, kMaxSentenceBytes, delimiters);
+                units.push_back({sentence.substr(0, length), number, first ? Unit::FirstPiece : Unit::Piece});
+                first = false;
+                sentence.remove_prefix(length);
+            }
+            if (!sentence.empty())
+                units.push_back({sentence, number, first ? Unit::Sentence : Unit::Piece});
+        });
+    }
+    return units;
 }
 
 } // namespace bf

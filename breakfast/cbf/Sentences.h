@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace bf {
 
@@ -17,5 +20,18 @@ void forEachSentence(std::string_view line, bool split, std::string_view delimit
 // of that span, else after the last blank there, else after the last whole character. Never
 // inside a Shift-JIS character.
 std::size_t pieceLength(std::string_view sentence, std::size_t limit, std::string_view delimiters);
+
+// What a run of the analysis takes: a line (split into sentences as it is analysed), or, of a
+// line too long to be analysed whole, a sentence or a piece of one.
+struct Unit {
+    std::string_view text;
+    std::uint32_t line = 0;
+    enum Kind : unsigned char { Line, Sentence, FirstPiece, Piece } kind = Line;
+};
+
+// The units of a text: its lines; those longer than a sentence may be are cut into their
+// sentences and pieces of at most kMaxSentenceBytes here, so that the pieces of one huge
+// line can go to different runs.
+std::vector<Unit> unitsOf(std::string_view text, bool split, const std::string &delimiters);
 
 } // namespace bf

@@ -7,10 +7,9 @@
 // -abN prints the N best solutions, best first.
 #include "Analyzer.h"
 #include "Parser.h"
+#include "RunWriter.h"
 #include "Sentences.h"
 #include "Warnings.h"
-#include "core/Fields.h"
-#include "core/Files.h"
 #include "core/Limits.h"
 #include "core/MappedFile.h"
 #include "core/ToolMain.h"
@@ -46,41 +45,6 @@ int count(const std::string &text, const std::string &option)
     if (text.empty() || ec != std::errc() || at != end || value < 1)
         throw bf::UsageError(option + " needs a number of 1 or more, not \"" + text + "\"");
     return value;
-}
-
-// What a run analyses: a line (split into sentences as it is analysed), or, of a line too
-// long to be analysed whole, a sentence or a piece of one.
-struct Unit {
-    std::string_view text;
-    std::uint32_t line = 0;
-    enum Kind : unsigned char { Line, Sentence, FirstPiece, Piece } kind = Line;
-};
-
-// The units of a text: its lines, those longer than a sentence may be cut into sentences and
-// pieces here, so that the pieces of one huge line go to different runs.
-std::vector<Unit> unitsOf(std::string_view text, bool split, const std::string &delimiters)
-{
-    std::vector<Unit> units;
-    bf::LineReader reader(text);
-    for (std::string_view line; reader.next(line);) {
-        const auto number = static_cast<std::uint32_t>(reader.number());
-        if (line.size() <= bf::kMaxSentenceBytes) {
-            units.push_back({line, number, Unit::Line});
-            continue;
-        }
-        bf::forEachSentence(line, split, delimiters, [&](std::string_view sentence) {
-            bool first = true;
-            while (sentence.size() > bf::kMaxSentenceBytes) {
-                const std::size_t length = bf::pieceLength(sentence, bf::kMaxSentenceBytes, delimiters);
-                units.push_back({sentence.substr(0, length), number, first ? Unit::FirstPiece : Unit::Piece});
-                first = false;
-                sentence.remove_prefix(length);
-            }
-            if (!sentence.empty())
-                units.push_back({sentence, number, first ? Unit::Sentence : Unit::Piece});
-        });
-    }
-    return units;
 }
 
 // What the user hears of a sentence analysed less well than asked.
@@ -137,11 +101,13 @@ int main(int argc, char **argv)
         const bf::Parser parser("profile");
         const bf::MappedFile file(input);
         const std::string name = input == "-" ? std::string("standard input") : input;
-        const std::vector<Unit> units = unitsOf(file.bytes(), split, parser.delimiters);
-        // A large text is cut into runs of units analysed side by side, joined in order.
-        const std::size_t runs = file.bytes().size() < (1u << 18) ? 1 : std::size_t(threads) * 8;
+        const std::vector<bf::Unit> units = bf::unitsOf(file.bytes(), split, parser.delimiters);
+        // A large text is cut into runs of units analysed side by side, written in order as they
+        // are done: eight runs a thread, and a run of no more than about a megabyte of text.
+        const std::size_t bytes = file.bytes().size();
+        const std::size_t runs = bytes < (1u << 18) ? 1 : std::max(std::size_t(threads) * 8, bytes >> 20);
         const std::size_t runCount = std::min(runs, std::max<std::size_t>(1, units.size()));
-        std::vector<bf::OutputText> outputs(runCount);
+        bf::RunWriter writer(output, runCount);
         std::vector<bf::Warnings> warnings(runCount);
         std::atomic<std::size_t> nextRun{0};
         std::mutex failing;
@@ -151,20 +117,21 @@ int main(int argc, char **argv)
                 bf::Analyzer analyzer(parser);
                 for (std::size_t r; (r = nextRun++) < runCount;) {
                     const std::size_t from = units.size() * r / runCount, to = units.size() * (r + 1) / runCount;
-                    bf::OutputText &out = outputs[r];
+                    bf::OutputText out;
                     for (std::size_t u = from; u < to; ++u) {
-                        const Unit &unit = units[u];
-                        if (unit.kind == Unit::FirstPiece)
+                        const bf::Unit &unit = units[u];
+                        if (unit.kind == bf::Unit::FirstPiece)
                             warnings[r].add(unit.line, "a sentence longer than " + std::to_string(bf::kMaxSentenceBytes) +
                                                            " bytes; analysed in pieces");
                         auto one = [&](std::string_view sentence) {
                             tell(analyzer.analyze(sentence, solutions, out), solutions, unit.line, warnings[r]);
                         };
-                        if (unit.kind == Unit::Line)
+                        if (unit.kind == bf::Unit::Line)
                             bf::forEachSentence(unit.text, split, parser.delimiters, one);
                         else
                             one(unit.text);
                     }
+                    writer.done(r, std::move(out));
                 }
             } catch (...) {
                 const std::lock_guard<std::mutex> lock(failing);
@@ -198,12 +165,6 @@ int main(int argc, char **argv)
         for (std::size_t r = 1; r < runCount; ++r)
             warnings[0].append(warnings[r]);
         warnings[0].report("cbf", name);
-        std::vector<std::string_view> pieces;
-        for (const bf::OutputText &o : outputs)
-            pieces.push_back(o.view());
-        if (output.empty())
-            bf::writeStdout(pieces);
-        else
-            bf::writeFileAtomically(output, pieces);
+        writer.finish();
     }, kHelp);
 }

@@ -26,6 +26,7 @@ struct Guarded {
 constexpr int kGuarded = 32;
 Guarded g_guarded[kGuarded];
 std::atomic<const char *> g_tool{nullptr};
+std::atomic<const char *> g_halfWritten{nullptr};
 
 // Only async-signal-safe calls from here to the end of the handler.
 void say(const char *s)
@@ -52,6 +53,8 @@ void onBusError(int, siginfo_t *info, void *)
             say(": ");
             say(g.name);
             say(": cut short while it was read\n");
+            if (const char *product = g_halfWritten.load())
+                ::unlink(product);
             ::_exit(1);
         }
     }
@@ -84,6 +87,11 @@ void unguard(int i)
 }
 
 } // namespace
+
+void MappedFile::removeWhenCutShort(const char *path)
+{
+    g_halfWritten.store(path);
+}
 
 void MappedFile::reportCutShort(const char *tool)
 {

@@ -25,6 +25,9 @@ public:
     // Installs the handler of SIGBUS for the files mapped from then on; `tool` names the program
     // in the message (a string that lives as long as the program).
     static void reportCutShort(const char *tool);
+    // A file the handler removes before it ends the program (a product half written), or
+    // nullptr for none; the string must live until it is replaced.
+    static void removeWhenCutShort(const char *path);
 
 private:
     std::string m_name;           // as the message names it
