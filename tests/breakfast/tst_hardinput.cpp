@@ -67,6 +67,7 @@ private slots:
     void aSentenceWithoutAPathIsPrinted();
     void theBestSolutionsSayWhenThereAreFewer_data();
     void theBestSolutionsSayWhenThereAreFewer();
+    void warningsStayReadableOnABigText();
     void wrongCommandLines_data();
     void wrongCommandLines();
     void threadsThatCannotStartLeaveTheWorkToTheOthers();
@@ -188,6 +189,19 @@ void tst_HardInput::theBestSolutionsSayWhenThereAreFewer()
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
     else
         QVERIFY2(r.err.contains(warning), qPrintable(r.err));
+}
+
+void tst_HardInput::warningsStayReadableOnABigText()
+{
+    // Every line warns: the first ten are told with their lines, the rest counted.
+    const Run r = cbf({QStringLiteral("-y"), QStringLiteral("-ab5")}, sjis(QStringLiteral("今日\r\n").repeated(1000)));
+    QCOMPARE(r.exitCode, 0);
+    QCOMPARE(r.out.count("accumulated cost = "), qsizetype(2000));
+    QStringList expected;
+    for (int line = 1; line <= 10; ++line)
+        expected << QStringLiteral("cbf: standard input:%1: only 2 of 5 solutions exist").arg(line);
+    expected << QStringLiteral("cbf: standard input: 990 more warnings like these") << QString();
+    QCOMPARE(r.err.split(u'\n'), expected);
 }
 
 void tst_HardInput::wrongCommandLines_data()
