@@ -9,6 +9,7 @@
 #include "Parser.h"
 #include "RunWriter.h"
 #include "Sentences.h"
+#include "Threads.h"
 #include "Warnings.h"
 #include "core/Limits.h"
 #include "core/MappedFile.h"
@@ -16,10 +17,7 @@
 
 #include <atomic>
 #include <charconv>
-#include <cstdio>
-#include <exception>
-#include <mutex>
-#include <system_error>
+#include <new>
 #include <thread>
 
 namespace {
@@ -65,106 +63,93 @@ void tell(const bf::Outcome &o, int asked, std::uint32_t line, bf::Warnings &war
         warnings.add(line, "only " + m + " of " + n + " solutions exist");
 }
 
+struct Options {
+    bool split = false;
+    int solutions = 1;
+    unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    std::string input = "-", output;
+};
+
+Options options(const std::vector<std::string> &args)
+{
+    Options o;
+    bool named = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "-j") {
+            o.split = true;
+        } else if (a == "-y") {
+        } else if (a.rfind("-ab", 0) == 0) {
+            o.solutions = count(a.size() > 3 ? a.substr(3) : (i + 1 < args.size() ? args[++i] : ""), "-ab");
+        } else if (a == "-t") {
+            o.threads = static_cast<unsigned>(count(i + 1 < args.size() ? args[++i] : "", "-t"));
+        } else if (a == "-o") {
+            if (++i >= args.size())
+                throw bf::UsageError("-o needs a file name");
+            o.output = args[i];
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            throw bf::UsageError("unknown option " + a);
+        } else if (named) {
+            throw bf::UsageError("one input file only, not " + o.input + " and " + a);
+        } else {
+            o.input = a;
+            named = true;
+        }
+    }
+    return o;
+}
+
+void analyse(const Options &o)
+{
+    bf::MappedFile::reportCutShort("cbf");
+    const bf::Parser parser("profile");
+    const bf::MappedFile file(o.input);
+    const std::string name = o.input == "-" ? std::string("standard input") : o.input;
+    const std::vector<bf::Unit> units = bf::unitsOf(file.bytes(), o.split, parser.delimiters);
+    // A large text is cut into runs of units analysed side by side, written in order as they
+    // are done: eight runs a thread, and a run of no more than about a megabyte of text.
+    const std::size_t bytes = file.bytes().size();
+    const std::size_t runs = bytes < (1u << 18) ? 1 : std::max(std::size_t(o.threads) * 8, bytes >> 20);
+    const std::size_t runCount = std::min(runs, std::max<std::size_t>(1, units.size()));
+    bf::RunWriter writer(o.output, runCount);
+    std::vector<bf::Warnings> warnings(runCount);
+    std::atomic<std::size_t> nextRun{0};
+    auto work = [&] {
+        bf::Analyzer analyzer(parser);
+        for (std::size_t r; (r = nextRun++) < runCount;) {
+            const std::size_t from = units.size() * r / runCount, to = units.size() * (r + 1) / runCount;
+            bf::OutputText out;
+            for (std::size_t u = from; u < to; ++u) {
+                const bf::Unit &unit = units[u];
+                if (unit.kind == bf::Unit::FirstPiece)
+                    warnings[r].add(unit.line, "a sentence longer than " + std::to_string(bf::kMaxSentenceBytes) +
+                                                   " bytes; analysed in pieces");
+                auto one = [&](std::string_view sentence) {
+                    tell(analyzer.analyze(sentence, o.solutions, out), o.solutions, unit.line, warnings[r]);
+                };
+                if (unit.kind == bf::Unit::Line)
+                    bf::forEachSentence(unit.text, o.split, parser.delimiters, one);
+                else
+                    one(unit.text);
+            }
+            writer.done(r, std::move(out));
+        }
+    };
+    try {
+        bf::runInThreads(std::min<std::size_t>(o.threads, runCount), work, [&] { nextRun = runCount; });
+    } catch (const std::bad_alloc &) {
+        throw bf::ToolError(name + ": not enough memory to analyse it");
+    }
+    for (std::size_t r = 1; r < runCount; ++r)
+        warnings[0].append(warnings[r]);
+    warnings[0].report("cbf", name);
+    writer.finish();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-t N] [-o OUTPUT] [INPUT]", [](const auto &args) {
-        bool split = false;
-        int solutions = 1;
-        unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-        std::string input = "-", output;
-        bool named = false;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string &a = args[i];
-            if (a == "-j") {
-                split = true;
-            } else if (a == "-y") {
-            } else if (a.rfind("-ab", 0) == 0) {
-                solutions = count(a.size() > 3 ? a.substr(3) : (i + 1 < args.size() ? args[++i] : ""), "-ab");
-            } else if (a == "-t") {
-                threads = static_cast<unsigned>(count(i + 1 < args.size() ? args[++i] : "", "-t"));
-            } else if (a == "-o") {
-                if (++i >= args.size())
-                    throw bf::UsageError("-o needs a file name");
-                output = args[i];
-            } else if (!a.empty() && a[0] == '-' && a != "-") {
-                throw bf::UsageError("unknown option " + a);
-            } else if (named) {
-                throw bf::UsageError("one input file only, not " + input + " and " + a);
-            } else {
-                input = a;
-                named = true;
-            }
-        }
-        bf::MappedFile::reportCutShort("cbf");
-        const bf::Parser parser("profile");
-        const bf::MappedFile file(input);
-        const std::string name = input == "-" ? std::string("standard input") : input;
-        const std::vector<bf::Unit> units = bf::unitsOf(file.bytes(), split, parser.delimiters);
-        // A large text is cut into runs of units analysed side by side, written in order as they
-        // are done: eight runs a thread, and a run of no more than about a megabyte of text.
-        const std::size_t bytes = file.bytes().size();
-        const std::size_t runs = bytes < (1u << 18) ? 1 : std::max(std::size_t(threads) * 8, bytes >> 20);
-        const std::size_t runCount = std::min(runs, std::max<std::size_t>(1, units.size()));
-        bf::RunWriter writer(output, runCount);
-        std::vector<bf::Warnings> warnings(runCount);
-        std::atomic<std::size_t> nextRun{0};
-        std::mutex failing;
-        std::exception_ptr failure;
-        auto work = [&] {
-            try {
-                bf::Analyzer analyzer(parser);
-                for (std::size_t r; (r = nextRun++) < runCount;) {
-                    const std::size_t from = units.size() * r / runCount, to = units.size() * (r + 1) / runCount;
-                    bf::OutputText out;
-                    for (std::size_t u = from; u < to; ++u) {
-                        const bf::Unit &unit = units[u];
-                        if (unit.kind == bf::Unit::FirstPiece)
-                            warnings[r].add(unit.line, "a sentence longer than " + std::to_string(bf::kMaxSentenceBytes) +
-                                                           " bytes; analysed in pieces");
-                        auto one = [&](std::string_view sentence) {
-                            tell(analyzer.analyze(sentence, solutions, out), solutions, unit.line, warnings[r]);
-                        };
-                        if (unit.kind == bf::Unit::Line)
-                            bf::forEachSentence(unit.text, split, parser.delimiters, one);
-                        else
-                            one(unit.text);
-                    }
-                    writer.done(r, std::move(out));
-                }
-            } catch (...) {
-                const std::lock_guard<std::mutex> lock(failing);
-                if (!failure)
-                    failure = std::current_exception();
-                nextRun = runCount; // the others stop too
-            }
-        };
-        std::vector<std::thread> pool;
-        const std::size_t wanted = std::min<std::size_t>(threads, runCount);
-        for (std::size_t t = 1; t < wanted; ++t) {
-            try {
-                pool.emplace_back(work);
-            } catch (const std::system_error &e) {
-                // The work goes on in the threads that did start.
-                std::fprintf(stderr, "cbf: only %zu of %zu threads could start (%s); going on with them\n", pool.size() + 1,
-                             wanted, e.what());
-                break;
-            }
-        }
-        work();
-        for (std::thread &t : pool)
-            t.join();
-        if (failure) {
-            try {
-                std::rethrow_exception(failure);
-            } catch (const std::bad_alloc &) {
-                throw bf::ToolError(name + ": not enough memory to analyse it");
-            }
-        }
-        for (std::size_t r = 1; r < runCount; ++r)
-            warnings[0].append(warnings[r]);
-        warnings[0].report("cbf", name);
-        writer.finish();
-    }, kHelp);
+    return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-t N] [-o OUTPUT] [INPUT]",
+                       [](const std::vector<std::string> &args) { analyse(options(args)); }, kHelp);
 }
