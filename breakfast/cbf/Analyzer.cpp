@@ -465,49 +465,47 @@ void Analyzer::printAsOneWord(std::string_view s, OutputText &out) const
 // exact cheapest cost of the path up to each.
 bool Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, OutputText &out, int &found)
 {
+    // A partial path: a node and everything after it up to the end. The cost of that part is
+    // kept in the queue only, as the path's total less the cheapest cost up to the node.
     struct Partial {
         int node;
-        int state;       // the node's state (which node precedes it), when it has states
-        int parent;      // the partial path this one extends
-        long long after; // the cost of everything after the node, its connection onward included
+        int state;  // the node's state (which node precedes it), when it has states
+        int parent; // the partial path this one extends
     };
-    std::vector<Partial> partials{{eosIndex, -1, -1, 0}};
+    std::vector<Partial> partials{{eosIndex, -1, -1}};
     // The cheapest cost up to and through a partial path's node.
     auto ahead = [&](const Partial &x) {
         return x.state >= 0 ? m_states[std::size_t(x.state)].best : m_nodes[std::size_t(x.node)].best;
     };
-    // The queue holds each partial path's total with its index, so that ordering it reads no
-    // further than the queue itself.
+    // Each partial path's total with its index, so that ordering the queue reads no further
+    // than the queue itself.
     using Entry = std::pair<long long, int>;
     auto worse = [](const Entry &a, const Entry &b) { return a.first > b.first; };
     std::priority_queue<Entry, std::vector<Entry>, decltype(worse)> queue(worse);
-    auto enqueue = [&](int index) {
-        const Partial &x = partials[std::size_t(index)];
-        queue.push({ahead(x) + x.after, index});
-    };
-    enqueue(0);
+    queue.push({m_nodes[std::size_t(eosIndex)].best, 0});
     found = 0;
     while (!queue.empty() && found < solutions) {
         if (partials.size() >= kMaxSearchPaths)
             return false;
-        const int at = queue.top().second;
+        const auto [total, at] = queue.top();
         queue.pop();
         const Partial here = partials[std::size_t(at)];
+        const long long after = total - ahead(here); // the cost after the node, its connection onward included
         if (here.node == 0) {
             std::vector<int> path;
             for (int p = here.parent; p >= 0 && partials[std::size_t(p)].node != eosIndex; p = partials[std::size_t(p)].parent)
                 path.push_back(partials[std::size_t(p)].node);
-            print(path, here.after, sentence, out);
+            print(path, total, sentence, out);
             ++found;
             continue;
         }
         const Node &n = m_nodes[std::size_t(here.node)];
-        const long long through = here.after + (here.node == eosIndex ? 0 : n.cost);
+        const long long through = after + (here.node == eosIndex ? 0 : n.cost);
         auto push = [&](int p, int state, long long link) {
             if (link == kNoLink)
                 return;
-            partials.push_back({p, state, at, through + link});
-            enqueue(static_cast<int>(partials.size() - 1));
+            partials.push_back({p, state, at});
+            queue.push({ahead(partials.back()) + through + link, static_cast<int>(partials.size() - 1)});
         };
         auto extend = [&](int p) {
             const Node &prev = m_nodes[std::size_t(p)];
