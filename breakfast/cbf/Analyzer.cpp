@@ -129,15 +129,16 @@ inline long long Analyzer::weighted(long long connection) const
 {
     const Node &n = m_nodes[std::size_t(p)];
     Way way;
-    if (n.stateCount == 0 || !m_parser.hasTriple(n.cls, next)) {
+    if (n.middle < 0 || !m_parser.hasTriple(n.cls, next)) {
         // What precedes p does not matter for this connection: its cheapest path serves.
         const long long link = n.best >= 0 ? weighted(m_parser.connection(n.outCls, next)) : kNoLink;
         if (link != kNoLink)
             way.cost = n.best + link;
-        way.state = n.bestState;
+        way.state = n.middle < 0 ? -1 : m_middles[std::size_t(n.middle)].bestState;
         return way;
     }
-    for (int k = n.firstState; k < n.firstState + n.stateCount; ++k) {
+    const Middle &m = m_middles[std::size_t(n.middle)];
+    for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
         const long long link = weighted(connection(p, k, next));
         if (link == kNoLink)
             continue;
@@ -158,21 +159,25 @@ void Analyzer::relax(int index)
     const std::uint32_t start = m_nodes[std::size_t(index)].start;
     if (m_parser.isMiddle(cls) && !m_nodes[std::size_t(index)].compound) {
         // One state per node before it: what follows may depend on that node too.
-        Node &n = m_nodes[std::size_t(index)];
-        n.firstState = static_cast<int>(m_states.size());
+        Middle m;
+        m.firstState = static_cast<int>(m_states.size());
         for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
             const Way w = via(p, cls);
             if (w.cost >= 0)
                 m_states.push_back({p, w.state, w.cost + m_nodes[std::size_t(index)].cost});
         }
-        Node &m = m_nodes[std::size_t(index)];
         m.stateCount = static_cast<int>(m_states.size()) - m.firstState;
-        m.best = -1;
+        Node &n = m_nodes[std::size_t(index)];
+        n.best = -1;
         for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
-            if (m.best < 0 || m_states[std::size_t(k)].best < m.best) {
-                m.best = m_states[std::size_t(k)].best;
+            if (n.best < 0 || m_states[std::size_t(k)].best < n.best) {
+                n.best = m_states[std::size_t(k)].best;
                 m.bestState = k;
             }
+        }
+        if (m.stateCount > 0) {
+            n.middle = static_cast<int>(m_middles.size());
+            m_middles.push_back(m);
         }
         return;
     }
@@ -205,6 +210,7 @@ void Analyzer::build(std::string_view s)
     const std::size_t len = s.size();
     m_nodes.clear();
     m_states.clear();
+    m_middles.clear();
     m_gap = false;
     m_endingAt.assign(len + 1, -1);
     if (m_stamp.size() != std::size_t(m_parser.classCount())) {
@@ -304,7 +310,7 @@ void Analyzer::build(std::string_view s)
             n.pos = static_cast<std::int16_t>(t.unknownPos[u]);
             n.cls = static_cast<std::uint16_t>(t.unknownClass[u]);
             n.cost = std::int64_t(t.unknownCosts[u]) * std::int64_t(t.morphemeWeight);
-            n.unknown = cc;
+            n.unknown = static_cast<unsigned char>(cc);
             finish(addNode(n));
         };
         for (const std::size_t u : m_unknownFor[std::size_t(cc)])
@@ -332,7 +338,7 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
         if (!n.known) {
             out.append(s.substr(n.start, n.end - n.start));
             out.append(" \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("); // 未定義語
-            out.append(charClassName(n.unknown));
+            out.append(charClassName(static_cast<CharClass>(n.unknown)));
             out.append(")\r\n");
             continue;
         }
@@ -509,12 +515,13 @@ bool Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, Out
         };
         auto extend = [&](int p) {
             const Node &prev = m_nodes[std::size_t(p)];
-            if (prev.stateCount == 0) {
+            if (prev.middle < 0) {
                 if (prev.best >= 0)
                     push(p, -1, weighted(m_parser.connection(prev.outCls, n.cls)));
                 return;
             }
-            for (int k = prev.firstState; k < prev.firstState + prev.stateCount; ++k)
+            const Middle &m = m_middles[std::size_t(prev.middle)];
+            for (int k = m.firstState; k < m.firstState + m.stateCount; ++k)
                 push(p, k, weighted(connection(p, k, n.cls)));
         };
         if (here.state >= 0)

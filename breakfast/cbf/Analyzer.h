@@ -44,7 +44,7 @@ public:
     Outcome analyze(std::string_view sentence, int solutions, OutputText &out);
 
 private:
-    // Kept small: a long sentence has tens of thousands, and relax walks them.
+    // Kept small: a sentence has about two for each of its bytes, and relax walks them.
     struct Node {
         long long cost = 0;  // weighted morpheme cost
         long long best = -1; // cheapest path from the sentence start through this node; -1: none
@@ -52,17 +52,23 @@ private:
         std::uint32_t record = 0;  // offset of the dictionary record, for printing
         int prev = -1;       // the node before it on that path
         int prevState = -1;  // and that node's state, when it has states
-        int firstState = -1; // a node whose class is the middle of a three-position rule has a
-        int stateCount = 0;  // state per node before it, since what follows depends on both
-        int bestState = -1;  // the state of the cheapest path through it
+        int middle = -1;     // its states, when it has them (in m_middles)
         int nextEnding = -1;       // the next node ending at the same position
         std::uint16_t cls = 0;     // the class it is reached with
         std::uint16_t outCls = 0;  // the class it connects onward with (a compound's last component)
         std::int16_t pos = -1;
         std::int16_t ctype = -1, cform = -1;
-        bool known = false;        // false for an unknown word
-        bool compound = false;     // a run of morphemes the dictionary lists as one
-        CharClass unknown = CharClass::Other;
+        bool known : 1;            // false for an unknown word
+        bool compound : 1;         // a run of morphemes the dictionary lists as one
+        unsigned char unknown : 4; // the CharClass of an unknown word
+        Node() : known(false), compound(false), unknown(static_cast<unsigned char>(CharClass::Other)) {}
+    };
+    // A node whose class is the middle of a three-position rule has a state per node before
+    // it, since what follows depends on both: they lie together in m_states.
+    struct Middle {
+        int firstState = 0;
+        int stateCount = 0;
+        int bestState = -1; // the state of the cheapest path through it
     };
     struct State {
         int prev;       // the node before
@@ -104,6 +110,7 @@ private:
     std::vector<std::vector<std::size_t>> m_unknownFor;
     std::vector<Node> m_nodes;
     std::vector<State> m_states;
+    std::vector<Middle> m_middles;
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
     // The best way in for a class at the current start position, computed once per class.
