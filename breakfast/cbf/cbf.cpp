@@ -53,7 +53,7 @@ void tell(const bf::Outcome &o, int asked, std::uint32_t line, bf::Warnings &war
         warnings.add(line, "no analysis of a sentence; printed as one unknown word");
     if (o.unknownClassMissing)
         warnings.add(line, "no unknown-word part of speech for some characters; analysed as unknown words anyway "
-                           "(name one in the resource file)");
+                           "(define one for them)");
     if (o.neverConnecting)
         warnings.add(line, "no analysis without a pair that never connects; the best one with such a pair printed "
                            "(add a connection rule or a default connection cost)");
