@@ -493,7 +493,8 @@ bool Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, Out
     while (!queue.empty() && found < solutions) {
         if (partials.size() >= kMaxSearchPaths)
             return false;
-        const auto [total, at] = queue.top();
+        const long long total = queue.top().first; // not a structured binding: the lambdas below use it
+        const int at = queue.top().second;
         queue.pop();
         const Partial here = partials[std::size_t(at)];
         const long long after = total - ahead(here); // the cost after the node, its connection onward included
