@@ -307,7 +307,7 @@ void Analyzer::build(std::string_view s)
             Node n;
             n.start = static_cast<std::uint32_t>(i);
             n.end = static_cast<std::uint32_t>(end);
-            n.pos = static_cast<std::int16_t>(t.unknownPos[u]);
+            n.pos = static_cast<std::uint16_t>(t.unknownPos[u]);
             n.cls = static_cast<std::uint16_t>(t.unknownClass[u]);
             n.cost = std::int64_t(t.unknownCosts[u]) * std::int64_t(t.morphemeWeight);
             n.unknown = static_cast<unsigned char>(cc);

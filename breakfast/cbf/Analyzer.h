@@ -56,7 +56,7 @@ private:
         int nextEnding = -1;       // the next node ending at the same position
         std::uint16_t cls = 0;     // the class it is reached with
         std::uint16_t outCls = 0;  // the class it connects onward with (a compound's last component)
-        std::int16_t pos = -1;
+        std::uint16_t pos = 0; // parts of speech number up to 0xFFFF
         std::int16_t ctype = -1, cform = -1;
         bool known : 1;            // false for an unknown word
         bool compound : 1;         // a run of morphemes the dictionary lists as one

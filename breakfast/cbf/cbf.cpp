@@ -101,7 +101,6 @@ Options options(const std::vector<std::string> &args)
 
 void analyse(const Options &o)
 {
-    bf::MappedFile::reportCutShort("cbf");
     const bf::Parser parser("profile");
     const bf::MappedFile file(o.input);
     const std::string name = o.input == "-" ? std::string("standard input") : o.input;
