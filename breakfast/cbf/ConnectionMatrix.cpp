@@ -23,7 +23,49 @@ bool validCost(std::int16_t v)
     return v == kNoRule || v == kNoConnect || (v >= 0 && v <= kMaxConnectionCost);
 }
 
+// Numbers the different byte strings among `count` of `size` bytes each, `stride` apart:
+// `ids` gets each one's number, `firsts` the first of each number.
+void numberAlike(const unsigned char *bytes, std::size_t count, std::size_t size, std::size_t stride,
+                 std::vector<std::uint16_t> &ids, std::vector<std::size_t> &firsts)
+{
+    std::unordered_map<std::string_view, std::uint16_t> seen;
+    seen.reserve(count);
+    ids.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string_view key(reinterpret_cast<const char *>(bytes + i * stride), size);
+        const auto [at, added] = seen.emplace(key, static_cast<std::uint16_t>(firsts.size()));
+        if (added)
+            firsts.push_back(i);
+        ids[i] = at->second;
+    }
+}
+
 } // namespace
+
+void ConnectionMatrix::compress(const unsigned char *matrix, long long defaultCost)
+{
+    const std::size_t n = std::size_t(m_classes);
+    std::vector<std::size_t> rows, columns;
+    numberAlike(matrix, n, 2 * n, 2 * n, m_row, rows);
+    // The different rows side by side, a class's column of them together: alike columns are
+    // then alike byte strings.
+    std::vector<unsigned char> across(2 * rows.size() * n);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t p = 0; p < n; ++p) {
+            const unsigned char *from = matrix + 2 * (rows[r] * n + p);
+            across[2 * (p * rows.size() + r)] = from[0];
+            across[2 * (p * rows.size() + r) + 1] = from[1];
+        }
+    numberAlike(across.data(), n, 2 * rows.size(), 2 * rows.size(), m_column, columns);
+    m_columns = columns.size();
+    m_costs.resize(rows.size() * m_columns);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < m_columns; ++c) {
+            const std::int16_t v = get16(matrix + 2 * (rows[r] * n + columns[c]));
+            m_costs[r * m_columns + c] =
+                static_cast<std::int32_t>(v == kNoRuleCost ? defaultCost : v == kNeverCost ? kForbidden : v);
+        }
+}
 
 ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::string &name, int classCount,
                                         int defaultCost, bool verify)
@@ -46,13 +88,13 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
     if (payload.size() != 8 + 2 * cells + 8 * std::size_t(t))
         throw ToolError(name + ": damaged, its size does not fit its class count (build the parser again)");
     m.m_classes = classCount;
-    m.m_matrix = u + 4;
-    m.m_defaultConnection = defaultCost == 0 ? kForbidden : defaultCost;
+    const unsigned char *matrix = u + 4;
     if (verify)
         for (std::size_t i = 0; i < cells; ++i)
-            if (!validCost(get16(m.m_matrix + 2 * i)))
+            if (!validCost(get16(matrix + 2 * i)))
                 throw ToolError(name + ": damaged, the cost of class " + std::to_string(i % n) + " before class " +
                                 std::to_string(i / n) + " is out of range (build the parser again)");
+    m.compress(matrix, defaultCost == 0 ? kForbidden : defaultCost);
     m.m_middles.assign(n, 0);
     triples += 4;
     for (std::uint32_t i = 0; i < t; ++i, triples += 8) {

@@ -1,9 +1,14 @@
 // The connection table (ctb) as the analyzer reads it: the cost of every class following
-// every other, mapped, and the three-position rules.
+// every other, and the three-position rules.
 //
 // Payload (sealed): u32 class count n, n×n i16 costs, next class major (the costs into one
 // class lie together); -2 for "no rule" (the default cost applies), -1 for "never connects";
 // then u32 t and t three-position costs (u16 first, middle and next class, i16 cost).
+//
+// Most classes connect alike (ipadic's 1,688 classes have 268 different rows of costs into
+// them and 308 different columns out of them), so the matrix is kept with each different row
+// and column once: a few hundred kilobytes that stay in the processor's cache, where the
+// whole matrix would not. The file's bytes are not read after the load.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +38,7 @@ public:
     // The connection cost of a class following another; kForbidden when they never connect.
     long long connection(int previous, int next) const
     {
-        const auto *m = m_matrix + 2 * (std::size_t(next) * std::size_t(m_classes) + std::size_t(previous));
-        const auto v = static_cast<std::int16_t>(m[0] | (m[1] << 8));
-        if (v == kNoRuleCost)
-            return m_defaultConnection;
-        return v == kNeverCost ? kForbidden : v;
+        return m_costs[std::size_t(m_row[std::size_t(next)]) * m_columns + m_column[std::size_t(previous)]];
     }
 
     // The cost of `next` after `middle` when `middle` follows `first`, where a three-position
@@ -59,10 +60,17 @@ public:
     }
 
 private:
+    // Keeps the matrix of the file, `m_classes` square, with each different row and column once.
+    void compress(const unsigned char *matrix, long long defaultCost);
+
     static constexpr std::int16_t kNoRuleCost = -2, kNeverCost = -1;
-    const unsigned char *m_matrix = nullptr;
     int m_classes = 0;
-    long long m_defaultConnection = kForbidden;
+    // The row of costs into each class and the column of costs out of each, in m_costs: the
+    // different rows one after the other, m_columns costs each, the default cost and
+    // kForbidden already in place of their marks.
+    std::vector<std::uint16_t> m_row, m_column;
+    std::size_t m_columns = 0;
+    std::vector<std::int32_t> m_costs;
     std::unordered_map<std::uint64_t, std::int16_t> m_triples;
     std::vector<unsigned char> m_middles; // classes that stand in the middle of a three-position rule
     std::unordered_set<std::uint32_t> m_pairs; // (middle, next) of those rules
