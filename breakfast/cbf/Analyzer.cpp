@@ -100,11 +100,19 @@ Analyzer::Analyzer(const Parser &parser)
     }
 }
 
-int Analyzer::addNode(Node n)
+// Made in place in the lattice: a node built aside and copied in costs more than its search.
+Analyzer::Node &Analyzer::addNode(std::size_t start, std::size_t end, int cls)
 {
-    if (!n.compound)
-        n.outCls = n.cls;
-    m_nodes.push_back(n);
+    Node &n = m_nodes.emplace_back();
+    n.start = static_cast<std::uint32_t>(start);
+    n.end = static_cast<std::uint32_t>(end);
+    n.cls = static_cast<std::uint16_t>(cls);
+    n.outCls = n.cls;
+    return n;
+}
+
+int Analyzer::lastNode() const
+{
     return static_cast<int>(m_nodes.size() - 1);
 }
 
@@ -223,10 +231,8 @@ void Analyzer::build(std::string_view s)
     for (std::size_t i = 0; i <= len; ++i)
         m_link[i] = static_cast<std::uint32_t>(i);
 
-    Node bos;
-    bos.cls = t.bosClass;
-    bos.best = 0;
-    m_endingAt[0] = addNode(bos);
+    addNode(0, 0, t.bosClass).best = 0;
+    m_endingAt[0] = lastNode();
 
     auto finish = [&](int index) {
         relax(index);
@@ -259,10 +265,7 @@ void Analyzer::build(std::string_view s)
         bool found = false;
         m_parser.lookup(s.data() + i, len - i, [&](const Token &r, std::size_t length) {
             found = true;
-            Node n;
-            n.start = static_cast<std::uint32_t>(i);
-            n.end = static_cast<std::uint32_t>(i + length);
-            n.cls = r.cls;
+            Node &n = addNode(i, i + length, r.cls);
             n.record = r.record;
             n.known = true;
             if (r.pos == kCompoundPos) {
@@ -280,7 +283,7 @@ void Analyzer::build(std::string_view s)
                 n.cform = r.cform;
                 n.cost = std::int64_t(r.cost) * std::int64_t(t.posMultiplier[r.pos]) * std::int64_t(t.morphemeWeight);
             }
-            finish(addNode(n));
+            finish(lastNode());
         });
         // An unknown word: a run of katakana, letters or digits, which may be longer than any
         // dictionary word there; else one character, where no dictionary word starts.
@@ -304,14 +307,11 @@ void Analyzer::build(std::string_view s)
             runEnd = end;
         }
         auto unknownWord = [&](std::size_t u) {
-            Node n;
-            n.start = static_cast<std::uint32_t>(i);
-            n.end = static_cast<std::uint32_t>(end);
+            Node &n = addNode(i, end, t.unknownClass[u]);
             n.pos = static_cast<std::uint16_t>(t.unknownPos[u]);
-            n.cls = static_cast<std::uint16_t>(t.unknownClass[u]);
             n.cost = std::int64_t(t.unknownCosts[u]) * std::int64_t(t.morphemeWeight);
             n.unknown = static_cast<unsigned char>(cc);
-            finish(addNode(n));
+            finish(lastNode());
         };
         for (const std::size_t u : m_unknownFor[std::size_t(cc)])
             unknownWord(u);
@@ -379,11 +379,8 @@ void Analyzer::printMorpheme(std::string_view surface, int pos, int ctype, int c
 int Analyzer::search(std::string_view sentence)
 {
     build(sentence);
-    Node eos;
-    eos.start = static_cast<std::uint32_t>(sentence.size());
-    eos.end = eos.start;
-    eos.cls = static_cast<std::uint16_t>(m_parser.table().eosClass);
-    const int eosIndex = addNode(eos);
+    addNode(sentence.size(), sentence.size(), m_parser.table().eosClass);
+    const int eosIndex = lastNode();
     ++m_currentStamp;
     relax(eosIndex);
     return m_nodes[std::size_t(eosIndex)].best < 0 ? -1 : eosIndex;

@@ -84,7 +84,8 @@ private:
     // -1 when no path reaches it.
     int search(std::string_view s);
     void build(std::string_view s);
-    int addNode(Node n);
+    Node &addNode(std::size_t start, std::size_t end, int cls);
+    int lastNode() const;
     void relax(int node);
     // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
     Way via(int p, int next) const;
