@@ -133,21 +133,20 @@ inline long long Analyzer::weighted(long long connection) const
 }
 
 // Called for every pair of a node and a class that may follow it: kept inline in relax.
-[[gnu::always_inline]] inline Analyzer::Way Analyzer::via(int p, int next) const
+[[gnu::always_inline]] inline Analyzer::Way Analyzer::via(const Left &left, const std::int32_t *into, int next) const
 {
-    const Node &n = m_nodes[std::size_t(p)];
     Way way;
-    if (n.middle < 0 || !m_parser.hasTriple(n.cls, next)) {
-        // What precedes p does not matter for this connection: its cheapest path serves.
-        const long long link = n.best >= 0 ? weighted(m_parser.connection(n.outCls, next)) : kNoLink;
+    if (!left.states || !m_parser.hasTriple(m_nodes[std::size_t(left.node)].cls, next)) {
+        // What precedes the node does not matter for this connection: its cheapest path serves.
+        const long long link = weighted(into[left.column]);
         if (link != kNoLink)
-            way.cost = n.best + link;
-        way.state = n.middle < 0 ? -1 : m_middles[std::size_t(n.middle)].bestState;
+            way.cost = left.best + link;
+        way.state = left.states ? m_middles[std::size_t(m_nodes[std::size_t(left.node)].middle)].bestState : -1;
         return way;
     }
-    const Middle &m = m_middles[std::size_t(n.middle)];
+    const Middle &m = m_middles[std::size_t(m_nodes[std::size_t(left.node)].middle)];
     for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
-        const long long link = weighted(connection(p, k, next));
+        const long long link = weighted(connection(left.node, k, next));
         if (link == kNoLink)
             continue;
         const long long c = m_states[std::size_t(k)].best + link;
@@ -157,6 +156,22 @@ inline long long Analyzer::weighted(long long connection) const
         }
     }
     return way;
+}
+
+const std::vector<Analyzer::Left> &Analyzer::leftOf(std::uint32_t start)
+{
+    // No node is added that ends where one starts, so the list is gathered once.
+    const std::uint32_t at = m_link[start];
+    if (m_haveLeft && m_leftAt == at)
+        return m_left;
+    m_left.clear();
+    for (int p = m_endingAt[at]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        const Node &n = m_nodes[std::size_t(p)];
+        m_left.push_back({n.best, p, m_parser.column(n.outCls), n.middle >= 0});
+    }
+    m_leftAt = at;
+    m_haveLeft = true;
+    return m_left;
 }
 
 // The cheapest ways into `node` from the nodes that end where it starts. They depend only on
@@ -169,10 +184,11 @@ void Analyzer::relax(int index)
         // One state per node before it: what follows may depend on that node too.
         Middle m;
         m.firstState = static_cast<int>(m_states.size());
-        for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-            const Way w = via(p, cls);
+        const std::int32_t *into = m_parser.costsInto(cls);
+        for (const Left &left : leftOf(start)) {
+            const Way w = via(left, into, cls);
             if (w.cost >= 0)
-                m_states.push_back({p, w.state, w.cost + m_nodes[std::size_t(index)].cost});
+                m_states.push_back({left.node, w.state, w.cost + m_nodes[std::size_t(index)].cost});
         }
         m.stateCount = static_cast<int>(m_states.size()) - m.firstState;
         Node &n = m_nodes[std::size_t(index)];
@@ -193,11 +209,12 @@ void Analyzer::relax(int index)
     if (m_stamp[c] != m_currentStamp) {
         Way best;
         int from = -1;
-        for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-            const Way w = via(p, cls);
+        const std::int32_t *into = m_parser.costsInto(cls);
+        for (const Left &left : leftOf(start)) {
+            const Way w = via(left, into, cls);
             if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
                 best = w;
-                from = p;
+                from = left.node;
             }
         }
         m_stamp[c] = m_currentStamp;
@@ -220,6 +237,7 @@ void Analyzer::build(std::string_view s)
     m_states.clear();
     m_middles.clear();
     m_gap = false;
+    m_haveLeft = false;
     m_endingAt.assign(len + 1, -1);
     if (m_stamp.size() != std::size_t(m_parser.classCount())) {
         m_stamp.assign(std::size_t(m_parser.classCount()), 0);

@@ -79,6 +79,14 @@ private:
         long long cost = -1; // -1: no way
         int state = -1;
     };
+    // A node that ends where others start, as the search into those reads it: the nodes
+    // ending at one position lie together, and their connections are one step from here.
+    struct Left {
+        long long best;       // cheapest path through it
+        int node;
+        std::uint16_t column; // of its class onward, in the connection matrix
+        bool states;          // it has states
+    };
 
     // Builds the lattice and finds the cheapest path to the end node it adds: its index, or
     // -1 when no path reaches it.
@@ -87,8 +95,11 @@ private:
     Node &addNode(std::size_t start, std::size_t end, int cls);
     int lastNode() const;
     void relax(int node);
-    // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
-    Way via(int p, int next) const;
+    // The cheapest path through `left` into a node of class `next`, whose costs in are
+    // `into`, and the state of the node before it uses.
+    Way via(const Left &left, const std::int32_t *into, int next) const;
+    // The nodes ending where a node starting at `start` connects, gathered once per position.
+    const std::vector<Left> &leftOf(std::uint32_t start);
     long long connection(int p, int state, int next) const;
     // A connection's cost as a path counts it, weighted; -1 where the pair never connects
     // (unless the search takes what it can get).
@@ -114,6 +125,9 @@ private:
     std::vector<Middle> m_middles;
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
+    std::vector<Left> m_left;     // those nodes of the position m_leftAt
+    std::uint32_t m_leftAt = 0;
+    bool m_haveLeft = false;
     // The best way in for a class at the current start position, computed once per class.
     std::vector<std::uint32_t> m_stamp;
     std::vector<long long> m_bestIn;

@@ -36,10 +36,14 @@ public:
     int classCount() const { return m_classes; }
 
     // The connection cost of a class following another; kForbidden when they never connect.
-    long long connection(int previous, int next) const
+    long long connection(int previous, int next) const { return costsInto(next)[column(previous)]; }
+    // The same in two steps, for many classes before one: the costs into `next`, by the
+    // column of the class before.
+    const std::int32_t *costsInto(int next) const
     {
-        return m_costs[std::size_t(m_row[std::size_t(next)]) * m_columns + m_column[std::size_t(previous)]];
+        return m_costs.data() + std::size_t(m_row[std::size_t(next)]) * m_columns;
     }
+    std::uint16_t column(int previous) const { return m_column[std::size_t(previous)]; }
 
     // The cost of `next` after `middle` when `middle` follows `first`, where a three-position
     // rule gives one; else the pair's.

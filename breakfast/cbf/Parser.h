@@ -28,6 +28,9 @@ public:
     // The connection cost of a class following another; kForbidden when they never connect.
     static constexpr long long kForbidden = ConnectionMatrix::kForbidden;
     long long connection(int previous, int next) const { return m_connections.connection(previous, next); }
+    // The same for many classes before one: costsInto(next)[column(previous)].
+    const std::int32_t *costsInto(int next) const { return m_connections.costsInto(next); }
+    std::uint16_t column(int previous) const { return m_connections.column(previous); }
     // The cost of `next` after `middle` when `middle` follows `first`, where a three-position
     // rule gives one; else the pair's.
     long long connection(int first, int middle, int next) const { return m_connections.connection(first, middle, next); }
