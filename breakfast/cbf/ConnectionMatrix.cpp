@@ -5,6 +5,8 @@
 #include "core/Limits.h"
 #include "core/SealedFile.h"
 
+#include <algorithm>
+
 namespace bf {
 namespace {
 
@@ -28,7 +30,19 @@ bool validCost(std::int16_t v)
 void numberAlike(const unsigned char *bytes, std::size_t count, std::size_t size, std::size_t stride,
                  std::vector<std::uint16_t> &ids, std::vector<std::size_t> &firsts)
 {
-    std::unordered_map<std::string_view, std::uint16_t> seen;
+    // A few bytes spread over each string tell most apart; equal strings are still compared
+    // whole. Hashing every byte of the matrix would take longer than the rest of a start.
+    struct Sample {
+        std::size_t operator()(std::string_view key) const
+        {
+            std::uint64_t h = key.size();
+            const std::size_t step = std::max<std::size_t>(1, key.size() / 64);
+            for (std::size_t i = 0; i < key.size(); i += step)
+                h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001B3ULL;
+            return static_cast<std::size_t>(h ^ (h >> 29));
+        }
+    };
+    std::unordered_map<std::string_view, std::uint16_t, Sample> seen;
     seen.reserve(count);
     ids.resize(count);
     for (std::size_t i = 0; i < count; ++i) {

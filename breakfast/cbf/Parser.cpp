@@ -31,7 +31,8 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
     const std::string ctbPath = m_profile.find(m_profile.value("接続表ファイル名", "ctb"));
     const std::string dic = m_profile.value("辞書ファイル名", "sys.dic");
     const std::string rcdPath = m_profile.find(dic + ".rcd"), idxPath = m_profile.find(dic + ".idx");
-    m_ctb = std::make_unique<MappedFile>(ctbPath);
+    // The connection table is read into a smaller form of its own: its mapping ends with the load.
+    const MappedFile ctb(ctbPath);
     m_rcd = std::make_unique<MappedFile>(rcdPath);
     m_idx = std::make_unique<MappedFile>(idxPath);
 
@@ -39,13 +40,13 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
     // matches them, as their headers and the folder give them now.
     const VerifiedStamp stamp({
         {pctPath, pctSum},
-        {ctbPath, openSealedFile(m_ctb->bytes(), SealKind::ConnectionTable, ctbPath, false).checksum},
+        {ctbPath, openSealedFile(ctb.bytes(), SealKind::ConnectionTable, ctbPath, false).checksum},
         {rcdPath, openSealedFile(m_rcd->bytes(), SealKind::Records, rcdPath, false).checksum},
         {idxPath, openSealedFile(m_idx->bytes(), SealKind::Index, idxPath, false).checksum},
     });
     const std::string stampPath = folderOf(profilePath) + "/parser.verified";
     const bool verify = !stamp.matches(stampPath);
-    m_connections = ConnectionMatrix::load(m_ctb->bytes(), ctbPath, m_table.classCount, m_table.defaultConnectionCost, verify);
+    m_connections = ConnectionMatrix::load(ctb.bytes(), ctbPath, m_table.classCount, m_table.defaultConnectionCost, verify);
     m_records = DictionaryRecords::load(m_rcd->bytes(), rcdPath, verify);
     m_index = DictionaryIndex::load(m_idx->bytes(), idxPath, m_table, m_table.classCount, m_records, verify);
     if (verify)

@@ -1,5 +1,5 @@
 // The installed parser as the analyzer uses it: found through the profile in the working
-// folder, its part-of-speech table read, its connection table, dictionary records and index
+// folder, its part-of-speech table and connection table read, its dictionary records and index
 // mapped into memory, every number in them checked against the tables it indexes before the
 // first sentence (a parser verified before and unchanged since is not checked again: see
 // VerifiedStamp.h).
@@ -61,7 +61,7 @@ public:
 private:
     Profile m_profile;
     PosTable m_table;
-    std::unique_ptr<MappedFile> m_ctb, m_rcd, m_idx;
+    std::unique_ptr<MappedFile> m_rcd, m_idx;
     ConnectionMatrix m_connections;
     DictionaryRecords m_records;
     DictionaryIndex m_index;
