@@ -5,17 +5,23 @@
 #include "core/MappedFile.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <unistd.h>
 
 namespace bf {
 
 RunWriter::RunWriter(const std::string &path, std::size_t runs) : m_path(path), m_waiting(runs)
 {
-    if (path.empty())
+    if (path.empty()) {
+        const char *dir = std::getenv("TMPDIR");
+        m_fd = ::open(dir && *dir ? dir : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        m_spool = m_fd >= 0;
         return;
+    }
     m_temp = path + ".part";
     m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0)
@@ -25,6 +31,10 @@ RunWriter::RunWriter(const std::string &path, std::size_t runs) : m_path(path), 
 
 RunWriter::~RunWriter()
 {
+    if (m_spool) {
+        ::close(m_fd);
+        return;
+    }
     if (m_fd >= 0) { // not finished: nothing is left under either name
         MappedFile::removeWhenCutShort(nullptr);
         ::close(m_fd);
@@ -40,7 +50,8 @@ void RunWriter::write(const OutputText &text)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) // the system's reason ("No space left on device") is what the user needs
-            throw ToolError(m_temp + ": " + (n < 0 ? std::strerror(errno) : "write failed"));
+            throw ToolError((m_spool ? std::string("standard output") : m_temp) + ": " +
+                            (n < 0 ? std::strerror(errno) : "write failed"));
         at += std::size_t(n);
     }
 }
@@ -50,7 +61,7 @@ void RunWriter::done(std::size_t run, OutputText &&text)
     const std::lock_guard<std::mutex> lock(m_lock);
     m_waiting[run] = std::move(text);
     if (m_fd < 0)
-        return; // standard output: all at the end
+        return; // standard output without a temporary file: all at the end
     while (m_next < m_waiting.size() && m_waiting[m_next]) {
         write(*m_waiting[m_next]);
         m_waiting[m_next].reset();
@@ -58,8 +69,29 @@ void RunWriter::done(std::size_t run, OutputText &&text)
     }
 }
 
+void RunWriter::copySpoolToStdout()
+{
+    std::unique_ptr<char[]> buffer(new char[1 << 20]);
+    if (::lseek(m_fd, 0, SEEK_SET) != 0)
+        throw ToolError(std::string("standard output: ") + std::strerror(errno));
+    for (;;) {
+        const ssize_t n = ::read(m_fd, buffer.get(), 1 << 20);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw ToolError(std::string("standard output: ") + std::strerror(errno));
+        if (n == 0)
+            return;
+        writeStdout(std::vector<std::string_view>{std::string_view(buffer.get(), std::size_t(n))});
+    }
+}
+
 void RunWriter::finish()
 {
+    if (m_spool) {
+        copySpoolToStdout();
+        return;
+    }
     if (m_fd < 0) {
         std::vector<std::string_view> pieces;
         for (const std::optional<OutputText> &o : m_waiting)

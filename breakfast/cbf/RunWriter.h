@@ -2,7 +2,8 @@
 // huge text never has all of its analysis in memory at once. To a file it goes through a
 // temporary one beside it ("OUTPUT.part"), renamed when complete and removed on a failure
 // (also when an input file is cut short while it is read); standard output gets it whole at
-// the end, so that a failure there leaves it empty.
+// the end, so that a failure there leaves it empty: until then it waits in a temporary file
+// without a name (in TMPDIR, else /tmp), or in memory where none can be made.
 #pragma once
 
 #include "OutputText.h"
@@ -31,9 +32,11 @@ public:
 
 private:
     void write(const OutputText &text);
+    void copySpoolToStdout();
 
     std::string m_path, m_temp;
     int m_fd = -1;
+    bool m_spool = false; // m_fd is the temporary file standard output's text waits in
     std::mutex m_lock;
     std::vector<std::optional<OutputText>> m_waiting;
     std::size_t m_next = 0; // the first run not yet written
