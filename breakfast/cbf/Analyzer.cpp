@@ -158,22 +158,6 @@ inline long long Analyzer::weighted(long long connection) const
     return way;
 }
 
-const std::vector<Analyzer::Left> &Analyzer::leftOf(std::uint32_t start)
-{
-    // No node is added that ends where one starts, so the list is gathered once.
-    const std::uint32_t at = m_link[start];
-    if (m_haveLeft && m_leftAt == at)
-        return m_left;
-    m_left.clear();
-    for (int p = m_endingAt[at]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-        const Node &n = m_nodes[std::size_t(p)];
-        m_left.push_back({n.best, p, m_parser.column(n.outCls), n.middle >= 0});
-    }
-    m_leftAt = at;
-    m_haveLeft = true;
-    return m_left;
-}
-
 // The cheapest ways into `node` from the nodes that end where it starts. They depend only on
 // the node's class, so they are worked out once per class and start position.
 void Analyzer::relax(int index)
@@ -185,7 +169,8 @@ void Analyzer::relax(int index)
         Middle m;
         m.firstState = static_cast<int>(m_states.size());
         const std::int32_t *into = m_parser.costsInto(cls);
-        for (const Left &left : leftOf(start)) {
+        for (int e = m_leftEndingAt[m_link[start]]; e >= 0; e = m_left[std::size_t(e)].next) {
+            const Left &left = m_left[std::size_t(e)];
             const Way w = via(left, into, cls);
             if (w.cost >= 0)
                 m_states.push_back({left.node, w.state, w.cost + m_nodes[std::size_t(index)].cost});
@@ -210,7 +195,8 @@ void Analyzer::relax(int index)
         Way best;
         int from = -1;
         const std::int32_t *into = m_parser.costsInto(cls);
-        for (const Left &left : leftOf(start)) {
+        for (int e = m_leftEndingAt[m_link[start]]; e >= 0; e = m_left[std::size_t(e)].next) {
+            const Left &left = m_left[std::size_t(e)];
             const Way w = via(left, into, cls);
             if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
                 best = w;
@@ -237,8 +223,9 @@ void Analyzer::build(std::string_view s)
     m_states.clear();
     m_middles.clear();
     m_gap = false;
-    m_haveLeft = false;
+    m_left.clear();
     m_endingAt.assign(len + 1, -1);
+    m_leftEndingAt.assign(len + 1, -1);
     if (m_stamp.size() != std::size_t(m_parser.classCount())) {
         m_stamp.assign(std::size_t(m_parser.classCount()), 0);
         m_bestIn.resize(m_stamp.size());
@@ -251,6 +238,8 @@ void Analyzer::build(std::string_view s)
 
     addNode(0, 0, t.bosClass).best = 0;
     m_endingAt[0] = lastNode();
+    m_left.push_back({0, lastNode(), -1, m_parser.column(t.bosClass), false});
+    m_leftEndingAt[0] = 0;
 
     auto finish = [&](int index) {
         relax(index);
@@ -259,6 +248,8 @@ void Analyzer::build(std::string_view s)
             return;
         n.nextEnding = m_endingAt[n.end];
         m_endingAt[n.end] = index;
+        m_left.push_back({n.best, index, m_leftEndingAt[n.end], m_parser.column(n.outCls), n.middle >= 0});
+        m_leftEndingAt[n.end] = static_cast<int>(m_left.size() - 1);
     };
 
     // The run of one class last found: every position inside it ends its run at the same place,

@@ -79,11 +79,12 @@ private:
         long long cost = -1; // -1: no way
         int state = -1;
     };
-    // A node that ends where others start, as the search into those reads it: the nodes
-    // ending at one position lie together, and their connections are one step from here.
+    // A node that ends where others start, as the search into those reads it: a few of them
+    // to a cache line, their connections one step from here.
     struct Left {
         long long best;       // cheapest path through it
         int node;
+        int next;             // the next one ending at the same position
         std::uint16_t column; // of its class onward, in the connection matrix
         bool states;          // it has states
     };
@@ -98,8 +99,6 @@ private:
     // The cheapest path through `left` into a node of class `next`, whose costs in are
     // `into`, and the state of the node before it uses.
     Way via(const Left &left, const std::int32_t *into, int next) const;
-    // The nodes ending where a node starting at `start` connects, gathered once per position.
-    const std::vector<Left> &leftOf(std::uint32_t start);
     long long connection(int p, int state, int next) const;
     // A connection's cost as a path counts it, weighted; -1 where the pair never connects
     // (unless the search takes what it can get).
@@ -125,9 +124,8 @@ private:
     std::vector<Middle> m_middles;
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
-    std::vector<Left> m_left;     // those nodes of the position m_leftAt
-    std::uint32_t m_leftAt = 0;
-    bool m_haveLeft = false;
+    std::vector<Left> m_left;        // every node that others may follow
+    std::vector<int> m_leftEndingAt; // the first of them ending at each position
     // The best way in for a class at the current start position, computed once per class.
     std::vector<std::uint32_t> m_stamp;
     std::vector<long long> m_bestIn;
