@@ -191,7 +191,8 @@ void Analyzer::relax(int index)
         return;
     }
     const std::size_t c = std::size_t(cls);
-    if (m_stamp[c] != m_currentStamp) {
+    WayIn &in = m_wayIn[c];
+    if (in.stamp != m_currentStamp) {
         Way best;
         int from = -1;
         const std::int32_t *into = m_parser.costsInto(cls);
@@ -203,15 +204,15 @@ void Analyzer::relax(int index)
                 from = left.node;
             }
         }
-        m_stamp[c] = m_currentStamp;
-        m_bestIn[c] = best.cost;
-        m_bestFrom[c] = from;
-        m_bestFromState[c] = best.state;
+        in.stamp = m_currentStamp;
+        in.cost = best.cost;
+        in.from = from;
+        in.fromState = best.state;
     }
     Node &n = m_nodes[std::size_t(index)];
-    n.prev = m_bestFrom[c];
-    n.prevState = m_bestFromState[c];
-    n.best = n.prev < 0 ? -1 : m_bestIn[c] + n.cost;
+    n.prev = in.from;
+    n.prevState = in.fromState;
+    n.best = n.prev < 0 ? -1 : in.cost + n.cost;
 }
 
 void Analyzer::build(std::string_view s)
@@ -226,11 +227,8 @@ void Analyzer::build(std::string_view s)
     m_left.clear();
     m_endingAt.assign(len + 1, -1);
     m_leftEndingAt.assign(len + 1, -1);
-    if (m_stamp.size() != std::size_t(m_parser.classCount())) {
-        m_stamp.assign(std::size_t(m_parser.classCount()), 0);
-        m_bestIn.resize(m_stamp.size());
-        m_bestFrom.resize(m_stamp.size());
-        m_bestFromState.resize(m_stamp.size());
+    if (m_wayIn.size() != std::size_t(m_parser.classCount())) {
+        m_wayIn.assign(std::size_t(m_parser.classCount()), WayIn());
     }
     m_link.resize(len + 1);
     for (std::size_t i = 0; i <= len; ++i)

@@ -127,10 +127,12 @@ private:
     std::vector<Left> m_left;        // every node that others may follow
     std::vector<int> m_leftEndingAt; // the first of them ending at each position
     // The best way in for a class at the current start position, computed once per class.
-    std::vector<std::uint32_t> m_stamp;
-    std::vector<long long> m_bestIn;
-    std::vector<int> m_bestFrom;
-    std::vector<int> m_bestFromState;
+    struct WayIn {
+        std::uint32_t stamp = 0; // the start position it is for
+        int from = -1, fromState = -1;
+        long long cost = -1;
+    };
+    std::vector<WayIn> m_wayIn; // by class, what is read together lying together
     std::uint32_t m_currentStamp = 0;
 };
 
