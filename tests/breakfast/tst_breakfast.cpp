@@ -24,6 +24,8 @@ private slots:
     void analysesMatchTheExpectedFiles_data();
     void analysesMatchTheExpectedFiles();
     void threadsKeepTheOrder();
+    void standardOutputGetsTheWholeAnalysis_data();
+    void standardOutputGetsTheWholeAnalysis();
     void everyFormOfAConjugatingWord_data();
     void everyFormOfAConjugatingWord();
     void toolFailures_data();
@@ -75,6 +77,40 @@ void tst_Breakfast::threadsKeepTheOrder()
     QCOMPARE(one.exitCode, 0);
     QVERIFY(one.out.size() > text.size());
     QVERIFY(one.out == four.out);
+}
+
+// The analysis for standard output waits until it is complete: in a temporary file without a
+// name, or in memory where TMPDIR allows none. Either way it is what a named output file gets.
+void tst_Breakfast::standardOutputGetsTheWholeAnalysis_data()
+{
+    QTest::addColumn<QString>("tmpdir");
+    QTest::newRow("in a temporary file") << m_root.path();
+    QTest::newRow("in memory: no temporary file can be made") << m_root.filePath(QStringLiteral("no such folder"));
+}
+
+void tst_Breakfast::standardOutputGetsTheWholeAnalysis()
+{
+    QFETCH(QString, tmpdir);
+    QByteArray text; // several runs of lines
+    for (int i = 0; text.size() < 1200000; ++i)
+        text += toShiftJis(i % 2 ? u"今日は天気です。\r\n" : u"手紙を書いた。ソルヴァンタ\r\n");
+    QFile input(QDir(lib()).filePath(QStringLiteral("big.txt")));
+    QVERIFY(input.open(QIODevice::WriteOnly) && input.write(text) == text.size());
+    input.close();
+    QProcess p;
+    p.setWorkingDirectory(lib());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmpdir);
+    p.setProcessEnvironment(env);
+    p.start(QDir(kBin).filePath(QStringLiteral("cbf")), {QStringLiteral("-y"), QStringLiteral("-t"), QStringLiteral("3"), QStringLiteral("big.txt")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray out = p.readAllStandardOutput();
+    const Run named = run(lib(), QStringLiteral("../bin/cbf"),
+                          {QStringLiteral("-y"), QStringLiteral("-o"), QStringLiteral("big.out"), QStringLiteral("big.txt")});
+    QVERIFY2(named.exitCode == 0, qPrintable(named.err));
+    QVERIFY(out.size() > text.size());
+    QVERIFY(out == readAll(QDir(lib()).filePath(QStringLiteral("big.out"))));
 }
 
 void tst_Breakfast::everyFormOfAConjugatingWord_data()
