@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Files.h"
+#include "JumanConnect.h"
 #include "Limits.h"
 #include "Numbers.h"
 
@@ -63,7 +64,7 @@ Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
 
 bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::vector<std::vector<bool>> &within)
 {
-    if (!within[std::size_t(k.pos)][std::size_t(p.pos)])
+    if (p.pos >= 0 && !within[std::size_t(k.pos)][std::size_t(p.pos)])
         return false;
     if (p.ctype >= 0 && p.ctype != k.ctype)
         return false;
@@ -75,8 +76,10 @@ bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::v
 
 } // namespace
 
-std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
+std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g, const RuleWarning &warn)
 {
+    if (g.dialect == Dialect::Juman)
+        return readJumanConnectRules(file, g, warn);
     const SExprDocument top = readListFile(file);
     std::vector<Rule> rules;
     for (const SExpr &r : top) {
@@ -88,12 +91,9 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
         if (r.items.size() > 1) {
             if (!r.items[1].isAtom())
                 throw errorAt(file, r.line, "the cost must be a number");
-            // The table holds a cost in 16 bits. ChaSen: -1 forbids the pair. JUMAN: 0 forbids
-            // it, and a cost counts tenfold there (its word weights have one decimal).
-            const bool juman = g.dialect == Dialect::Juman;
-            rule.cost = static_cast<int>(wholeNumber(r.items[1].atom, juman ? 0 : -1,
-                                                     juman ? kMaxConnectionCost / 10 : kMaxConnectionCost,
-                                                     "the connection cost", file, r.items[1].line));
+            // The table holds a cost in 16 bits; -1 forbids the pair.
+            rule.cost = static_cast<int>(
+                wholeNumber(r.items[1].atom, -1, kMaxConnectionCost, "the connection cost", file, r.items[1].line));
         }
         for (const SExpr &position : r.items[0].items) {
             if (!position.isList || position.items.empty())
@@ -183,7 +183,7 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     std::vector<std::vector<std::size_t>> candidates(g.pos.size());
     for (std::size_t i = 0; i < patterns.size(); ++i)
         for (std::size_t q = 0; q < g.pos.size(); ++q)
-            if (within[q][std::size_t(patterns[i].pos)])
+            if (patterns[i].pos < 0 || within[q][std::size_t(patterns[i].pos)])
                 candidates[q].push_back(i);
     Signature signature((patterns.size() + 63) / 64);
     for (const ClassKey &k : t.keys) {

@@ -128,7 +128,10 @@ void Grammar::readGrammar(const std::string &file)
 
 void Grammar::addSentenceMarkers()
 {
-    for (const std::string &marker : {kSentenceStart, kSentenceEnd}) {
+    std::vector<std::string> markers{kSentenceStart, kSentenceEnd};
+    if (dialect == Dialect::Juman)
+        markers.push_back(kCompoundPosName);
+    for (const std::string &marker : markers) {
         if (findPos({marker}) >= 0)
             continue;
         PartOfSpeech p;

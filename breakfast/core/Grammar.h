@@ -33,6 +33,8 @@ struct ConjugationType {
 // The markers of a sentence's start and end, as the connection rules name them.
 inline const std::string kSentenceStart = "文頭";
 inline const std::string kSentenceEnd = "文末";
+// JUMAN's rules name compounds (連語) as a part of speech the grammar does not define.
+inline const std::string kCompoundPosName = "連語";
 
 enum class Dialect { ChaSen, Juman };
 
@@ -47,7 +49,7 @@ public:
     void readGrammar(const std::string &file);
     void readCtypes(const std::string &file);
     void readCforms(const std::string &file);
-    // Adds 文頭 and 文末 when the grammar does not define them.
+    // Adds 文頭 and 文末 when the grammar does not define them, and for JUMAN 連語.
     void addSentenceMarkers();
     // After pos and ctypes were filled directly (from a part-of-speech table).
     void rebuildIndex();
