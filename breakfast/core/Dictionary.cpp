@@ -279,8 +279,10 @@ void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const st
             endsWith(pron, basic.pron) ? pron.substr(0, pron.size() - basic.pron.size()) : readingStem;
         for (std::size_t f = 0; f < type->forms.size(); ++f) {
             const ConjugationForm &form = type->forms[f];
-            if ((stem.empty() && form.ending.empty()) || form.name == "語幹")
-                continue; // no word of its own to find in a text
+            // A form with no text gives no word to find. JUMAN's stem (語幹) is a morpheme of
+            // its own (静か of 静かだ, 高 of 高い), which its rules name; ChaSen's grammar has none.
+            if ((stem.empty() && form.ending.empty()) || (!juman && form.name == "語幹"))
+                continue;
             if (!onlyForm.empty() && onlyForm != "*" && form.name != onlyForm)
                 continue;
             const int cform = static_cast<int>(f);
@@ -304,8 +306,9 @@ void Expander::compound(const SExpr &item, const std::string &file)
 {
     if (item.items.size() < 2 || item.items.size() > 3 || !item.items[1].isList || item.items[1].items.empty())
         throw errorAt(file, item.line, "a compound needs its list of components");
-    // A weight after the components scales the compound's cost (tenfold, as JUMAN's weights).
-    int weight = 10;
+    // A weight after the components scales the compound's cost (tenfold, as JUMAN's weights);
+    // without one, JUMAN halves it.
+    int weight = 5;
     if (item.items.size() == 3) {
         if (!item.items[2].isAtom())
             throw errorAt(file, item.line, "the compound's weight must be a number");
