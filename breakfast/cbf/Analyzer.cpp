@@ -1,5 +1,7 @@
 #include "Analyzer.h"
 
+#include "JumanUnknown.h"
+
 #include <algorithm>
 #include <charconv>
 #include <queue>
@@ -76,7 +78,8 @@ const char *charClassName(CharClass c)
     return "\x82\xbb\x82\xcc\x91\xbc"; // その他
 }
 
-Analyzer::Analyzer(const Parser &parser) : m_parser(parser), m_unknownFor(kCharClasses)
+Analyzer::Analyzer(const Parser &parser)
+    : m_parser(parser), m_unknownFor(kCharClasses), m_juman(parser.table().grammar.dialect == Dialect::Juman)
 {
     const PosTable &t = parser.table();
     for (std::size_t c = 0; c < kCharClasses; ++c) {
@@ -236,11 +239,7 @@ void Analyzer::build(std::string_view s)
                 // Its cost: its components' costs, scaled by the weight of the whole (in tenths).
                 n.compound = true;
                 n.outCls = static_cast<std::uint16_t>(r.ctype);
-                long long sum = 0;
-                m_parser.forEachComponent(r.record, [&](const Record &c) {
-                    sum += static_cast<long long>(c.cost) * t.posMultiplier[c.pos];
-                });
-                n.cost = (sum * t.morphemeWeight * r.cost + 5) / 10;
+                n.cost = compoundCost(r);
             } else {
                 n.pos = r.pos;
                 n.ctype = r.ctype;
@@ -249,6 +248,24 @@ void Analyzer::build(std::string_view s)
             }
             finish(addNode(n));
         });
+        auto addUnknown = [&](std::size_t end, CharClass kind) {
+            for (const std::size_t u : m_unknownFor[std::size_t(kind)]) {
+                Node n;
+                n.start = static_cast<std::uint32_t>(i);
+                n.end = static_cast<std::uint32_t>(end);
+                n.pos = t.unknownPos[u];
+                n.cls = t.unknownClass[u];
+                n.cost = static_cast<long long>(t.unknownCosts[u]) * t.morphemeWeight;
+                n.unknown = kind;
+                finish(addNode(n));
+            }
+        };
+        if (m_juman) {
+            const JumanUnknownWord w = jumanUnknownWord(text, len, i);
+            addUnknown(w.end, w.kind);
+            i += charLength;
+            continue;
+        }
         // An unknown word: a run of katakana, letters or digits, which may be longer than any
         // dictionary word there; else one character, where no dictionary word starts.
         const bool run = cc == CharClass::Katakana || cc == CharClass::HalfKatakana || cc == CharClass::Alphabet ||
@@ -266,18 +283,28 @@ void Analyzer::build(std::string_view s)
                 end += l;
             }
         }
-        for (const std::size_t u : m_unknownFor[std::size_t(cc)]) {
-            Node n;
-            n.start = static_cast<std::uint32_t>(i);
-            n.end = static_cast<std::uint32_t>(end);
-            n.pos = t.unknownPos[u];
-            n.cls = t.unknownClass[u];
-            n.cost = static_cast<long long>(t.unknownCosts[u]) * t.morphemeWeight;
-            n.unknown = cc;
-            finish(addNode(n));
-        }
+        addUnknown(end, cc);
         i += charLength;
     }
+}
+
+// A compound's cost, as JUMAN weighs it: its components' morpheme costs and the connections
+// between them, times its weight (in tenths). A pair inside it that no rule lets connect
+// still forms it, at the cost of a rule without a cost (10, counted tenfold).
+long long Analyzer::compoundCost(const Token &r) const
+{
+    const PosTable &t = m_parser.table();
+    long long morphemes = 0, connections = 0;
+    int previous = -1;
+    m_parser.forEachComponent(r.record, [&](const Record &c) {
+        morphemes += static_cast<long long>(c.cost) * t.posMultiplier[c.pos];
+        if (previous >= 0) {
+            const long long cost = m_parser.connection(previous, c.cls);
+            connections += cost == Parser::kForbidden ? 100 : cost;
+        }
+        previous = c.cls;
+    });
+    return ((morphemes * t.morphemeWeight + connections * t.connectionWeight) * r.cost + 5) / 10;
 }
 
 void Analyzer::print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const

@@ -64,6 +64,7 @@ private:
     };
 
     void build(std::string_view s);
+    long long compoundCost(const Token &compound) const;
     int addNode(Node n);
     void relax(int node);
     // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
@@ -74,6 +75,7 @@ private:
     void nBest(int eos, int solutions, std::string_view s, OutputText &out);
 
     const Parser &m_parser;
+    const bool m_juman; // JUMAN's unknown words (JumanUnknown.h)
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;
