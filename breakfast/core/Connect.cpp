@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <tuple>
@@ -72,6 +73,26 @@ bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::v
         (k.ctype < 0 || k.cform < 0 || g.ctypes[std::size_t(k.ctype)].forms[std::size_t(k.cform)].name != p.cform))
         return false;
     return p.word.empty() || p.word == k.word;
+}
+
+// JUMAN's compounds: one key for each word the rules name, with each conjugation type they
+// name it with (a compound takes its last component's), and one for the compounds no rule
+// names (which connect as their components).
+void compoundKeys(int p, ConnectionTable &t, const std::vector<Pattern> &patterns, const Grammar &g)
+{
+    std::map<std::string, std::set<int>> types{{"", {}}};
+    for (const Pattern &pattern : patterns)
+        if (pattern.pos == p && !pattern.word.empty()) {
+            std::set<int> &named = types[pattern.word];
+            if (pattern.ctype >= 0)
+                named.insert(pattern.ctype);
+        }
+    for (const auto &[word, ctypes] : types) {
+        t.keys.push_back(ClassKey{p, -1, -1, word});
+        for (const int ct : ctypes)
+            for (int cf = 0; cf < static_cast<int>(g.ctypes[std::size_t(ct)].forms.size()); ++cf)
+                t.keys.push_back(ClassKey{p, ct, cf, word});
+    }
 }
 
 } // namespace
@@ -142,7 +163,12 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     t.lexical.erase(std::unique(t.lexical.begin(), t.lexical.end()), t.lexical.end());
 
     // Every key a morpheme can have: part of speech, conjugation, and a word some rule names.
+    const int compound = g.dialect == Dialect::Juman ? g.findPos({kCompoundPosName}) : -1;
     for (int p = 0; p < static_cast<int>(g.pos.size()); ++p) {
+        if (p == compound) {
+            compoundKeys(p, t, patterns, g);
+            continue;
+        }
         std::vector<std::string> words{""};
         for (const auto &[lp, w] : t.lexical)
             if (g.within(p, lp))

@@ -136,6 +136,7 @@ void Grammar::addSentenceMarkers()
             continue;
         PartOfSpeech p;
         p.path = {marker};
+        p.conjugates = marker == kCompoundPosName; // named with the type and form of its last part
         m_posIndex[marker] = static_cast<int>(pos.size());
         pos.push_back(p);
     }

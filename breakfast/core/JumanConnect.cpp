@@ -61,14 +61,20 @@ Pattern readStructure(const SExpr &s, const Grammar &g, const std::string &file)
     return p;
 }
 
-// One position: the list of its alternative structures.
-std::vector<Pattern> readPosition(const SExpr &list, const Grammar &g, const std::string &file)
+// One position: the list of its alternative structures. A compound the first position names
+// is left, one the second names is entered (Grammar.h).
+std::vector<Pattern> readPosition(const SExpr &list, bool first, const Grammar &g, const std::string &file)
 {
     if (!list.isList || list.items.empty() || isStructure(list))
         throw errorAt(file, list.line, "expected a list of structures, such as ((名詞) (動詞))");
+    const int compound = g.findPos({kCompoundPosName});
     std::vector<Pattern> alternatives;
-    for (const SExpr &s : list.items)
-        alternatives.push_back(readStructure(s, g, file));
+    for (const SExpr &s : list.items) {
+        Pattern p = readStructure(s, g, file);
+        if (p.pos == compound && !p.word.empty())
+            p.word = first ? compoundLeaving(p.word) : compoundEntering(p.word);
+        alternatives.push_back(std::move(p));
+    }
     return alternatives;
 }
 
@@ -89,8 +95,8 @@ std::vector<Rule> readJumanConnectRules(const std::string &file, const Grammar &
         Rule rule;
         rule.line = r.line;
         rule.cost = 10; // a rule without a cost
-        rule.positions.push_back(readPosition(r.items[0], g, file));
-        rule.positions.push_back(readPosition(r.items[1], g, file));
+        rule.positions.push_back(readPosition(r.items[0], true, g, file));
+        rule.positions.push_back(readPosition(r.items[1], false, g, file));
         if (r.items.size() > 2) {
             const SExpr &cost = r.items[2];
             if (cost.isAtom() && looksNumeric(cost.atom)) {
