@@ -89,6 +89,35 @@ Analyzer::Analyzer(const Parser &parser)
             if (named ? t.unknownChars[u] == chars : t.unknownChars[u].empty())
                 m_unknownFor[c].push_back(u);
     }
+    if (m_juman) {
+        m_closingBracket = t.grammar.findPos({"特殊", "括弧終"});
+        m_blank = t.grammar.findPos({"特殊", "空白"});
+    }
+}
+
+bool Analyzer::isTransparent(int pos) const
+{
+    return m_juman && pos >= 0 && (pos == m_closingBracket || pos == m_blank);
+}
+
+void Analyzer::addTransparent(const Node &n)
+{
+    const int first = m_endingAt[m_link[n.start]];
+    for (int p = first; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        const Node &before = m_nodes[std::size_t(p)];
+        if (before.best < 0)
+            continue;
+        Node copy = n;
+        copy.transparent = true;
+        copy.cls = before.outCls;
+        copy.prev = p;
+        copy.prevState = before.stateCount > 0 ? before.bestState : -1;
+        copy.best = before.best + n.cost;
+        const int index = addNode(copy);
+        m_nodes[std::size_t(index)].outCls = before.outCls;
+        m_nodes[std::size_t(index)].nextEnding = m_endingAt[n.end];
+        m_endingAt[n.end] = index;
+    }
 }
 
 int Analyzer::addNode(Node n)
@@ -245,6 +274,10 @@ void Analyzer::build(std::string_view s)
                 n.ctype = r.ctype;
                 n.cform = r.cform;
                 n.cost = static_cast<long long>(r.cost) * t.posMultiplier[r.pos] * t.morphemeWeight;
+            }
+            if (isTransparent(n.pos)) {
+                addTransparent(n);
+                return;
             }
             finish(addNode(n));
         });
@@ -444,7 +477,12 @@ void Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, Out
                 queue.push(static_cast<int>(partials.size() - 1));
             }
         };
-        if (here.state >= 0)
+        if (n.transparent) {
+            // Its node before is fixed, and the connection passes through it at no cost.
+            const Node &prev = m_nodes[std::size_t(n.prev)];
+            partials.push_back({n.prev, -1, through, prev.best, at});
+            queue.push(static_cast<int>(partials.size() - 1));
+        } else if (here.state >= 0)
             extend(m_states[std::size_t(here.state)].prev); // the node before is fixed by the state
         else
             for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding)

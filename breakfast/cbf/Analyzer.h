@@ -51,6 +51,7 @@ private:
         std::int16_t ctype = -1, cform = -1;
         bool known = false;        // false for an unknown word
         bool compound = false;     // a run of morphemes the dictionary lists as one
+        bool transparent = false;  // JUMAN's closing bracket or blank: connects as the node before
         CharClass unknown = CharClass::Other;
     };
     struct State {
@@ -65,6 +66,10 @@ private:
 
     void build(std::string_view s);
     long long compoundCost(const Token &compound) const;
+    // JUMAN passes over closing brackets and blanks when it checks connections: the words on
+    // either side connect, and the bracket adds its own cost. One node per node before it.
+    bool isTransparent(int pos) const;
+    void addTransparent(const Node &n);
     int addNode(Node n);
     void relax(int node);
     // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
@@ -75,7 +80,8 @@ private:
     void nBest(int eos, int solutions, std::string_view s, OutputText &out);
 
     const Parser &m_parser;
-    const bool m_juman; // JUMAN's unknown words (JumanUnknown.h)
+    const bool m_juman; // JUMAN's unknown words (JumanUnknown.h) and transparent brackets
+    int m_closingBracket = -1, m_blank = -1; // JUMAN's 特殊-括弧終 and 特殊-空白
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;

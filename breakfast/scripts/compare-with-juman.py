@@ -44,8 +44,11 @@ def theirs(jumanrc, lines):
             sentences.append(words)
             words = []
         elif line:
-            alternative = line.startswith("@ ")
-            fields = (line[2:] if alternative else line).split(" ")
+            # "@ " starts an alternative; a morpheme "@" itself has its word class fifth.
+            fields = line.split(" ")
+            alternative = fields[0] == "@" and len(fields) > 5 and fields[5].isdigit()
+            if alternative:
+                fields = fields[1:]
             pos = fields[3] + ("" if fields[5] == "*" else "-" + fields[5])
             if alternative and words:
                 words[-1][1].add(pos)
