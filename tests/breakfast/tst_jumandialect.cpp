@@ -88,7 +88,7 @@ void tst_JumanDialect::analyses_data()
         << QStringList{"accumulated cost = 5850", "可能 (形容詞:ナ形容詞:語幹) かのう 可能だ かのう",
                        "性 (接尾辞-名詞性名詞接尾辞) せい 性 せい", ga, "ある (動詞:子音動詞ラ行:基本形) ある ある ある", maru};
 
-    // The compound は + ある weighs (100 + 1000 + 400 inside) / 2 = 750. Named as 連語 in a
+    // The compound は + ある, without a weight, weighs (100 + 1000 + 400 inside) / 2 = 750. Named as 連語 in a
     // rule's second position, it is entered only as the rules name it (here after 普通名詞, 5:
     // 1000 + 750 + 1000 + 1400 in all), not as its first component は (after either noun, 20:
     // 4750); it leaves as ある.
