@@ -1,12 +1,19 @@
 #include "Analyzer.h"
 
 #include "JumanUnknown.h"
+#include "core/Limits.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <queue>
 
 namespace bf {
+namespace {
+// A connection the path cannot take.
+constexpr long long kNoLink = std::numeric_limits<long long>::min();
+} // namespace
 
 CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length)
 {
@@ -79,7 +86,10 @@ const char *charClassName(CharClass c)
 }
 
 Analyzer::Analyzer(const Parser &parser)
-    : m_parser(parser), m_unknownFor(kCharClasses), m_juman(parser.table().grammar.dialect == Dialect::Juman)
+    : m_parser(parser), m_weight(parser.table().connectionWeight),
+      // Dearer than any connection the table allows, and within the bounds of every sum.
+      m_penalty((kMaxConnectionCost + 1) * std::max<std::int64_t>(1, parser.table().connectionWeight)),
+      m_unknownFor(kCharClasses), m_juman(parser.table().grammar.dialect == Dialect::Juman)
 {
     const PosTable &t = parser.table();
     for (std::size_t c = 0; c < kCharClasses; ++c) {
@@ -102,8 +112,7 @@ bool Analyzer::isTransparent(int pos) const
 
 void Analyzer::addTransparent(const Node &n)
 {
-    const int first = m_endingAt[m_link[n.start]];
-    for (int p = first; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+    for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
         const Node &before = m_nodes[std::size_t(p)];
         if (before.best < 0)
             continue;
@@ -111,13 +120,31 @@ void Analyzer::addTransparent(const Node &n)
         copy.transparent = true;
         copy.cls = before.outCls;
         copy.prev = p;
-        copy.prevState = before.stateCount > 0 ? before.bestState : -1;
+        copy.prevState = before.middle >= 0 ? m_middles[std::size_t(before.middle)].bestState : -1;
         copy.best = before.best + n.cost;
         const int index = addNode(copy);
-        m_nodes[std::size_t(index)].outCls = before.outCls;
         m_nodes[std::size_t(index)].nextEnding = m_endingAt[n.end];
         m_endingAt[n.end] = index;
     }
+}
+
+// A compound's cost, as JUMAN weighs it: its components' morpheme costs and the connections
+// between them, times its weight (in tenths). A pair inside it that no rule lets connect
+// still forms it, at the cost of a rule without a cost (10, counted tenfold).
+long long Analyzer::compoundCost(const Token &r) const
+{
+    const PosTable &t = m_parser.table();
+    std::int64_t morphemes = 0, connections = 0;
+    int previous = -1;
+    m_parser.forEachComponent(r.record, [&](const Record &c) {
+        morphemes += std::int64_t(c.cost) * std::int64_t(t.posMultiplier[c.pos]);
+        if (previous >= 0) {
+            const long long cost = m_parser.connection(previous, c.cls);
+            connections += cost == Parser::kForbidden ? 100 : cost;
+        }
+        previous = c.cls;
+    });
+    return ((morphemes * std::int64_t(t.morphemeWeight) + connections * m_weight) * std::int64_t(r.cost) + 5) / 10;
 }
 
 int Analyzer::addNode(Node n)
@@ -137,21 +164,32 @@ long long Analyzer::connection(int p, int state, int next) const
     return m_parser.connection(m_nodes[std::size_t(m_states[std::size_t(state)].prev)].outCls, n.cls, next);
 }
 
+inline long long Analyzer::weighted(long long connection) const
+{
+    if (connection != Parser::kForbidden)
+        return connection * m_weight;
+    return m_lenient ? m_penalty : kNoLink;
+}
+
 // Called for every pair of a node and a class that may follow it: kept inline in relax.
 [[gnu::always_inline]] inline Analyzer::Way Analyzer::via(int p, int next) const
 {
     const Node &n = m_nodes[std::size_t(p)];
-    const long long weight = m_parser.table().connectionWeight;
     Way way;
-    if (n.stateCount == 0 || !m_parser.hasTriple(n.cls, next)) {
+    if (n.middle < 0 || !m_parser.hasTriple(n.cls, next)) {
         // What precedes p does not matter for this connection: its cheapest path serves.
-        if (n.best >= 0)
-            way.cost = n.best + m_parser.connection(n.outCls, next) * weight;
-        way.state = n.bestState;
+        const long long link = n.best >= 0 ? weighted(m_parser.connection(n.outCls, next)) : kNoLink;
+        if (link != kNoLink)
+            way.cost = n.best + link;
+        way.state = n.middle < 0 ? -1 : m_middles[std::size_t(n.middle)].bestState;
         return way;
     }
-    for (int k = n.firstState; k < n.firstState + n.stateCount; ++k) {
-        const long long c = m_states[std::size_t(k)].best + connection(p, k, next) * weight;
+    const Middle &m = m_middles[std::size_t(n.middle)];
+    for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
+        const long long link = weighted(connection(p, k, next));
+        if (link == kNoLink)
+            continue;
+        const long long c = m_states[std::size_t(k)].best + link;
         if (way.cost < 0 || c < way.cost) {
             way.cost = c;
             way.state = k;
@@ -168,21 +206,25 @@ void Analyzer::relax(int index)
     const std::uint32_t start = m_nodes[std::size_t(index)].start;
     if (m_parser.isMiddle(cls) && !m_nodes[std::size_t(index)].compound) {
         // One state per node before it: what follows may depend on that node too.
-        Node &n = m_nodes[std::size_t(index)];
-        n.firstState = static_cast<int>(m_states.size());
+        Middle m;
+        m.firstState = static_cast<int>(m_states.size());
         for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
             const Way w = via(p, cls);
             if (w.cost >= 0)
                 m_states.push_back({p, w.state, w.cost + m_nodes[std::size_t(index)].cost});
         }
-        Node &m = m_nodes[std::size_t(index)];
         m.stateCount = static_cast<int>(m_states.size()) - m.firstState;
-        m.best = -1;
+        Node &n = m_nodes[std::size_t(index)];
+        n.best = -1;
         for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
-            if (m.best < 0 || m_states[std::size_t(k)].best < m.best) {
-                m.best = m_states[std::size_t(k)].best;
+            if (n.best < 0 || m_states[std::size_t(k)].best < n.best) {
+                n.best = m_states[std::size_t(k)].best;
                 m.bestState = k;
             }
+        }
+        if (m.stateCount > 0) {
+            n.middle = static_cast<int>(m_middles.size());
+            m_middles.push_back(m);
         }
         return;
     }
@@ -215,6 +257,8 @@ void Analyzer::build(std::string_view s)
     const std::size_t len = s.size();
     m_nodes.clear();
     m_states.clear();
+    m_middles.clear();
+    m_gap = false;
     m_endingAt.assign(len + 1, -1);
     if (m_stamp.size() != std::size_t(m_parser.classCount())) {
         m_stamp.assign(std::size_t(m_parser.classCount()), 0);
@@ -240,6 +284,10 @@ void Analyzer::build(std::string_view s)
         m_endingAt[n.end] = index;
     };
 
+    // The run of one class last found: every position inside it ends its run at the same place,
+    // so a long run is walked once, not once per position.
+    std::size_t runEnd = 0;
+    CharClass runClass = CharClass::Other;
     std::size_t i = 0;
     while (i < len) {
         ++m_currentStamp; // a new start position: no class has its way in yet
@@ -265,7 +313,6 @@ void Analyzer::build(std::string_view s)
             n.record = r.record;
             n.known = true;
             if (r.pos == kCompoundPos) {
-                // Its cost: its components' costs, scaled by the weight of the whole (in tenths).
                 n.compound = true;
                 n.outCls = static_cast<std::uint16_t>(r.ctype);
                 n.cost = compoundCost(r);
@@ -273,7 +320,7 @@ void Analyzer::build(std::string_view s)
                 n.pos = r.pos;
                 n.ctype = r.ctype;
                 n.cform = r.cform;
-                n.cost = static_cast<long long>(r.cost) * t.posMultiplier[r.pos] * t.morphemeWeight;
+                n.cost = std::int64_t(r.cost) * std::int64_t(t.posMultiplier[r.pos]) * std::int64_t(t.morphemeWeight);
             }
             if (isTransparent(n.pos)) {
                 addTransparent(n);
@@ -281,21 +328,29 @@ void Analyzer::build(std::string_view s)
             }
             finish(addNode(n));
         });
-        auto addUnknown = [&](std::size_t end, CharClass kind) {
-            for (const std::size_t u : m_unknownFor[std::size_t(kind)]) {
-                Node n;
-                n.start = static_cast<std::uint32_t>(i);
-                n.end = static_cast<std::uint32_t>(end);
-                n.pos = t.unknownPos[u];
-                n.cls = t.unknownClass[u];
-                n.cost = static_cast<long long>(t.unknownCosts[u]) * t.morphemeWeight;
-                n.unknown = kind;
-                finish(addNode(n));
-            }
+        auto unknownWord = [&](std::size_t u, std::size_t end, CharClass kind) {
+            Node n;
+            n.start = static_cast<std::uint32_t>(i);
+            n.end = static_cast<std::uint32_t>(end);
+            n.pos = static_cast<std::uint16_t>(t.unknownPos[u]);
+            n.cls = static_cast<std::uint16_t>(t.unknownClass[u]);
+            n.cost = std::int64_t(t.unknownCosts[u]) * std::int64_t(t.morphemeWeight);
+            n.unknown = static_cast<unsigned char>(kind);
+            finish(addNode(n));
+        };
+        // No word can start here: the path breaks, unless the character is taken as an
+        // unknown word of the first unknown-word part of speech.
+        auto gap = [&](std::size_t end, CharClass kind) {
+            m_gap = true;
+            if (m_lenient && !t.unknownPos.empty())
+                unknownWord(0, end, kind);
         };
         if (m_juman) {
             const JumanUnknownWord w = jumanUnknownWord(text, len, i);
-            addUnknown(w.end, w.kind);
+            for (const std::size_t u : m_unknownFor[std::size_t(w.kind)])
+                unknownWord(u, w.end, w.kind);
+            if (!found && m_unknownFor[std::size_t(w.kind)].empty())
+                gap(w.end, cc);
             i += charLength;
             continue;
         }
@@ -308,36 +363,24 @@ void Analyzer::build(std::string_view s)
             continue;
         }
         std::size_t end = i + charLength;
-        if (run) {
+        if (run && cc == runClass && i < runEnd) {
+            end = runEnd;
+        } else if (run) {
             while (end < len) {
                 std::size_t l = 1;
                 if (classify(text + end, len - end, l) != cc)
                     break;
                 end += l;
             }
+            runClass = cc;
+            runEnd = end;
         }
-        addUnknown(end, cc);
+        for (const std::size_t u : m_unknownFor[std::size_t(cc)])
+            unknownWord(u, end, cc);
+        if (!found && m_unknownFor[std::size_t(cc)].empty())
+            gap(end, cc);
         i += charLength;
     }
-}
-
-// A compound's cost, as JUMAN weighs it: its components' morpheme costs and the connections
-// between them, times its weight (in tenths). A pair inside it that no rule lets connect
-// still forms it, at the cost of a rule without a cost (10, counted tenfold).
-long long Analyzer::compoundCost(const Token &r) const
-{
-    const PosTable &t = m_parser.table();
-    long long morphemes = 0, connections = 0;
-    int previous = -1;
-    m_parser.forEachComponent(r.record, [&](const Record &c) {
-        morphemes += static_cast<long long>(c.cost) * t.posMultiplier[c.pos];
-        if (previous >= 0) {
-            const long long cost = m_parser.connection(previous, c.cls);
-            connections += cost == Parser::kForbidden ? 100 : cost;
-        }
-        previous = c.cls;
-    });
-    return ((morphemes * t.morphemeWeight + connections * t.connectionWeight) * r.cost + 5) / 10;
 }
 
 void Analyzer::print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const
@@ -352,7 +395,7 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
         if (!n.known) {
             out.append(s.substr(n.start, n.end - n.start));
             out.append(" \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("); // 未定義語
-            out.append(charClassName(n.unknown));
+            out.append(charClassName(static_cast<CharClass>(n.unknown)));
             out.append(")\r\n");
             continue;
         }
@@ -390,104 +433,164 @@ void Analyzer::printMorpheme(std::string_view surface, int pos, int ctype, int c
     out.append("\r\n");
 }
 
-void Analyzer::analyze(std::string_view sentence, int solutions, OutputText &out)
+int Analyzer::search(std::string_view sentence)
 {
-    if (sentence.empty())
-        return;
     build(sentence);
-    const PosTable &t = m_parser.table();
     Node eos;
     eos.start = static_cast<std::uint32_t>(sentence.size());
     eos.end = eos.start;
-    eos.cls = t.eosClass;
+    eos.cls = static_cast<std::uint16_t>(m_parser.table().eosClass);
     const int eosIndex = addNode(eos);
     ++m_currentStamp;
     relax(eosIndex);
-    if (m_nodes[std::size_t(eosIndex)].best < 0)
-        return; // cannot happen: an unknown word starts wherever a path arrives
+    return m_nodes[std::size_t(eosIndex)].best < 0 ? -1 : eosIndex;
+}
 
-    if (solutions <= 1) {
-        std::vector<int> path;
-        int node = m_nodes[std::size_t(eosIndex)].prev, state = m_nodes[std::size_t(eosIndex)].prevState;
-        while (node > 0) {
-            path.push_back(node);
-            if (state >= 0) {
-                const State &st = m_states[std::size_t(state)];
-                node = st.prev;
-                state = st.prevState;
-            } else {
-                const Node &n = m_nodes[std::size_t(node)];
-                node = n.prev;
-                state = n.prevState;
-            }
+// The cheapest path's nodes between the sentence start and `eos`, in order.
+std::vector<int> Analyzer::bestPath(int eosIndex) const
+{
+    std::vector<int> path;
+    int node = m_nodes[std::size_t(eosIndex)].prev, state = m_nodes[std::size_t(eosIndex)].prevState;
+    while (node > 0) {
+        path.push_back(node);
+        if (state >= 0) {
+            const State &st = m_states[std::size_t(state)];
+            node = st.prev;
+            state = st.prevState;
+        } else {
+            const Node &n = m_nodes[std::size_t(node)];
+            node = n.prev;
+            state = n.prevState;
         }
-        std::reverse(path.begin(), path.end());
-        print(path, m_nodes[std::size_t(eosIndex)].best, sentence, out);
-        return;
     }
-    nBest(eosIndex, solutions, sentence, out);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+bool Analyzer::joinsNeverConnecting(const std::vector<int> &path, int eosIndex) const
+{
+    int before = 0;
+    for (std::size_t k = 0; k <= path.size(); ++k) {
+        const int node = k < path.size() ? path[k] : eosIndex;
+        if (m_parser.connection(m_nodes[std::size_t(before)].outCls, m_nodes[std::size_t(node)].cls) == Parser::kForbidden)
+            return true;
+        before = node;
+    }
+    return false;
+}
+
+Outcome Analyzer::analyze(std::string_view sentence, int solutions, OutputText &out)
+{
+    Outcome outcome;
+    if (sentence.empty())
+        return outcome;
+    m_lenient = false;
+    int eos = search(sentence);
+    if (eos < 0) {
+        // No path: the best one found when every pair connects and every character starts a word.
+        outcome.unknownClassMissing = m_gap;
+        m_lenient = true;
+        eos = search(sentence);
+    }
+    if (eos < 0) {
+        printAsOneWord(sentence, out);
+        outcome.printed = 1;
+        outcome.asOneWord = true;
+        outcome.fewer = solutions > 1;
+        return outcome;
+    }
+    if (m_lenient)
+        outcome.neverConnecting = joinsNeverConnecting(bestPath(eos), eos);
+    int found = 0;
+    const bool complete = solutions <= 1 || nBest(eos, solutions, sentence, out, found);
+    if (found == 0) {
+        // One solution asked for, or the search stopped before its first: the cheapest path
+        // is known without it.
+        print(bestPath(eos), m_nodes[std::size_t(eos)].best, sentence, out);
+        found = 1;
+    }
+    outcome.printed = found;
+    outcome.searchCut = !complete;
+    outcome.fewer = complete && found < solutions;
+    return outcome;
+}
+
+void Analyzer::printAsOneWord(std::string_view s, OutputText &out) const
+{
+    out.append("accumulated cost = 0\r\n");
+    out.append(s);
+    out.append(" \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("); // 未定義語
+    out.append(charClassName(CharClass::Other));
+    out.append(")\r\n");
 }
 
 // The N best: a search backward from the end over nodes and their states, guided by the
 // exact cheapest cost of the path up to each.
-void Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, OutputText &out)
+bool Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, OutputText &out, int &found)
 {
-    const long long weight = m_parser.table().connectionWeight;
+    // A partial path: a node and everything after it up to the end. The cost of that part is
+    // kept in the queue only, as the path's total less the cheapest cost up to the node.
     struct Partial {
         int node;
-        int state;       // the node's state (which node precedes it), when it has states
-        long long after; // the cost of everything after the node, its connection onward included
-        long long ahead; // the cheapest cost up to and through the node
-        int parent;      // the partial path this one extends
+        int state;  // the node's state (which node precedes it), when it has states
+        int parent; // the partial path this one extends
     };
-    std::vector<Partial> partials{{eosIndex, -1, 0, m_nodes[std::size_t(eosIndex)].best, -1}};
-    auto worse = [&](int a, int b) {
-        const Partial &x = partials[std::size_t(a)], &y = partials[std::size_t(b)];
-        return x.ahead + x.after > y.ahead + y.after;
+    std::vector<Partial> partials{{eosIndex, -1, -1}};
+    // The cheapest cost up to and through a partial path's node.
+    auto ahead = [&](const Partial &x) {
+        return x.state >= 0 ? m_states[std::size_t(x.state)].best : m_nodes[std::size_t(x.node)].best;
     };
-    std::priority_queue<int, std::vector<int>, decltype(worse)> queue(worse);
-    queue.push(0);
-    int found = 0;
-    std::size_t budget = 200000; // bounds the search on a huge lattice
-    while (!queue.empty() && found < solutions && budget-- > 0) {
-        const int at = queue.top();
+    // Each partial path's total with its index, so that ordering the queue reads no further
+    // than the queue itself.
+    using Entry = std::pair<long long, int>;
+    auto worse = [](const Entry &a, const Entry &b) { return a.first > b.first; };
+    std::priority_queue<Entry, std::vector<Entry>, decltype(worse)> queue(worse);
+    queue.push({m_nodes[std::size_t(eosIndex)].best, 0});
+    found = 0;
+    while (!queue.empty() && found < solutions) {
+        if (partials.size() >= kMaxSearchPaths)
+            return false;
+        const long long total = queue.top().first; // not a structured binding: the lambdas below use it
+        const int at = queue.top().second;
         queue.pop();
         const Partial here = partials[std::size_t(at)];
+        const long long after = total - ahead(here); // the cost after the node, its connection onward included
         if (here.node == 0) {
             std::vector<int> path;
             for (int p = here.parent; p >= 0 && partials[std::size_t(p)].node != eosIndex; p = partials[std::size_t(p)].parent)
                 path.push_back(partials[std::size_t(p)].node);
-            print(path, here.after, sentence, out);
+            print(path, total, sentence, out);
             ++found;
             continue;
         }
         const Node &n = m_nodes[std::size_t(here.node)];
-        const long long through = here.after + (here.node == eosIndex ? 0 : n.cost);
+        const long long through = after + (here.node == eosIndex ? 0 : n.cost);
+        auto push = [&](int p, int state, long long link) {
+            if (link == kNoLink)
+                return;
+            partials.push_back({p, state, at});
+            queue.push({ahead(partials.back()) + through + link, static_cast<int>(partials.size() - 1)});
+        };
         auto extend = [&](int p) {
             const Node &prev = m_nodes[std::size_t(p)];
-            if (prev.stateCount == 0) {
+            if (prev.middle < 0) {
                 if (prev.best >= 0)
-                    partials.push_back({p, -1, through + m_parser.connection(prev.outCls, n.cls) * weight, prev.best, at});
-                if (prev.best >= 0)
-                    queue.push(static_cast<int>(partials.size() - 1));
+                    push(p, -1, weighted(m_parser.connection(prev.outCls, n.cls)));
                 return;
             }
-            for (int k = prev.firstState; k < prev.firstState + prev.stateCount; ++k) {
-                partials.push_back({p, k, through + connection(p, k, n.cls) * weight, m_states[std::size_t(k)].best, at});
-                queue.push(static_cast<int>(partials.size() - 1));
-            }
+            const Middle &m = m_middles[std::size_t(prev.middle)];
+            for (int k = m.firstState; k < m.firstState + m.stateCount; ++k)
+                push(p, k, weighted(connection(p, k, n.cls)));
         };
-        if (n.transparent) {
-            // Its node before is fixed, and the connection passes through it at no cost.
-            const Node &prev = m_nodes[std::size_t(n.prev)];
-            partials.push_back({n.prev, -1, through, prev.best, at});
-            queue.push(static_cast<int>(partials.size() - 1));
-        } else if (here.state >= 0)
+        if (n.transparent)
+            push(n.prev, n.prevState, 0); // its node before is fixed, and passes through it at no cost
+        else if (here.state >= 0)
             extend(m_states[std::size_t(here.state)].prev); // the node before is fixed by the state
         else
             for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding)
                 extend(p);
     }
+    return true;
 }
 
 } // namespace bf

@@ -24,16 +24,27 @@ const char *charClassName(CharClass c); // Shift-JIS
 // are made of ("katakana", "alphabet", ...).
 std::string_view charClassKey(CharClass c);
 
+// What became of a sentence's analysis besides its text: whatever happens, at least one
+// solution is printed, and these say where it is less than the user asked for.
+struct Outcome {
+    int printed = 0;             // solutions printed
+    bool fewer = false;          // fewer solutions exist than were asked for
+    bool searchCut = false;      // the search for the N best stopped at its bound
+    bool unknownClassMissing = false; // characters no unknown-word part of speech is for, taken as unknown words
+    bool neverConnecting = false; // no path without a pair that never connects: one with such a pair printed
+    bool asOneWord = false;      // no path at all: the sentence printed as one unknown word
+};
+
 class Analyzer {
 public:
     explicit Analyzer(const Parser &parser);
 
     // Appends the N best analyses of a sentence (Shift-JIS) to `out`: per solution a line
     // "accumulated cost = C", then a line per morpheme, each ending in CR LF.
-    void analyze(std::string_view sentence, int solutions, OutputText &out);
+    Outcome analyze(std::string_view sentence, int solutions, OutputText &out);
 
 private:
-    // Kept small: a long sentence has tens of thousands, and relax walks them.
+    // Kept small: a sentence has about two for each of its bytes, and relax walks them.
     struct Node {
         long long cost = 0;  // weighted morpheme cost
         long long best = -1; // cheapest path from the sentence start through this node; -1: none
@@ -41,18 +52,24 @@ private:
         std::uint32_t record = 0;  // offset of the dictionary record, for printing
         int prev = -1;       // the node before it on that path
         int prevState = -1;  // and that node's state, when it has states
-        int firstState = -1; // a node whose class is the middle of a three-position rule has a
-        int stateCount = 0;  // state per node before it, since what follows depends on both
-        int bestState = -1;  // the state of the cheapest path through it
+        int middle = -1;     // its states, when it has them (in m_middles)
         int nextEnding = -1;       // the next node ending at the same position
         std::uint16_t cls = 0;     // the class it is reached with
         std::uint16_t outCls = 0;  // the class it connects onward with (a compound's last component)
-        std::int16_t pos = -1;
+        std::uint16_t pos = 0; // parts of speech number up to 0xFFFF
         std::int16_t ctype = -1, cform = -1;
-        bool known = false;        // false for an unknown word
-        bool compound = false;     // a run of morphemes the dictionary lists as one
-        bool transparent = false;  // JUMAN's closing bracket or blank: connects as the node before
-        CharClass unknown = CharClass::Other;
+        bool known : 1;            // false for an unknown word
+        bool compound : 1;         // a run of morphemes the dictionary lists as one
+        bool transparent : 1;      // JUMAN's closing bracket or blank: connects as the node before
+        unsigned char unknown : 4; // the CharClass of an unknown word
+        Node() : known(false), compound(false), transparent(false), unknown(static_cast<unsigned char>(CharClass::Other)) {}
+    };
+    // A node whose class is the middle of a three-position rule has a state per node before
+    // it, since what follows depends on both: they lie together in m_states.
+    struct Middle {
+        int firstState = 0;
+        int stateCount = 0;
+        int bestState = -1; // the state of the cheapest path through it
     };
     struct State {
         int prev;       // the node before
@@ -64,6 +81,9 @@ private:
         int state = -1;
     };
 
+    // Builds the lattice and finds the cheapest path to the end node it adds: its index, or
+    // -1 when no path reaches it.
+    int search(std::string_view s);
     void build(std::string_view s);
     long long compoundCost(const Token &compound) const;
     // JUMAN passes over closing brackets and blanks when it checks connections: the words on
@@ -75,18 +95,30 @@ private:
     // The cheapest path through `p` into a node of class `next`, and the state of p it uses.
     Way via(int p, int next) const;
     long long connection(int p, int state, int next) const;
+    // A connection's cost as a path counts it, weighted; -1 where the pair never connects
+    // (unless the search takes what it can get).
+    long long weighted(long long connection) const;
+    std::vector<int> bestPath(int eos) const;
+    bool joinsNeverConnecting(const std::vector<int> &path, int eos) const;
     void print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const;
     void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, OutputText &out) const;
-    void nBest(int eos, int solutions, std::string_view s, OutputText &out);
+    void printAsOneWord(std::string_view s, OutputText &out) const;
+    // The N best, printed; false when the search reached its bound first.
+    bool nBest(int eos, int solutions, std::string_view s, OutputText &out, int &found);
 
     const Parser &m_parser;
-    const bool m_juman; // JUMAN's unknown words (JumanUnknown.h) and transparent brackets
+    long long m_weight;   // the connection weight
+    long long m_penalty;  // a pair that never connects, when no path does without one
+    bool m_lenient = false; // taking what it can get: every pair connects, every character starts a word
+    bool m_gap = false;     // a character was reached where no word could start
+    const bool m_juman;     // JUMAN's unknown words (JumanUnknown.h) and transparent brackets
     int m_closingBracket = -1, m_blank = -1; // JUMAN's 特殊-括弧終 and 特殊-空白
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;
     std::vector<Node> m_nodes;
     std::vector<State> m_states;
+    std::vector<Middle> m_middles;
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
     // The best way in for a class at the current start position, computed once per class.

@@ -1,5 +1,5 @@
 // cbf: the BreakFast analyzer.
-//   cbf [-j] [-y] [-abN] [-o OUTPUT] [INPUT]
+//   cbf [-j] [-y] [-abN] [-t N] [-o OUTPUT] [INPUT]
 // Reads Shift-JIS text (INPUT, or standard input), analyzes each sentence with the parser
 // named by ./profile, and writes the analyses (OUTPUT, or standard output), Shift-JIS with
 // CR LF. -j ends a sentence at the delimiters (。 unless the resource file names others) as
@@ -7,12 +7,17 @@
 // -abN prints the N best solutions, best first.
 #include "Analyzer.h"
 #include "Parser.h"
-#include "core/Fields.h"
-#include "core/Files.h"
+#include "RunWriter.h"
+#include "Sentences.h"
+#include "Threads.h"
+#include "Warnings.h"
+#include "core/Limits.h"
 #include "core/MappedFile.h"
 #include "core/ToolMain.h"
 
 #include <atomic>
+#include <charconv>
+#include <new>
 #include <thread>
 
 namespace {
@@ -29,110 +34,121 @@ const char *const kHelp =
     "  SURFACE (PART-OF-SPEECH[:TYPE:FORM]) READING BASE PRONUNCIATION\n"
     "  SURFACE \xe6\x9c\xaa\xe5\xae\x9a\xe7\xbe\xa9\xe8\xaa\x9e (CHARACTER CLASS)   for an unknown word\n";
 
-// The sentences of a line: with -j it ends after each delimiter character too.
-template <class F> void sentences(std::string_view line, bool split, const std::string &delimiters, F each)
+// A whole argument as a count of 1 or more.
+int count(const std::string &text, const std::string &option)
 {
-    if (!split) {
-        each(line);
-        return;
-    }
-    std::size_t start = 0, i = 0;
-    while (i < line.size()) {
-        std::size_t length = 1;
-        bf::classify(reinterpret_cast<const unsigned char *>(line.data() + i), line.size() - i, length);
-        const std::string_view ch = line.substr(i, length);
-        bool ends = false;
-        for (std::size_t d = 0; d < delimiters.size();) {
-            std::size_t dl = 1;
-            bf::classify(reinterpret_cast<const unsigned char *>(delimiters.data() + d), delimiters.size() - d, dl);
-            if (delimiters.compare(d, dl, ch) == 0)
-                ends = true;
-            d += dl;
+    int value = 0;
+    const char *end = text.data() + text.size();
+    const auto [at, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || at != end || value < 1)
+        throw bf::UsageError(option + " needs a number of 1 or more, not \"" + text + "\"");
+    return value;
+}
+
+// What the user hears of a sentence analysed less well than asked.
+void tell(const bf::Outcome &o, int asked, std::uint32_t line, bf::Warnings &warnings)
+{
+    const std::string n = std::to_string(asked), m = std::to_string(o.printed);
+    if (o.asOneWord)
+        warnings.add(line, "no analysis of a sentence; printed as one unknown word");
+    if (o.unknownClassMissing)
+        warnings.add(line, "no unknown-word part of speech for some characters; analysed as unknown words anyway "
+                           "(define one for them)");
+    if (o.neverConnecting)
+        warnings.add(line, "no analysis without a pair that never connects; the best one with such a pair printed "
+                           "(add a connection rule or a default connection cost)");
+    if (o.searchCut)
+        warnings.add(line, "the search for " + n + " solutions stopped at its bound; " + m + " printed");
+    else if (o.fewer)
+        warnings.add(line, "only " + m + " of " + n + " solutions exist");
+}
+
+struct Options {
+    bool split = false;
+    int solutions = 1;
+    unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
+    std::string input = "-", output;
+};
+
+Options options(const std::vector<std::string> &args)
+{
+    Options o;
+    bool named = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "-j") {
+            o.split = true;
+        } else if (a == "-y") {
+        } else if (a.rfind("-ab", 0) == 0) {
+            o.solutions = count(a.size() > 3 ? a.substr(3) : (i + 1 < args.size() ? args[++i] : ""), "-ab");
+        } else if (a == "-t") {
+            o.threads = static_cast<unsigned>(count(i + 1 < args.size() ? args[++i] : "", "-t"));
+        } else if (a == "-o") {
+            if (++i >= args.size())
+                throw bf::UsageError("-o needs a file name");
+            o.output = args[i];
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            throw bf::UsageError("unknown option " + a);
+        } else if (named) {
+            throw bf::UsageError("one input file only, not " + o.input + " and " + a);
+        } else {
+            o.input = a;
+            named = true;
         }
-        i += length;
-        if (ends) {
-            each(line.substr(start, i - start));
-            start = i;
-        }
     }
-    if (start < line.size())
-        each(line.substr(start));
+    return o;
+}
+
+void analyse(const Options &o)
+{
+    const bf::Parser parser("profile");
+    const bf::MappedFile file(o.input);
+    const std::string name = o.input == "-" ? std::string("standard input") : o.input;
+    const std::vector<bf::Unit> units = bf::unitsOf(file.bytes(), o.split, parser.delimiters);
+    // A large text is cut into runs of units analysed side by side, written in order as they
+    // are done: eight runs a thread, and a run of no more than about a megabyte of text.
+    const std::size_t bytes = file.bytes().size();
+    const std::size_t runs = bytes < (1u << 18) ? 1 : std::max(std::size_t(o.threads) * 8, bytes >> 20);
+    const std::size_t runCount = std::min(runs, std::max<std::size_t>(1, units.size()));
+    bf::RunWriter writer(o.output, runCount);
+    std::vector<bf::Warnings> warnings(runCount);
+    std::atomic<std::size_t> nextRun{0};
+    auto work = [&] {
+        bf::Analyzer analyzer(parser);
+        for (std::size_t r; (r = nextRun++) < runCount;) {
+            const std::size_t from = units.size() * r / runCount, to = units.size() * (r + 1) / runCount;
+            bf::OutputText out;
+            for (std::size_t u = from; u < to; ++u) {
+                const bf::Unit &unit = units[u];
+                if (unit.kind == bf::Unit::FirstPiece)
+                    warnings[r].add(unit.line, "a sentence longer than " + std::to_string(bf::kMaxSentenceBytes) +
+                                                   " bytes; analysed in pieces");
+                auto one = [&](std::string_view sentence) {
+                    tell(analyzer.analyze(sentence, o.solutions, out), o.solutions, unit.line, warnings[r]);
+                };
+                if (unit.kind == bf::Unit::Line)
+                    bf::forEachSentence(unit.text, o.split, parser.delimiters, one);
+                else
+                    one(unit.text);
+            }
+            writer.done(r, std::move(out));
+        }
+    };
+    try {
+        bf::runInThreads(std::min<std::size_t>(o.threads, runCount), work, [&] { nextRun = runCount; });
+    } catch (const std::bad_alloc &) {
+        throw bf::ToolError(name + ": not enough memory to analyse it");
+    }
+    for (std::size_t r = 1; r < runCount; ++r)
+        warnings[0].append(warnings[r]);
+    warnings[0].report("cbf", name);
+    writer.finish();
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-o OUTPUT] [INPUT]", [](const auto &args) {
-        bool split = false;
-        int solutions = 1;
-        unsigned threads = std::min(8u, std::max(1u, std::thread::hardware_concurrency()));
-        std::string input = "-", output;
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string &a = args[i];
-            if (a == "-j") {
-                split = true;
-            } else if (a == "-y") {
-            } else if (a.rfind("-ab", 0) == 0) {
-                const std::string n = a.size() > 3 ? a.substr(3) : (i + 1 < args.size() ? args[++i] : "");
-                try {
-                    solutions = std::stoi(n);
-                } catch (...) {
-                    throw bf::UsageError("-ab needs a number");
-                }
-                if (solutions < 1)
-                    throw bf::UsageError("-ab needs a number of 1 or more");
-            } else if (a == "-t") {
-                try {
-                    threads = static_cast<unsigned>(std::stoul(i + 1 < args.size() ? args[++i] : ""));
-                } catch (...) {
-                    throw bf::UsageError("-t needs a number");
-                }
-                threads = std::max(1u, threads);
-            } else if (a == "-o") {
-                if (++i >= args.size())
-                    throw bf::UsageError("-o needs a file name");
-                output = args[i];
-            } else if (!a.empty() && a[0] == '-' && a != "-") {
-                throw bf::UsageError("unknown option " + a);
-            } else {
-                input = a;
-            }
-        }
-        const bf::Parser parser("profile");
-        const bf::MappedFile file(input);
-        const std::string_view text = file.bytes();
-        // The lines, each analysed alone.
-        std::vector<std::string_view> lines;
-        bf::LineReader reader(text);
-        for (std::string_view line; reader.next(line);)
-            lines.push_back(line);
-        // A large text is cut into runs of lines analysed side by side, joined in order.
-        const std::size_t runs = text.size() < (1u << 18) ? 1 : std::size_t(threads) * 8;
-        std::vector<bf::OutputText> outputs(std::min(runs, std::max<std::size_t>(1, lines.size())));
-        std::atomic<std::size_t> nextRun{0};
-        auto work = [&] {
-            bf::Analyzer analyzer(parser);
-            for (std::size_t r; (r = nextRun++) < outputs.size();) {
-                const std::size_t from = lines.size() * r / outputs.size(), to = lines.size() * (r + 1) / outputs.size();
-                bf::OutputText &out = outputs[r];
-                for (std::size_t l = from; l < to; ++l)
-                    sentences(lines[l], split, parser.delimiters,
-                              [&](std::string_view sentence) { analyzer.analyze(sentence, solutions, out); });
-            }
-        };
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < std::min<std::size_t>(threads, outputs.size()); ++t)
-            pool.emplace_back(work);
-        work();
-        for (std::thread &t : pool)
-            t.join();
-        std::vector<std::string_view> pieces;
-        for (const bf::OutputText &o : outputs)
-            pieces.push_back(o.view());
-        if (output.empty())
-            bf::writeStdout(pieces);
-        else
-            bf::writeFileAtomically(output, pieces);
-    }, kHelp);
+    return bf::runTool("cbf", argc, argv, "[-j] [-y] [-abN] [-t N] [-o OUTPUT] [INPUT]",
+                       [](const std::vector<std::string> &args) { analyse(options(args)); }, kHelp);
 }

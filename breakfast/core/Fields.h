@@ -4,13 +4,14 @@
 #include "Errors.h"
 
 #include <charconv>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bf {
 
-// A text's lines one at a time, each without its LF or CR LF.
+// A text's lines one at a time, each without its end: LF, CR LF or a lone CR.
 class LineReader {
 public:
     explicit LineReader(std::string_view text) : m_text(text) {}
@@ -18,14 +19,22 @@ public:
     {
         if (m_at >= m_text.size())
             return false;
-        std::size_t eol = m_text.find('\n', m_at);
-        if (eol == std::string_view::npos)
-            eol = m_text.size();
+        // The next LF is looked for once for all the lone CRs before it, so that a text whose
+        // lines end in CR alone is read in one pass.
+        if (m_lf == std::string_view::npos || m_lf < m_at) {
+            m_lf = m_text.find('\n', m_at);
+            if (m_lf == std::string_view::npos)
+                m_lf = m_text.size();
+        }
+        std::size_t eol = m_lf;
+        const void *cr = std::memchr(m_text.data() + m_at, '\r', m_lf - m_at);
+        if (cr)
+            eol = static_cast<std::size_t>(static_cast<const char *>(cr) - m_text.data());
         line = m_text.substr(m_at, eol - m_at);
         m_at = eol + 1;
+        if (cr && m_at == m_lf) // CR LF
+            ++m_at;
         ++m_number;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
         return true;
     }
     int number() const { return m_number; } // of the line last read, from 1
@@ -33,6 +42,7 @@ public:
 private:
     std::string_view m_text;
     std::size_t m_at = 0;
+    std::size_t m_lf = std::string_view::npos; // the next LF at or after m_at (or the text's end), once looked for
     int m_number = 0;
 };
 

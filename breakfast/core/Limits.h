@@ -43,6 +43,11 @@ constexpr std::int64_t kMaxClasses = 0xFFFF;
 constexpr std::int64_t kMaxUnknownCost = kMaxPosCost * 10;
 // The longest sentence analysed whole, in bytes; a longer one is analysed in pieces.
 constexpr std::size_t kMaxSentenceBytes = std::size_t(1) << 18;
+// The partial paths the search for the N best solutions of a sentence keeps (some 28 bytes
+// each with their place in its queue, about 120 MB in all): where the lattice holds more
+// paths of nearly the same cost than that, it prints the solutions found by then and says
+// that the list was cut.
+constexpr std::size_t kMaxSearchPaths = std::size_t(1) << 22;
 
 // True when no path through a sentence of kMaxSentenceBytes can sum to more than 2^62 with
 // these numbers: each morpheme costs at most its word cost times the largest part-of-speech

@@ -1,6 +1,10 @@
 // A file's bytes without copying them: a regular file is mapped read-only into memory, so
 // that the parser's tables load without being parsed and a tool's large input costs no
 // copy. Anything else (a pipe, a terminal) is read.
+//
+// A mapped file cut short while it is read (a copy over it, a disk error) raises SIGBUS where
+// the missing bytes are touched; once reportCutShort has been called, that ends the program
+// with "TOOL: FILE: cut short while it was read" and exit code 1 instead of a crash.
 #pragma once
 
 #include <string>
@@ -18,7 +22,16 @@ public:
 
     std::string_view bytes() const { return m_data ? std::string_view(m_data, m_size) : std::string_view(m_read); }
 
+    // Installs the handler of SIGBUS for the files mapped from then on; `tool` names the program
+    // in the message (a string that lives as long as the program).
+    static void reportCutShort(const char *tool);
+    // A file the handler removes before it ends the program (a product half written), or
+    // nullptr for none; the string must live until it is replaced.
+    static void removeWhenCutShort(const char *path);
+
 private:
+    std::string m_name;           // as the message names it
+    int m_guard = -1;             // its place among the mappings the handler knows
     const char *m_data = nullptr; // the mapping, when there is one
     std::size_t m_size = 0;
     std::string m_read;           // what was read, otherwise

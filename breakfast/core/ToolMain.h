@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Errors.h"
+#include "MappedFile.h"
 
 #include <cstdio>
 #include <functional>
@@ -36,6 +37,8 @@ inline int runTool(const char *name, int argc, char **argv, const char *usage,
             return 0;
         }
     }
+    // An input file cut short while the tool reads it ends the tool with a message, not SIGBUS.
+    MappedFile::reportCutShort(name);
     try {
         body(args);
         return 0;

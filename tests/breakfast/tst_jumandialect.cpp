@@ -73,10 +73,11 @@ void tst_JumanDialect::analyses_data()
         << utf8("(((名詞 サ変名詞)) ((助詞)) 0)\n") << QStringLiteral("はしが。")
         << QStringList{"accumulated cost = 4100", futsuu, ga, maru};
     // A path that needs a pair that never connects is printed only where there is no other,
-    // each such connection costing 10^9 (times the weight): no rule lets 可能 or 能 precede 。.
+    // each such connection costing more than any rule can, 32768 times the weight: no rule
+    // lets 可能 or 能 precede 。 (1000 + 1000 + 800 + 131072).
     QTest::newRow("a pair no rule covers never connects")
         << QByteArray() << QStringLiteral("可能。")
-        << QStringList{"accumulated cost = 4000002800", "可能 (形容詞:ナ形容詞:語幹) かのう 可能だ かのう", maru};
+        << QStringList{"accumulated cost = 133872", "可能 (形容詞:ナ形容詞:語幹) かのう 可能だ かのう", maru};
     QTest::newRow("a closing bracket passes the connection through and adds its cost")
         << QByteArray() << QStringLiteral("はし」が。")
         << QStringList{"accumulated cost = 4500", sahen, "」 (特殊-括弧終) 」 」 」", ga, maru};

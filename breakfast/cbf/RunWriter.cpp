@@ -1,0 +1,86 @@
+#include "RunWriter.h"
+
+#include "core/Errors.h"
+#include "core/Files.h"
+#include "core/MappedFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace bf {
+
+RunWriter::RunWriter(const std::string &path, std::size_t runs) : m_path(path), m_waiting(runs)
+{
+    if (path.empty())
+        return;
+    m_temp = path + ".part";
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        throw ToolError(m_temp + ": " + std::strerror(errno));
+    MappedFile::removeWhenCutShort(m_temp.c_str());
+}
+
+RunWriter::~RunWriter()
+{
+    if (m_fd >= 0) { // not finished: nothing is left under either name
+        MappedFile::removeWhenCutShort(nullptr);
+        ::close(m_fd);
+        ::unlink(m_temp.c_str());
+    }
+}
+
+void RunWriter::write(const OutputText &text)
+{
+    const std::string_view bytes = text.view();
+    for (std::size_t at = 0; at < bytes.size();) {
+        const ssize_t n = ::write(m_fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) // the system's reason ("No space left on device") is what the user needs
+            throw ToolError(m_temp + ": " + (n < 0 ? std::strerror(errno) : "write failed"));
+        at += std::size_t(n);
+    }
+}
+
+void RunWriter::done(std::size_t run, OutputText &&text)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    m_waiting[run] = std::move(text);
+    if (m_fd < 0)
+        return; // standard output: all at the end
+    while (m_next < m_waiting.size() && m_waiting[m_next]) {
+        write(*m_waiting[m_next]);
+        m_waiting[m_next].reset();
+        ++m_next;
+    }
+}
+
+void RunWriter::finish()
+{
+    if (m_fd < 0) {
+        std::vector<std::string_view> pieces;
+        for (const std::optional<OutputText> &o : m_waiting)
+            if (o)
+                pieces.push_back(o->view());
+        writeStdout(pieces);
+        return;
+    }
+    MappedFile::removeWhenCutShort(nullptr);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(m_temp.c_str());
+        throw ToolError(m_temp + ": " + why);
+    }
+    if (std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
+        const std::string why = std::strerror(errno);
+        ::unlink(m_temp.c_str());
+        throw ToolError(m_path + ": " + why);
+    }
+}
+
+} // namespace bf
