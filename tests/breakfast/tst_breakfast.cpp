@@ -129,7 +129,7 @@ void tst_Breakfast::toolFailures_data()
                                                  << "standard input:1: a compound needs its list of components";
     QTest::newRow("no symbol table") << "nktxt2bn" << QStringList{"-k"} << "" << 2 << "-S SYM is needed";
     QTest::newRow("compound cut short")
-        << "nktxt2bn" << QStringList{"-S", "sym"} << "compound\t2\t10\r\ncompound\t1\t10\r\n" << 1
+        << "nktxt2bn" << QStringList{"-S", "sym"} << "compound\t2\t10\t-1\t-1\r\ncompound\t1\t10\t-1\t-1\r\n" << 1
         << "standard input:1: a compound lacks components";
     QTest::newRow("damaged records") << "srtbnr" << QStringList{"-u", "damaged.bin"} << "" << 1
                                      << "damaged.bin: damaged record at byte 0";
@@ -218,12 +218,12 @@ void tst_Breakfast::jumanDialect()
         QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(lines.join(u'\n')));
 
     // Costs count tenfold: a part-of-speech cost of 100 and a weight of 1 make 1000, a
-    // connection 100 times the weight 4. The compound 手紙 + 書いた weighs 0.5 of its parts
-    // and needs no connection inside: 1000 + 800 against 2000 + 1200 for the words apart.
+    // connection 100 times the weight 4. The compound 手紙 + 書いた weighs 0.5 of its parts and
+    // the connection between them: (2000 + 400) / 2 + 800 against 2000 + 1200 for the words apart.
     // Unknown katakana take (未定義語 カタカナ), 2000, not (未定義語 その他), 10000.
     const Run c = run(lib, QStringLiteral("../bin/cbf"), {QStringLiteral("-y")}, toShiftJis(u"手紙書いた\r\nテスト\r\n"));
     QCOMPARE(fromShiftJis(c.out).split(QStringLiteral("\r\n")),
-             (QStringList{"accumulated cost = 1800", "手紙 (名詞-普通名詞) てがみ 手紙 てがみ",
+             (QStringList{"accumulated cost = 2000", "手紙 (名詞-普通名詞) てがみ 手紙 てがみ",
                           "書いた (動詞:子音動詞カ行:タ形) かいた 書く かいた", "accumulated cost = 2800",
                           "テスト 未定義語 (カタカナ)", ""}));
 }
