@@ -115,7 +115,8 @@ void tst_Breakfast::wholeAnalyses()
     QFETCH(QStringList, expected);
     const Run r = run(lib(), QStringLiteral("../bin/cbf"), options, toShiftJis(text + QStringLiteral("\r\n")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QCOMPARE(fromShiftJis(r.out).split(QStringLiteral("\r\n")), expected + QStringList{QString()});
+    const QString out = fromShiftJis(r.out);
+    QVERIFY2(out.split(QStringLiteral("\r\n")) == expected + QStringList{QString()}, qPrintable(out));
 }
 
 void tst_Breakfast::threadsKeepTheOrder()
