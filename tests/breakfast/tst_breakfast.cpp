@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -287,10 +288,19 @@ void tst_Breakfast::jumanDialect()
 
 void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
 {
-    // Built from Debian's ipadic by the set-up commands (scripts/build-default-parser.sh).
-    const QString root = QStringLiteral(DEFAULT_ROOT);
-    if (!QFile::exists(root + QStringLiteral("/lib/profile")))
-        QSKIP("the default parser has not been built (run the set-up command)");
+    // The default parser built from Debian's ipadic with the tools as built, the way the
+    // set-up builds it, into a root of this test's own.
+    QVERIFY2(QFileInfo::exists(QStringLiteral("/usr/share/chasen/ipadic/grammar.cha")),
+             "Debian's ipadic is missing from /usr/share/chasen/ipadic: install ipadic-common (scripts/setup.sh does)");
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral("bash"), {QStringLiteral(DEFAULT_PARSER_SCRIPT), root, kBin, QStringLiteral(BUILD_PARSER)});
+    QVERIFY(build.waitForFinished(100000));
+    const QString said = QString::fromUtf8(build.readAll());
+    QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0, qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("パーザーが完成しました")), qPrintable(said));
     Workbench wb;
     Settings &s = Globals::settings();
     s.gEnginePath[0] = root + QStringLiteral("/bin/cbf");
