@@ -92,7 +92,7 @@ void tst_Breakfast::wholeAnalyses_data()
     QTest::newRow("an unknown katakana word that starts with a dictionary word stays whole")
         << y << "パンダ" << QStringList{"accumulated cost = 4010", "パンダ 未定義語 (カタカナ)"};
     // 10 + パン 100 + 10 + を 50 + 10 + 書く 200 + 10 (a 五段・カ行 basic form before 。) + 。 20.
-    QTest::newRow("a katakana dictionary word before the unknown one")
+    QTest::newRow("a katakana dictionary word found where it stands alone")
         << y << "パンを書く。"
         << QStringList{"accumulated cost = 410", "パン (名詞-一般) パン パン パン", "を (助詞-格助詞) ヲ を オ",
                        "書く (動詞-自立:五段・カ行:基本形) カク 書く カク", maru};
