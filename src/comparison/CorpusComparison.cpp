@@ -18,40 +18,61 @@ QStringList corpusFiles(const QString &folder)
     return files;
 }
 
+namespace {
+
+// A file of the corpus as read: its text for the lines of its sentences, and the Shift-JIS
+// file the analyzer reads (a UTF-8 text converted).
+struct CorpusText {
+    TextFileContent content;
+    QString input;
+    QString error;
+    bool ready = false;
+};
+
+void readCorpusText(const QString &file, const QString &converted, CorpusText &t)
+{
+    QByteArray bytes;
+    t.ready = readTextFile(file, t.content, &t.error) &&
+              (t.content.encoding == TextEncoding::ShiftJis ||
+               (encodeText(t.content.text, bytes, &t.error) && writeFileBytes(converted, bytes, &t.error)));
+    t.input = t.content.encoding == TextEncoding::ShiftJis ? file : converted;
+}
+
+} // namespace
+
 CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, const QString &workFolder, int solutions,
                             const std::function<void(int done)> &done, const std::atomic<bool> &cancelled)
 {
     CorpusOutcome outcome;
     const QString converted = QDir(workFolder).filePath(QStringLiteral("input.txt"));
+    CorpusText current;
+    if (!files.isEmpty())
+        runInBackground([&] { readCorpusText(files[0], converted, current); });
     for (int i = 0; i < files.size(); ++i) {
         if (cancelled) {
             outcome.result = PairResult::Cancelled;
             return outcome;
         }
         const QString &file = files[i];
-        // Read for the lines of its sentences; a UTF-8 text goes to the analyzer as Shift-JIS.
-        TextFileContent content;
-        QString error;
-        bool ready = false;
-        runInBackground([&] {
-            QByteArray bytes;
-            ready = readTextFile(file, content, &error) &&
-                    (content.encoding == TextEncoding::ShiftJis ||
-                     (encodeText(content.text, bytes, &error) && writeFileBytes(converted, bytes, &error)));
-        });
-        if (!ready) {
-            outcome.message = file + QStringLiteral(" を読み込めません。\r\n") + error;
+        if (!current.ready) {
+            outcome.message = file + QStringLiteral(" を読み込めません。\r\n") + current.error;
             return outcome;
         }
-        const PairOutcome run =
-            pair.analyse(content.encoding == TextEncoding::ShiftJis ? file : converted, workFolder, solutions);
+        const PairOutcome run = pair.analyse(current.input, workFolder, solutions);
         if (run.result != PairResult::Done) {
             outcome.result = run.result;
             outcome.message = file + QStringLiteral("\r\n") + run.message;
             return outcome;
         }
+        // This file's comparison and the reading of the next in one step beside the window.
         std::shared_ptr<ComparedText> compared;
-        runInBackground([&] { compared = compareText(file, content.text, run.previous, run.next, solutions); });
+        CorpusText following;
+        runInBackground([&] {
+            compared = compareText(file, current.content.text, run.previous, run.next, solutions);
+            if (i + 1 < files.size())
+                readCorpusText(files[i + 1], converted, following);
+        });
+        current = std::move(following);
         outcome.counts.add(compared->comparison);
         if (compared->comparison.changedPairings > 0)
             outcome.changed.push_back(std::move(compared));

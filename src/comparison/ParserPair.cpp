@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <thread>
 
 namespace {
 
@@ -92,11 +93,17 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
         }
     }
     auto previous = std::make_shared<AnalysisOutput>(), next = std::make_shared<AnalysisOutput>();
-    QString error;
+    QString error, nextError;
     bool read = false;
     runInBackground([&] {
-        read = readOutputFile(sides[0].output, *previous, nullptr, &error) == OutputReadResult::Read &&
-               readOutputFile(sides[1].output, *next, nullptr, &error) == OutputReadResult::Read;
+        // The two outputs are read side by side.
+        bool nextRead = false;
+        std::thread other([&] { nextRead = readOutputFile(sides[1].output, *next, nullptr, &nextError) == OutputReadResult::Read; });
+        read = readOutputFile(sides[0].output, *previous, nullptr, &error) == OutputReadResult::Read;
+        other.join();
+        if (read && !nextRead)
+            error = nextError;
+        read = read && nextRead;
     });
     QFile::remove(sides[0].output);
     QFile::remove(sides[1].output);
