@@ -8,16 +8,19 @@ LIB is a parser's lib folder (default build/breakfast-root/lib, which the set-up
 PROGRAM is sorvanta-build-parser (default build/sorvanta-build-parser), which builds a copy of
 LIB's root from its project the way the workbench's build form does; --build-only times only
 the parser builds.
-Without --text, prose is taken from chasen's Japanese manual (needs pdftotext) and repeated
-to N characters (default 1,500,000). Targets: at least twice the characters per second of
-both; start-up under 20 ms; resident memory under 100 MB; the nine tools on the full ipadic
-faster than mecab-dict-index, and so the whole build through sorvanta-build-parser (backup,
-tools, profile, installation); ten times the text in at most eleven times the time.
+Without --text, prose is taken from chasen's Japanese manual, read with pdftotext (package
+poppler-utils), and repeated to N characters (default 1,500,000). Targets: at least twice
+the characters per second of both; start-up under 20 ms; resident memory under 100 MB; the
+nine tools on the full ipadic faster than mecab-dict-index, and so the whole build through
+sorvanta-build-parser (backup, tools, profile, installation); ten times the text in at most
+eleven times the time. The builds run five times each, taking turns, and are reported side
+by side: best, median and worst of the five.
 """
 import argparse
 import os
 import resource
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -25,10 +28,19 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+MANUAL = "/usr/share/doc/chasen/manual-j.pdf"
+MECAB_DICT_INDEX = "/usr/lib/mecab/mecab-dict-index"
+MECAB_IPADIC = "/usr/share/mecab/dic/ipadic"
+BUILD_RUNS = 5
 
 
 def prose(chars):
-    text = subprocess.run(["pdftotext", "/usr/share/doc/chasen/manual-j.pdf", "-"], capture_output=True,
+    if not shutil.which("pdftotext"):
+        raise SystemExit("pdftotext is missing: it reads the prose out of chasen's manual. "
+                         "Install poppler-utils, or name a UTF-8 text with --text.")
+    if not os.path.exists(MANUAL):
+        raise SystemExit(f"{MANUAL} is missing: install chasen, or name a UTF-8 text with --text.")
+    text = subprocess.run(["pdftotext", MANUAL, "-"], capture_output=True,
                           check=True).stdout.decode("utf-8", "replace")
     lines = []
     for l in (l.strip() for l in text.splitlines()):
@@ -94,10 +106,9 @@ def main():
 
 def time_builds(a):
     build_times, whole_times, index_times = [], [], []
-    index = "/usr/lib/mecab/mecab-dict-index"
-    have_mecab = os.path.exists(index) and os.path.isdir("/usr/share/mecab/dic/ipadic")
+    have_mecab = os.path.exists(MECAB_DICT_INDEX) and os.path.isdir(MECAB_IPADIC)
     with tempfile.TemporaryDirectory() as work:
-        for _ in range(5):  # side by side, each best of five
+        for _ in range(BUILD_RUNS):  # taking turns, so that a busy moment falls on each alike
             build_times.append(build_parser(os.path.join(a.lib, "..", "bin"), os.path.join(work, "bin")))
             whole_times.append(build_whole(a.builder, os.path.join(a.lib, ".."), os.path.join(work, "root")))
             if have_mecab:
@@ -105,13 +116,37 @@ def time_builds(a):
                 shutil.rmtree(out, ignore_errors=True)
                 os.mkdir(out)
                 start = time.perf_counter()
-                subprocess.run([index, "-d", "/usr/share/mecab/dic/ipadic", "-o", out, "-f", "EUC-JP", "-t", "UTF-8"],
+                subprocess.run([MECAB_DICT_INDEX, "-d", MECAB_IPADIC, "-o", out, "-f", "EUC-JP", "-t", "UTF-8"],
                                check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 index_times.append(time.perf_counter() - start)
-    print(f"the nine tools on the full ipadic: {min(build_times):.2f} s")
-    print(f"the whole build through sorvanta-build-parser: {min(whole_times):.2f} s")
+    print(build_report(build_times, whole_times, index_times))
+    if not have_mecab:
+        print(f"mecab-dict-index not timed: {MECAB_DICT_INDEX} and {MECAB_IPADIC} come with mecab-utils and mecab-ipadic")
+
+
+def build_report(build_times, whole_times, index_times):
+    """The build times side by side: best, median and worst of each, then the best against
+    mecab-dict-index's best, with the spread of both, so that a lead within the noise shows as such."""
+    rows = [("the nine tools on the full ipadic", build_times),
+            ("the whole build through sorvanta-build-parser", whole_times)]
     if index_times:
-        print(f"mecab-dict-index on the same ipadic: {min(index_times):.2f} s")
+        rows.append(("mecab-dict-index on the same ipadic", index_times))
+    width = max(len(name) for name, _ in rows)
+    lines = [f"parser builds, {len(build_times)} runs each, taking turns (seconds):",
+             f"{'':{width}}   best  median  worst"]
+    for name, times in rows:
+        lines.append(f"{name:{width}}  {min(times):5.2f}  {statistics.median(times):6.2f}  {max(times):5.2f}")
+    if index_times:
+        theirs = min(index_times)
+        noise = max(index_times) - theirs
+        for name, times in rows[:2]:
+            ours = min(times)
+            verdict = "faster" if ours < theirs else "slower"
+            if abs(ours - theirs) <= max(noise, max(times) - ours):
+                verdict += ", within the runs' spread"
+            lines.append(f"best of {len(times)}: {name} {ours:.2f} s against {theirs:.2f} s, "
+                         f"{ours / theirs:.2f} times ({verdict})")
+    return "\n".join(lines)
 
 
 def build_whole(builder, source, root):

@@ -1,5 +1,6 @@
 #include "Analyzer.h"
 
+#include "JumanUnknown.h"
 #include "core/Limits.h"
 
 #include <algorithm>
@@ -88,7 +89,7 @@ Analyzer::Analyzer(const Parser &parser)
     : m_parser(parser), m_weight(parser.table().connectionWeight),
       // Dearer than any connection the table allows, and within the bounds of every sum.
       m_penalty((kMaxConnectionCost + 1) * std::max<std::int64_t>(1, parser.table().connectionWeight)),
-      m_unknownFor(kCharClasses)
+      m_unknownFor(kCharClasses), m_juman(parser.table().grammar.dialect == Dialect::Juman)
 {
     const PosTable &t = parser.table();
     for (std::size_t c = 0; c < kCharClasses; ++c) {
@@ -98,6 +99,51 @@ Analyzer::Analyzer(const Parser &parser)
             if (named ? t.unknownChars[u] == chars : t.unknownChars[u].empty())
                 m_unknownFor[c].push_back(u);
     }
+    if (m_juman) {
+        m_closingBracket = t.grammar.findPos({"特殊", "括弧終"});
+        m_blank = t.grammar.findPos({"特殊", "空白"});
+    }
+}
+
+bool Analyzer::isTransparent(int pos) const
+{
+    return m_juman && pos >= 0 && (pos == m_closingBracket || pos == m_blank);
+}
+
+void Analyzer::addTransparent(const Node &n)
+{
+    for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        const Node before = m_nodes[std::size_t(p)]; // not a reference: the copy may move the nodes
+        if (before.best < 0)
+            continue;
+        Node &copy = m_nodes.emplace_back(n);
+        copy.transparent = true;
+        copy.cls = before.outCls;
+        copy.outCls = copy.cls;
+        copy.prev = p;
+        copy.prevState = before.middle >= 0 ? m_middles[std::size_t(before.middle)].bestState : -1;
+        copy.best = before.best + n.cost;
+        linkEnding(lastNode());
+    }
+}
+
+// A compound's cost, as JUMAN weighs it: its components' morpheme costs and the connections
+// between them, times its weight (in tenths). A pair inside it that no rule lets connect
+// still forms it, at the cost of a rule without a cost (10, counted tenfold).
+long long Analyzer::compoundCost(const Token &r) const
+{
+    const PosTable &t = m_parser.table();
+    std::int64_t morphemes = 0, connections = 0;
+    int previous = -1;
+    m_parser.forEachComponent(r.record, [&](const Record &c) {
+        morphemes += std::int64_t(c.cost) * std::int64_t(t.posMultiplier[c.pos]);
+        if (previous >= 0) {
+            const long long cost = m_parser.connection(previous, c.cls);
+            connections += cost == Parser::kForbidden ? 100 : cost;
+        }
+        previous = c.cls;
+    });
+    return ((morphemes * std::int64_t(t.morphemeWeight) + connections * m_weight) * std::int64_t(r.cost) + 5) / 10;
 }
 
 // Made in place in the lattice: a node built aside and copied in costs more than its search.
@@ -114,6 +160,16 @@ Analyzer::Node &Analyzer::addNode(std::size_t start, std::size_t end, int cls)
 int Analyzer::lastNode() const
 {
     return static_cast<int>(m_nodes.size() - 1);
+}
+
+// A node others may follow, in both chains of the nodes ending where it ends.
+void Analyzer::linkEnding(int index)
+{
+    Node &n = m_nodes[std::size_t(index)];
+    n.nextEnding = m_endingAt[n.end];
+    m_endingAt[n.end] = index;
+    m_left.push_back({n.best, index, m_leftEndingAt[n.end], m_parser.column(n.outCls), n.middle >= 0});
+    m_leftEndingAt[n.end] = static_cast<int>(m_left.size() - 1);
 }
 
 // The connection from `p` (in `state`, when it has states) to a class.
@@ -235,19 +291,14 @@ void Analyzer::build(std::string_view s)
         m_link[i] = static_cast<std::uint32_t>(i);
 
     addNode(0, 0, t.bosClass).best = 0;
-    m_endingAt[0] = lastNode();
-    m_left.push_back({0, lastNode(), -1, m_parser.column(t.bosClass), false});
-    m_leftEndingAt[0] = 0;
+    linkEnding(lastNode());
 
     auto finish = [&](int index) {
         relax(index);
         Node &n = m_nodes[std::size_t(index)];
         if (n.best < 0)
             return;
-        n.nextEnding = m_endingAt[n.end];
-        m_endingAt[n.end] = index;
-        m_left.push_back({n.best, index, m_leftEndingAt[n.end], m_parser.column(n.outCls), n.middle >= 0});
-        m_leftEndingAt[n.end] = static_cast<int>(m_left.size() - 1);
+        linkEnding(index);
     };
 
     // The run of one class last found: every position inside it ends its run at the same place,
@@ -276,22 +327,46 @@ void Analyzer::build(std::string_view s)
             n.record = r.record;
             n.known = true;
             if (r.pos == kCompoundPos) {
-                // Its cost: its components' costs, scaled by the weight of the whole (in tenths).
                 n.compound = true;
                 n.outCls = static_cast<std::uint16_t>(r.ctype);
-                std::int64_t sum = 0;
-                m_parser.forEachComponent(r.record, [&](const Record &c) {
-                    sum += std::int64_t(c.cost) * std::int64_t(t.posMultiplier[c.pos]);
-                });
-                n.cost = (sum * std::int64_t(t.morphemeWeight) * std::int64_t(r.cost) + 5) / 10;
+                n.cost = compoundCost(r);
             } else {
                 n.pos = r.pos;
                 n.ctype = r.ctype;
                 n.cform = r.cform;
                 n.cost = std::int64_t(r.cost) * std::int64_t(t.posMultiplier[r.pos]) * std::int64_t(t.morphemeWeight);
             }
+            if (isTransparent(n.pos)) {
+                const Node bracket = n; // not a node of its own: a copy after each node before it
+                m_nodes.pop_back();
+                addTransparent(bracket);
+                return;
+            }
             finish(lastNode());
         });
+        auto unknownWord = [&](std::size_t u, std::size_t end, CharClass kind) {
+            Node &n = addNode(i, end, t.unknownClass[u]);
+            n.pos = static_cast<std::uint16_t>(t.unknownPos[u]);
+            n.cost = std::int64_t(t.unknownCosts[u]) * std::int64_t(t.morphemeWeight);
+            n.unknown = static_cast<unsigned char>(kind);
+            finish(lastNode());
+        };
+        // No word can start here: the path breaks, unless the character is taken as an
+        // unknown word of the first unknown-word part of speech.
+        auto gap = [&](std::size_t end, CharClass kind) {
+            m_gap = true;
+            if (m_lenient && !t.unknownPos.empty())
+                unknownWord(0, end, kind);
+        };
+        if (m_juman) {
+            const JumanUnknownWord w = jumanUnknownWord(text, len, i);
+            for (const std::size_t u : m_unknownFor[std::size_t(w.kind)])
+                unknownWord(u, w.end, w.kind);
+            if (!found && m_unknownFor[std::size_t(w.kind)].empty())
+                gap(w.end, cc);
+            i += charLength;
+            continue;
+        }
         // An unknown word: a run of katakana, letters or digits, which may be longer than any
         // dictionary word there; else one character, where no dictionary word starts.
         const bool run = cc == CharClass::Katakana || cc == CharClass::HalfKatakana || cc == CharClass::Alphabet ||
@@ -313,22 +388,10 @@ void Analyzer::build(std::string_view s)
             runClass = cc;
             runEnd = end;
         }
-        auto unknownWord = [&](std::size_t u) {
-            Node &n = addNode(i, end, t.unknownClass[u]);
-            n.pos = static_cast<std::uint16_t>(t.unknownPos[u]);
-            n.cost = std::int64_t(t.unknownCosts[u]) * std::int64_t(t.morphemeWeight);
-            n.unknown = static_cast<unsigned char>(cc);
-            finish(lastNode());
-        };
         for (const std::size_t u : m_unknownFor[std::size_t(cc)])
-            unknownWord(u);
-        if (!found && m_unknownFor[std::size_t(cc)].empty()) {
-            // No word can start here: the path breaks, unless the character is taken as an
-            // unknown word of the first unknown-word part of speech.
-            m_gap = true;
-            if (m_lenient && !t.unknownPos.empty())
-                unknownWord(0);
-        }
+            unknownWord(u, end, cc);
+        if (!found && m_unknownFor[std::size_t(cc)].empty())
+            gap(end, cc);
         i += charLength;
     }
 }
@@ -529,7 +592,9 @@ bool Analyzer::nBest(int eosIndex, int solutions, std::string_view sentence, Out
             for (int k = m.firstState; k < m.firstState + m.stateCount; ++k)
                 push(p, k, weighted(connection(p, k, n.cls)));
         };
-        if (here.state >= 0)
+        if (n.transparent)
+            push(n.prev, n.prevState, 0); // its node before is fixed, and passes through it at no cost
+        else if (here.state >= 0)
             extend(m_states[std::size_t(here.state)].prev); // the node before is fixed by the state
         else
             for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding)

@@ -60,8 +60,9 @@ private:
         std::int16_t ctype = -1, cform = -1;
         bool known : 1;            // false for an unknown word
         bool compound : 1;         // a run of morphemes the dictionary lists as one
+        bool transparent : 1;      // JUMAN's closing bracket or blank: connects as the node before
         unsigned char unknown : 4; // the CharClass of an unknown word
-        Node() : known(false), compound(false), unknown(static_cast<unsigned char>(CharClass::Other)) {}
+        Node() : known(false), compound(false), transparent(false), unknown(static_cast<unsigned char>(CharClass::Other)) {}
     };
     // A node whose class is the middle of a three-position rule has a state per node before
     // it, since what follows depends on both: they lie together in m_states.
@@ -93,8 +94,14 @@ private:
     // -1 when no path reaches it.
     int search(std::string_view s);
     void build(std::string_view s);
+    long long compoundCost(const Token &compound) const;
+    // JUMAN passes over closing brackets and blanks when it checks connections: the words on
+    // either side connect, and the bracket adds its own cost. One node per node before it.
+    bool isTransparent(int pos) const;
+    void addTransparent(const Node &n);
     Node &addNode(std::size_t start, std::size_t end, int cls);
     int lastNode() const;
+    void linkEnding(int index);
     void relax(int node);
     // The cheapest path through `left` into a node of class `next`, whose costs in are
     // `into`, and the state of the node before it uses.
@@ -116,6 +123,8 @@ private:
     long long m_penalty;  // a pair that never connects, when no path does without one
     bool m_lenient = false; // taking what it can get: every pair connects, every character starts a word
     bool m_gap = false;     // a character was reached where no word could start
+    const bool m_juman;     // JUMAN's unknown words (JumanUnknown.h) and transparent brackets
+    int m_closingBracket = -1, m_blank = -1; // JUMAN's 特殊-括弧終 and 特殊-空白
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;

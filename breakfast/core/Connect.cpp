@@ -2,11 +2,13 @@
 
 #include "Errors.h"
 #include "Files.h"
+#include "JumanConnect.h"
 #include "Limits.h"
 #include "Numbers.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <tuple>
@@ -63,7 +65,7 @@ Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
 
 bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::vector<std::vector<bool>> &within)
 {
-    if (!within[std::size_t(k.pos)][std::size_t(p.pos)])
+    if (p.pos >= 0 && !within[std::size_t(k.pos)][std::size_t(p.pos)])
         return false;
     if (p.ctype >= 0 && p.ctype != k.ctype)
         return false;
@@ -73,10 +75,32 @@ bool matches(const Pattern &p, const ClassKey &k, const Grammar &g, const std::v
     return p.word.empty() || p.word == k.word;
 }
 
+// JUMAN's compounds: one key for each word the rules name, with each conjugation type they
+// name it with (a compound takes its last component's), and one for the compounds no rule
+// names (which connect as their components).
+void compoundKeys(int p, ConnectionTable &t, const std::vector<Pattern> &patterns, const Grammar &g)
+{
+    std::map<std::string, std::set<int>> types{{"", {}}};
+    for (const Pattern &pattern : patterns)
+        if (pattern.pos == p && !pattern.word.empty()) {
+            std::set<int> &named = types[pattern.word];
+            if (pattern.ctype >= 0)
+                named.insert(pattern.ctype);
+        }
+    for (const auto &[word, ctypes] : types) {
+        t.keys.push_back(ClassKey{p, -1, -1, word});
+        for (const int ct : ctypes)
+            for (int cf = 0; cf < static_cast<int>(g.ctypes[std::size_t(ct)].forms.size()); ++cf)
+                t.keys.push_back(ClassKey{p, ct, cf, word});
+    }
+}
+
 } // namespace
 
-std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
+std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g, const RuleWarning &warn)
 {
+    if (g.dialect == Dialect::Juman)
+        return readJumanConnectRules(file, g, warn);
     const SExprDocument top = readListFile(file);
     std::vector<Rule> rules;
     for (const SExpr &r : top) {
@@ -88,12 +112,9 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g)
         if (r.items.size() > 1) {
             if (!r.items[1].isAtom())
                 throw errorAt(file, r.line, "the cost must be a number");
-            // The table holds a cost in 16 bits. ChaSen: -1 forbids the pair. JUMAN: 0 forbids
-            // it, and a cost counts tenfold there (its word weights have one decimal).
-            const bool juman = g.dialect == Dialect::Juman;
-            rule.cost = static_cast<int>(wholeNumber(r.items[1].atom, juman ? 0 : -1,
-                                                     juman ? kMaxConnectionCost / 10 : kMaxConnectionCost,
-                                                     "the connection cost", file, r.items[1].line));
+            // The table holds a cost in 16 bits; -1 forbids the pair.
+            rule.cost = static_cast<int>(
+                wholeNumber(r.items[1].atom, -1, kMaxConnectionCost, "the connection cost", file, r.items[1].line));
         }
         for (const SExpr &position : r.items[0].items) {
             if (!position.isList || position.items.empty())
@@ -142,7 +163,12 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     t.lexical.erase(std::unique(t.lexical.begin(), t.lexical.end()), t.lexical.end());
 
     // Every key a morpheme can have: part of speech, conjugation, and a word some rule names.
+    const int compound = g.dialect == Dialect::Juman ? g.findPos({kCompoundPosName}) : -1;
     for (int p = 0; p < static_cast<int>(g.pos.size()); ++p) {
+        if (p == compound) {
+            compoundKeys(p, t, patterns, g);
+            continue;
+        }
         std::vector<std::string> words{""};
         for (const auto &[lp, w] : t.lexical)
             if (g.within(p, lp))
@@ -183,7 +209,7 @@ ConnectionTable compileConnections(const Grammar &g, const std::vector<Rule> &ru
     std::vector<std::vector<std::size_t>> candidates(g.pos.size());
     for (std::size_t i = 0; i < patterns.size(); ++i)
         for (std::size_t q = 0; q < g.pos.size(); ++q)
-            if (within[q][std::size_t(patterns[i].pos)])
+            if (patterns[i].pos < 0 || within[q][std::size_t(patterns[i].pos)])
                 candidates[q].push_back(i);
     Signature signature((patterns.size() + 63) / 64);
     for (const ClassKey &k : t.keys) {

@@ -9,13 +9,14 @@
 #include "Grammar.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace bf {
 
 struct Pattern {
-    int pos = -1;
+    int pos = -1; // -1: any part of speech, 文頭 and 文末 included
     int ctype = -1; // -1: any
     std::string cform; // the form's name; empty: any (a name alone fits every type that has it)
     std::string word;
@@ -29,7 +30,11 @@ struct Rule {
     int line = 0;
 };
 
-std::vector<Rule> readConnectRules(const std::string &file, const Grammar &grammar);
+// Hears "file:line: what" of a rule read in a way its writer may not have meant.
+using RuleWarning = std::function<void(const std::string &)>;
+
+// The rules of the grammar's dialect (JumanConnect.h for JUMAN's).
+std::vector<Rule> readConnectRules(const std::string &file, const Grammar &grammar, const RuleWarning &warn = {});
 
 struct ClassKey {
     int pos = -1;

@@ -80,17 +80,19 @@ struct Morpheme {
     Joined surface, reading, pron;
     std::string_view base;
     int pos = -1, ctype = -1, cform = -1, cls = -1, cost = 0;
+    bool fixedForm = false; // its entry names the one form it takes
 };
 
 // The same, holding its texts: a compound keeps its components' morphemes while it combines them.
 struct OwnedMorpheme {
     std::string surface, reading, pron, base;
     int pos, ctype, cform, cls, cost;
+    bool fixedForm;
     explicit OwnedMorpheme(const Morpheme &m)
         : surface(std::string(m.surface.stem) + std::string(m.surface.ending)),
           reading(std::string(m.reading.stem) + std::string(m.reading.ending)),
           pron(std::string(m.pron.stem) + std::string(m.pron.ending)), base(m.base), pos(m.pos), ctype(m.ctype),
-          cform(m.cform), cls(m.cls), cost(m.cost)
+          cform(m.cform), cls(m.cls), cost(m.cost), fixedForm(m.fixedForm)
     {
     }
     Morpheme view() const { return {{surface, {}}, {reading, {}}, {pron, {}}, base, pos, ctype, cform, cls, cost}; }
@@ -149,6 +151,10 @@ private:
     template <class F>
     void forEachMorpheme(int pos, const SExpr &attrs, bool juman, const std::string &file, F &&each);
     void expand(int pos, const SExpr &attrs, bool juman, const std::string &file);
+    // The classes a compound is entered and left with where the rules name it, else -1 (it
+    // connects as its first and last component there).
+    std::pair<int, int> compoundClasses(const std::vector<std::vector<OwnedMorpheme>> &components,
+                                        const std::vector<std::size_t> &choice) const;
     // Appends a morpheme's line; false, with nothing appended, when Shift-JIS cannot hold it.
     bool write(const Morpheme &m);
     const PosTable &m_table;
@@ -279,13 +285,15 @@ void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const st
             endsWith(pron, basic.pron) ? pron.substr(0, pron.size() - basic.pron.size()) : readingStem;
         for (std::size_t f = 0; f < type->forms.size(); ++f) {
             const ConjugationForm &form = type->forms[f];
-            if ((stem.empty() && form.ending.empty()) || form.name == "語幹")
-                continue; // no word of its own to find in a text
+            // A form with no text gives no word to find. JUMAN's stem (語幹) is a morpheme of
+            // its own (静か of 静かだ, 高 of 高い), which its rules name; ChaSen's grammar has none.
+            if ((stem.empty() && form.ending.empty()) || (!juman && form.name == "語幹"))
+                continue;
             if (!onlyForm.empty() && onlyForm != "*" && form.name != onlyForm)
                 continue;
             const int cform = static_cast<int>(f);
             each(Morpheme{{stem, form.ending}, {readingStem, form.reading}, {pronStem, form.pron}, w.text, pos, ct,
-                          cform, classOf(cform), w.cost});
+                          cform, classOf(cform), w.cost, !onlyForm.empty() && onlyForm != "*"});
         }
     }
 }
@@ -304,8 +312,9 @@ void Expander::compound(const SExpr &item, const std::string &file)
 {
     if (item.items.size() < 2 || item.items.size() > 3 || !item.items[1].isList || item.items[1].items.empty())
         throw errorAt(file, item.line, "a compound needs its list of components");
-    // A weight after the components scales the compound's cost (tenfold, as JUMAN's weights).
-    int weight = 10;
+    // A weight after the components scales the compound's cost (tenfold, as JUMAN's weights);
+    // without one, JUMAN halves it.
+    int weight = 5;
     if (item.items.size() == 3) {
         if (!item.items[2].isAtom())
             throw errorAt(file, item.line, "the compound's weight must be a number");
@@ -338,7 +347,9 @@ void Expander::compound(const SExpr &item, const std::string &file)
     std::vector<std::size_t> choice(components.size(), 0);
     for (;;) {
         const std::size_t at = m_sjis.size();
-        m_sjis += "compound\t" + std::to_string(components.size()) + '\t' + std::to_string(weight) + "\r\n";
+        const auto [in, out] = compoundClasses(components, choice);
+        m_sjis += "compound\t" + std::to_string(components.size()) + '\t' + std::to_string(weight) + '\t' +
+                  std::to_string(in) + '\t' + std::to_string(out) + "\r\n";
         bool whole = true;
         for (std::size_t c = 0; c < components.size() && whole; ++c)
             whole = write(components[c][choice[c]].view());
@@ -352,6 +363,27 @@ void Expander::compound(const SExpr &item, const std::string &file)
         if (c == 0)
             return;
     }
+}
+
+std::pair<int, int> Expander::compoundClasses(const std::vector<std::vector<OwnedMorpheme>> &components,
+                                               const std::vector<std::size_t> &choice) const
+{
+    const int pos = m_table.grammar.findPos({kCompoundPosName});
+    if (pos < 0)
+        return {-1, -1};
+    // Its word: the components as their entries write them, a form an entry fixes inflected.
+    std::string word;
+    for (std::size_t c = 0; c < components.size(); ++c) {
+        const OwnedMorpheme &m = components[c][choice[c]];
+        word += m.ctype >= 0 && !m.fixedForm ? m.base : m.surface;
+    }
+    word = canonicalName(word);
+    const OwnedMorpheme &last = components.back()[choice.back()];
+    auto named = [&](const std::string &key) {
+        const int cls = m_table.namedClassOf(pos, last.ctype, last.cform, key);
+        return cls >= 0 ? cls : m_table.namedClassOf(pos, -1, -1, key);
+    };
+    return {named(compoundEntering(word)), named(compoundLeaving(word))};
 }
 
 bool Expander::write(const Morpheme &m)

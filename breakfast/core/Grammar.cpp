@@ -128,11 +128,15 @@ void Grammar::readGrammar(const std::string &file)
 
 void Grammar::addSentenceMarkers()
 {
-    for (const std::string &marker : {kSentenceStart, kSentenceEnd}) {
+    std::vector<std::string> markers{kSentenceStart, kSentenceEnd};
+    if (dialect == Dialect::Juman)
+        markers.push_back(kCompoundPosName);
+    for (const std::string &marker : markers) {
         if (findPos({marker}) >= 0)
             continue;
         PartOfSpeech p;
         p.path = {marker};
+        p.conjugates = marker == kCompoundPosName; // named with the type and form of its last part
         m_posIndex[marker] = static_cast<int>(pos.size());
         pos.push_back(p);
     }

@@ -33,6 +33,14 @@ struct ConjugationType {
 // The markers of a sentence's start and end, as the connection rules name them.
 inline const std::string kSentenceStart = "文頭";
 inline const std::string kSentenceEnd = "文末";
+// JUMAN's rules name compounds (連語) as a part of speech the grammar does not define, with
+// the type and form of their last component and their text as the word. A compound the rules
+// name connects as such on the side they name it (a rule's first position: what follows it;
+// its second: what precedes it), and as its first or last component elsewhere. The classes
+// keep the side in the word: "→はある" for entering はある, "はある→" for leaving it.
+inline const std::string kCompoundPosName = "連語";
+inline std::string compoundEntering(const std::string &word) { return "→" + word; }
+inline std::string compoundLeaving(const std::string &word) { return word + "→"; }
 
 enum class Dialect { ChaSen, Juman };
 
@@ -47,7 +55,7 @@ public:
     void readGrammar(const std::string &file);
     void readCtypes(const std::string &file);
     void readCforms(const std::string &file);
-    // Adds 文頭 and 文末 when the grammar does not define them.
+    // Adds 文頭 and 文末 when the grammar does not define them, and for JUMAN 連語.
     void addSentenceMarkers();
     // After pos and ctypes were filled directly (from a part-of-speech table).
     void rebuildIndex();

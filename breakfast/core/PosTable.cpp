@@ -414,6 +414,14 @@ int PosTable::findClass(std::uint64_t key) const
     return it != m_classIndex.end() && it->first == key ? it->second : -1;
 }
 
+int PosTable::namedClassOf(int pos, int ctype, int cform, const std::string &word) const
+{
+    const auto named = m_lexicalByWord.find(word);
+    if (named == m_lexicalByWord.end())
+        return -1;
+    return findClass(indexKey(pos, ctype, cform, named->second.id));
+}
+
 int PosTable::classOf(int pos, int ctype, int cform, const std::string &base) const
 {
     if (auto named = m_lexicalByWord.find(base); named != m_lexicalByWord.end()) {

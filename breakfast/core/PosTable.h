@@ -58,6 +58,8 @@ struct PosTable {
 
     // The connection class of a morpheme; its base form counts when a rule names it.
     int classOf(int pos, int ctype, int cform, const std::string &base) const;
+    // The class of a key whose word a rule names under this part of speech, else -1.
+    int namedClassOf(int pos, int ctype, int cform, const std::string &word) const;
 
 private:
     void index();

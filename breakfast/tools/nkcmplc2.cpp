@@ -19,7 +19,8 @@ int main(int argc, char **argv)
         grammar.addSentenceMarkers();
         grammar.readCtypes(args[1]);
         grammar.readCforms(args[2]);
-        const std::vector<bf::Rule> rules = bf::readConnectRules(args[3], grammar);
+        const std::vector<bf::Rule> rules = bf::readConnectRules(
+            args[3], grammar, [](const std::string &what) { std::fprintf(stderr, "nkcmplc2: %s\n", what.c_str()); });
         bf::ConnectionTable table = bf::compileConnections(grammar, rules);
         if (rules.empty()) {
             // An empty rule file (as the JUMAN grammar ships): every pair connects at cost 10.

@@ -122,7 +122,7 @@ int main(int argc, char **argv)
         int line = 0;
         // A compound being gathered: how many components are still to come, and what it has.
         std::size_t componentsLeft = 0;
-        int compoundLine = 0, compoundWeight = 10;
+        int compoundLine = 0, compoundWeight = 10, compoundIn = -1, compoundOut = -1;
         bf::Record compound;
         std::string components, surface;
         std::string_view entry;
@@ -131,13 +131,16 @@ int main(int argc, char **argv)
             if (entry.empty())
                 continue;
             if (entry.substr(0, 9) == "compound\t") {
-                std::string_view head[3];
+                std::string_view head[5]; // compound, N, weight, class in and out (-1: the components')
                 if (componentsLeft > 0)
                     throw bf::errorAt("standard input", compoundLine, "a compound lacks components");
                 if (!splitEntry(entry, head) || number(head[1], line) < 1 || number(head[1], line) > 64)
-                    throw bf::errorAt("standard input", line, "a compound line needs its component count and weight");
+                    throw bf::errorAt("standard input", line,
+                                      "a compound line needs its component count, weight and classes in and out");
                 componentsLeft = static_cast<std::size_t>(number(head[1], line));
                 compoundWeight = number(head[2], line);
+                compoundIn = head[3] == "-1" ? -1 : number(head[3], line);
+                compoundOut = head[4] == "-1" ? -1 : number(head[4], line);
                 compoundLine = line;
                 compound = bf::Record{};
                 compound.cform = static_cast<std::int16_t>(componentsLeft);
@@ -181,14 +184,14 @@ int main(int argc, char **argv)
                 continue;
             }
             if (components.empty())
-                compound.cls = r.cls;
+                compound.cls = static_cast<std::uint16_t>(compoundIn >= 0 ? compoundIn : r.cls);
             append(components, r, line);
             surface += r.surface;
             if (--componentsLeft > 0)
                 continue;
             compound.surface = surface;
             compound.pos = bf::kCompoundPos;
-            compound.ctype = static_cast<std::int16_t>(r.cls);
+            compound.ctype = static_cast<std::int16_t>(compoundOut >= 0 ? compoundOut : r.cls);
             compound.cost = compoundWeight;
             compound.reading = components;
             append(out, compound, compoundLine);

@@ -11,14 +11,15 @@ std::optional<int> solutionCount(const QString &ansNum)
     return int(std::floor(value));
 }
 
-AnalyzerCommandLine analyzerCommandLine(const QString &program, int solutions)
+AnalyzerCommandLine analyzerCommandLine(const QString &program, int solutions, const QString &input,
+                                        const QString &output)
 {
     AnalyzerCommandLine line;
     line.command.program = program;
     line.command.arguments = QStringList{QStringLiteral("-j"), QStringLiteral("-y")};
     if (solutions != 0)
         line.command.arguments << QStringLiteral("-ab") + QString::number(solutions);
-    line.command.arguments << QStringLiteral("-o") << kAnalyzerOutput << kAnalyzerInput;
+    line.command.arguments << QStringLiteral("-o") << output << input;
     line.text = program + QLatin1Char(' ') + line.command.arguments.join(QLatin1Char(' '));
     return line;
 }

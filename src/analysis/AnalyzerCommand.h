@@ -19,4 +19,7 @@ struct AnalyzerCommandLine {
     QString text; // as it would be typed: the program path and its options
 };
 
-AnalyzerCommandLine analyzerCommandLine(const QString &program, int solutions);
+// `input` and `output` are the exchange files; other ones serve a run that must leave the
+// window's alone.
+AnalyzerCommandLine analyzerCommandLine(const QString &program, int solutions, const QString &input = kAnalyzerInput,
+                                        const QString &output = kAnalyzerOutput);

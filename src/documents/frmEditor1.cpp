@@ -7,6 +7,7 @@
 #include "RawOutputView.h"
 #include "SplitterBar.h"
 #include "analysis/ResultModel.h"
+#include "lexicon/ResultListMenu.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Shell.h"
@@ -73,6 +74,7 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     ListItems = new ResultModel(ListView1);
     ListView1->setModel(ListItems);
     ListView1->setVisible(false);
+    installResultListMenu(this);
     Picture1 = new SplitterBar(m_client);
     Picture1->resize(10, ui::twipsToPixels(panes::kBarHeight));
     Picture1->setVisible(false);

@@ -60,7 +60,11 @@ QString QtToolkit::chooseFile(const FileDialog &dialog, FileDialogMode mode)
 {
     QFileDialog fd(QApplication::activeWindow(), dialog.DialogTitle);
     fd.setAcceptMode(mode == FileDialogMode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    fd.setFileMode(mode == FileDialogMode::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    fd.setFileMode(mode == FileDialogMode::Open ? QFileDialog::ExistingFile
+                   : mode == FileDialogMode::Folder ? QFileDialog::Directory
+                                                    : QFileDialog::AnyFile);
+    if (mode == FileDialogMode::Folder)
+        fd.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = dialog.qtNameFilters();
     if (!filters.isEmpty())
         fd.setNameFilters(filters);

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +24,8 @@ private slots:
     void initTestCase();
     void analysesMatchTheExpectedFiles_data();
     void analysesMatchTheExpectedFiles();
+    void wholeAnalyses_data();
+    void wholeAnalyses();
     void threadsKeepTheOrder();
     void standardOutputGetsTheWholeAnalysis_data();
     void standardOutputGetsTheWholeAnalysis();
@@ -64,6 +67,59 @@ void tst_Breakfast::analysesMatchTheExpectedFiles()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(readAll(QDir(lib()).filePath(QStringLiteral("outtemp.txt"))),
              readAll(kData + QStringLiteral("/expected/") + expected));
+}
+
+// Each row: the analyzer's options, one line of text and its whole output, every cost
+// worked out by hand from the tiny rules.
+void tst_Breakfast::wholeAnalyses_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList y{QStringLiteral("-y")};
+    const QString kyou = QStringLiteral("今日 (名詞-一般) キョウ 今日 キョー"), wa = QStringLiteral("は (助詞-係助詞) ハ は ワ"),
+                  ima = QStringLiteral("今 (名詞-一般) イマ 今 イマ"), hi = QStringLiteral("日 (名詞-一般) ヒ 日 ヒ"),
+                  desu = QStringLiteral("です (助動詞:特殊・デス:基本形) デス です デス"),
+                  maru = QStringLiteral("。 (記号-句点) 。 。 。");
+
+    // 文頭 10 + 今日 100 + 10 + は 50 + 5 + 天気 100 + 100 (です after a noun after は) + です 80
+    // + 5 + 。 20: the blanks neither cost nor cut the sentence.
+    QTest::newRow("ASCII blanks and tabs passed over")
+        << y << " 今日は 天気\tです。 "
+        << QStringList{"accumulated cost = 480", kyou, wa, "天気 (名詞-一般) テンキ 天気 テンキ", desu, maru};
+    // 10 + 3000 + 1000 into 文末; split at each ー it would be four unknown words.
+    QTest::newRow("ー continues an unknown katakana word")
+        << y << "コーヒー" << QStringList{"accumulated cost = 4010", "コーヒー 未定義語 (カタカナ)"};
+    // Whole: 10 + 3000 + 1000; パン + ダ would cost 10 + 100 + 1000 + 3000 + 1000.
+    QTest::newRow("an unknown katakana word that starts with a dictionary word stays whole")
+        << y << "パンダ" << QStringList{"accumulated cost = 4010", "パンダ 未定義語 (カタカナ)"};
+    // 10 + パン 100 + 10 + を 50 + 10 + 書く 200 + 10 (a 五段・カ行 basic form before 。) + 。 20.
+    QTest::newRow("a katakana dictionary word found where it stands alone")
+        << y << "パンを書く。"
+        << QStringList{"accumulated cost = 410", "パン (名詞-一般) パン パン パン", "を (助詞-格助詞) ヲ を オ",
+                       "書く (動詞-自立:五段・カ行:基本形) カク 書く カク", maru};
+
+    // Four analyses: 今日 or 今 + 日 (500 more for the words, 1000 between them), twice.
+    // The second 今日 before です after は costs 100, not 20: splitting it avoids that.
+    const QStringList best{"accumulated cost = 480", kyou, wa, kyou, desu, maru};
+    const QStringList second{"accumulated cost = 1900", kyou, wa, ima, hi, desu, maru};
+    const QStringList third{"accumulated cost = 1980", ima, hi, wa, kyou, desu, maru};
+    const QStringList fourth{"accumulated cost = 3400", ima, hi, wa, ima, hi, desu, maru};
+    QTest::newRow("-ab3: three of four analyses, best first")
+        << QStringList{"-y", "-ab3"} << "今日は今日です。" << best + second + third;
+    QTest::newRow("-ab9: all four, each once") << QStringList{"-y", "-ab9"} << "今日は今日です。"
+                                               << best + second + third + fourth;
+}
+
+void tst_Breakfast::wholeAnalyses()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    const Run r = run(lib(), QStringLiteral("../bin/cbf"), options, toShiftJis(text + QStringLiteral("\r\n")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    const QString out = fromShiftJis(r.out);
+    QVERIFY2(out.split(QStringLiteral("\r\n")) == expected + QStringList{QString()}, qPrintable(out));
 }
 
 void tst_Breakfast::threadsKeepTheOrder()
@@ -122,6 +178,8 @@ void tst_Breakfast::everyFormOfAConjugatingWord_data()
     QTest::newRow("continuative") << "書き手紙" << "書き (動詞-自立:五段・カ行:連用形) カキ 書く カキ";
     QTest::newRow("before ta") << "書いた" << "書い (動詞-自立:五段・カ行:連用タ接続) カイ 書く カイ";
     QTest::newRow("auxiliary") << "天気でし" << "でし (助動詞:特殊・デス:連用形) デシ です デシ";
+    QTest::newRow("pronunciation apart from the reading")
+        << "続いた" << "続い (動詞-自立:五段・カ行:連用タ接続) ツヅイ 続く ツズイ";
 }
 
 void tst_Breakfast::everyFormOfAConjugatingWord()
@@ -165,7 +223,7 @@ void tst_Breakfast::toolFailures_data()
                                                  << "standard input:1: a compound needs its list of components";
     QTest::newRow("no symbol table") << "nktxt2bn" << QStringList{"-k"} << "" << 2 << "-S SYM is needed";
     QTest::newRow("compound cut short")
-        << "nktxt2bn" << QStringList{"-S", "sym"} << "compound\t2\t10\r\ncompound\t1\t10\r\n" << 1
+        << "nktxt2bn" << QStringList{"-S", "sym"} << "compound\t2\t10\t-1\t-1\r\ncompound\t1\t10\t-1\t-1\r\n" << 1
         << "standard input:1: a compound lacks components";
     QTest::newRow("damaged records") << "srtbnr" << QStringList{"-u", "damaged.bin"} << "" << 1
                                      << "damaged.bin: damaged record at byte 0";
@@ -254,22 +312,31 @@ void tst_Breakfast::jumanDialect()
         QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(lines.join(u'\n')));
 
     // Costs count tenfold: a part-of-speech cost of 100 and a weight of 1 make 1000, a
-    // connection 100 times the weight 4. The compound 手紙 + 書いた weighs 0.5 of its parts
-    // and needs no connection inside: 1000 + 800 against 2000 + 1200 for the words apart.
+    // connection 100 times the weight 4. The compound 手紙 + 書いた weighs 0.5 of its parts and
+    // the connection between them: (2000 + 400) / 2 + 800 against 2000 + 1200 for the words apart.
     // Unknown katakana take (未定義語 カタカナ), 2000, not (未定義語 その他), 10000.
     const Run c = run(lib, QStringLiteral("../bin/cbf"), {QStringLiteral("-y")}, toShiftJis(u"手紙書いた\r\nテスト\r\n"));
     QCOMPARE(fromShiftJis(c.out).split(QStringLiteral("\r\n")),
-             (QStringList{"accumulated cost = 1800", "手紙 (名詞-普通名詞) てがみ 手紙 てがみ",
+             (QStringList{"accumulated cost = 2000", "手紙 (名詞-普通名詞) てがみ 手紙 てがみ",
                           "書いた (動詞:子音動詞カ行:タ形) かいた 書く かいた", "accumulated cost = 2800",
                           "テスト 未定義語 (カタカナ)", ""}));
 }
 
 void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
 {
-    // Built from Debian's ipadic by the set-up commands (scripts/build-default-parser.sh).
-    const QString root = QStringLiteral(DEFAULT_ROOT);
-    if (!QFile::exists(root + QStringLiteral("/lib/profile")))
-        QSKIP("the default parser has not been built (run the set-up command)");
+    // The default parser built from Debian's ipadic with the tools as built, the way the
+    // set-up builds it, into a root of this test's own.
+    QVERIFY2(QFileInfo::exists(QStringLiteral("/usr/share/chasen/ipadic/grammar.cha")),
+             "Debian's ipadic is missing from /usr/share/chasen/ipadic: install ipadic-common (scripts/setup.sh does)");
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral("bash"), {QStringLiteral(DEFAULT_PARSER_SCRIPT), root, kBin, QStringLiteral(BUILD_PARSER)});
+    QVERIFY(build.waitForFinished(100000));
+    const QString said = QString::fromUtf8(build.readAll());
+    QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0, qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("パーザーが完成しました")), qPrintable(said));
     Workbench wb;
     Settings &s = Globals::settings();
     s.gEnginePath[0] = root + QStringLiteral("/bin/cbf");

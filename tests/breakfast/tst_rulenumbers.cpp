@@ -127,7 +127,7 @@ void tst_RuleNumbers::badNumbersRefused_data()
         << false << kChaSen.connect << edited(kChaSen, kChaSen.connect, "((((助詞)) ((名詞))) 10)", "((((助詞)) ((名詞))) -2)")
         << "chasen.connect:7: the connection cost -2 is out of range";
     QTest::newRow("JUMAN connection cost overflowing tenfold")
-        << true << kJuman.connect << utf8(QStringLiteral("((((名詞)) ((助詞))) 3277)\n"))
+        << true << kJuman.connect << utf8(QStringLiteral("(((名詞)) ((助詞)) 3277)\n"))
         << "JUMAN.connect:1: the connection cost 3277 is out of range: it must be from 0 to 3276";
     QTest::newRow("JUMAN weight with two decimals, not rounded")
         << true << dic << utf8(QStringLiteral("(名詞 (時相名詞 ((読み きょう)(見出し語 (今日 1.65)))))"))
@@ -205,7 +205,7 @@ void tst_RuleNumbers::meaningfulValuesKept_data()
         << false << kChaSen.connect << edited(kChaSen, kChaSen.connect, "((((助詞)) ((名詞))) 10)", "((((助詞)) ((名詞))) 32767)")
         << "ctb" << QByteArray("\xFF\x7F", 2);
     QTest::newRow("the largest JUMAN connection cost, tenfold")
-        << true << kJuman.connect << utf8(QStringLiteral("((((名詞)) ((助詞))) 3276)\n")) << "ctb"
+        << true << kJuman.connect << utf8(QStringLiteral("(((名詞)) ((助詞)) 3276)\n")) << "ctb"
         << QByteArray("\xF8\x7F", 2);
 }
 

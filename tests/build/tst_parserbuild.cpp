@@ -519,8 +519,11 @@ void tst_ParserBuild::commandLineBuild_data()
     QTest::addColumn<QString>("lastCaption");
     QTest::addColumn<QString>("said");
     QTest::newRow("built") << false << 0 << "パーザーが完成しました" << "";
+    // The broken entry follows the tiny dictionary's lines and the new word.
+    const int brokenLine = int(readAll(kRules + QStringLiteral("tiny.dic")).count('\n')) + 2;
     QTest::newRow("a dictionary with a syntax error")
-        << true << 1 << "tiny.dicを変換中" << "/tiny.dic:13: unknown part of speech 名詞-固有名詞";
+        << true << 1 << "tiny.dicを変換中"
+        << QStringLiteral("/tiny.dic:%1: unknown part of speech 名詞-固有名詞").arg(brokenLine);
 }
 
 void tst_ParserBuild::commandLineBuild()

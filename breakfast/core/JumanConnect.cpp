@@ -1,0 +1,125 @@
+#include "JumanConnect.h"
+
+#include "Errors.h"
+#include "Files.h"
+#include "Limits.h"
+#include "Numbers.h"
+
+namespace bf {
+namespace {
+
+bool isStructure(const SExpr &s)
+{
+    if (!s.isList || s.items.empty())
+        return false;
+    for (const SExpr &e : s.items)
+        if (!e.isAtom())
+            return false;
+    return true;
+}
+
+// (品詞 [細分類 [活用型 [活用形 [語]]]]): `*` for any, the elements left out counting as `*`.
+Pattern readStructure(const SExpr &s, const Grammar &g, const std::string &file)
+{
+    if (!isStructure(s))
+        throw errorAt(file, s.line, "expected a structure (品詞 [細分類 [活用型 [活用形 [語]]]])");
+    if (s.items.size() > 5)
+        throw errorAt(file, s.line, "a structure has at most five elements: 品詞 細分類 活用型 活用形 語");
+    auto element = [&](std::size_t i) { return i < s.items.size() ? canonicalName(s.items[i].atom) : std::string("*"); };
+    const std::string part = element(0), sub = element(1), ctype = element(2), cform = element(3), word = element(4);
+    Pattern p;
+    if (part != "*") {
+        p.pos = g.findPos({part});
+        if (p.pos < 0)
+            throw errorAt(file, s.line, "unknown part of speech " + part);
+        if (sub != "*") {
+            p.pos = g.findPos({part, sub});
+            if (p.pos < 0)
+                throw errorAt(file, s.line, "unknown part of speech " + joinPath({part, sub}));
+        }
+    } else if (sub != "*") {
+        throw errorAt(file, s.line, "the subcategory " + sub + " needs its part of speech");
+    }
+    if (ctype != "*") {
+        p.ctype = g.findCtype(ctype);
+        if (p.ctype < 0)
+            throw errorAt(file, s.line, "unknown conjugation type " + ctype);
+    }
+    if (cform != "*") {
+        bool known = false;
+        for (int ct = 0; ct < static_cast<int>(g.ctypes.size()) && !known; ++ct)
+            known = (p.ctype < 0 || ct == p.ctype) && g.findForm(ct, cform) >= 0;
+        if (!known)
+            throw errorAt(file, s.line, "unknown conjugation form " + cform + (p.ctype < 0 ? "" : " of " + ctype));
+        p.cform = cform;
+    }
+    if (word != "*") {
+        if (p.pos < 0)
+            throw errorAt(file, s.line, "the word " + word + " needs its part of speech");
+        p.word = word;
+    }
+    return p;
+}
+
+// One position: the list of its alternative structures. A compound the first position names
+// is left, one the second names is entered (Grammar.h).
+std::vector<Pattern> readPosition(const SExpr &list, bool first, const Grammar &g, const std::string &file)
+{
+    if (!list.isList || list.items.empty() || isStructure(list))
+        throw errorAt(file, list.line, "expected a list of structures, such as ((名詞) (動詞))");
+    const int compound = g.findPos({kCompoundPosName});
+    std::vector<Pattern> alternatives;
+    for (const SExpr &s : list.items) {
+        Pattern p = readStructure(s, g, file);
+        if (p.pos == compound && !p.word.empty())
+            p.word = first ? compoundLeaving(p.word) : compoundEntering(p.word);
+        alternatives.push_back(std::move(p));
+    }
+    return alternatives;
+}
+
+bool looksNumeric(std::string_view atom)
+{
+    return !atom.empty() && ((atom[0] >= '0' && atom[0] <= '9') || atom[0] == '-' || atom[0] == '+');
+}
+
+} // namespace
+
+std::vector<Rule> readJumanConnectRules(const std::string &file, const Grammar &g, const RuleWarning &warn)
+{
+    const SExprDocument top = readListFile(file);
+    std::vector<Rule> rules;
+    for (const SExpr &r : top) {
+        if (!r.isList || r.items.size() < 2)
+            throw errorAt(file, r.line, "expected ((structures) (structures) [cost])");
+        Rule rule;
+        rule.line = r.line;
+        rule.cost = 10; // a rule without a cost
+        rule.positions.push_back(readPosition(r.items[0], true, g, file));
+        rule.positions.push_back(readPosition(r.items[1], false, g, file));
+        if (r.items.size() > 2) {
+            const SExpr &cost = r.items[2];
+            if (cost.isAtom() && looksNumeric(cost.atom)) {
+                // Costs count tenfold in the table (the word weights have one decimal).
+                rule.cost = static_cast<int>(
+                    wholeNumber(cost.atom, 0, kMaxConnectionCost / 10, "the connection cost", file, cost.line));
+            } else {
+                // JUMAN takes whatever stands there as the cost, and anything but a number
+                // as 0: the pairs never connect. A comment that lost its `;` does this.
+                rule.cost = 0;
+                if (warn)
+                    warn(errorAt(file, cost.line,
+                                 (cost.isAtom() ? excerpt(cost.atom) : std::string("a list")) +
+                                     " stands where the cost goes: read as 0, as JUMAN reads it, so these pairs "
+                                     "never connect")
+                             .what());
+            }
+        }
+        if (r.items.size() > 3 && warn)
+            warn(errorAt(file, r.items[3].line, "what follows the cost is passed over, as JUMAN does").what());
+        rules.push_back(std::move(rule));
+    }
+    return rules;
+}
+
+} // namespace bf

@@ -1,0 +1,85 @@
+#include "CorpusComparison.h"
+
+#include "common/BackgroundTask.h"
+#include "common/TextFile.h"
+
+#include <QDir>
+#include <QFile>
+
+QStringList corpusFiles(const QString &folder)
+{
+    QDir dir(folder);
+    dir.setNameFilters({QStringLiteral("*.txt")});
+    dir.setFilter(QDir::Files | QDir::Readable);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    QStringList files;
+    for (const QString &name : dir.entryList())
+        files << dir.filePath(name);
+    return files;
+}
+
+namespace {
+
+// A file of the corpus as read: its text for the lines of its sentences, and the Shift-JIS
+// file the analyzer reads (a UTF-8 text converted).
+struct CorpusText {
+    TextFileContent content;
+    QString input;
+    QString error;
+    bool ready = false;
+};
+
+void readCorpusText(const QString &file, const QString &converted, CorpusText &t)
+{
+    QByteArray bytes;
+    t.ready = readTextFile(file, t.content, &t.error) &&
+              (t.content.encoding == TextEncoding::ShiftJis ||
+               (encodeText(t.content.text, bytes, &t.error) && writeFileBytes(converted, bytes, &t.error)));
+    t.input = t.content.encoding == TextEncoding::ShiftJis ? file : converted;
+}
+
+} // namespace
+
+CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, const QString &workFolder, int solutions,
+                            const std::function<void(int done)> &done, const std::atomic<bool> &cancelled)
+{
+    CorpusOutcome outcome;
+    const QString converted = QDir(workFolder).filePath(QStringLiteral("input.txt"));
+    CorpusText current;
+    if (!files.isEmpty())
+        runInBackground([&] { readCorpusText(files[0], converted, current); });
+    for (int i = 0; i < files.size(); ++i) {
+        if (cancelled) {
+            outcome.result = PairResult::Cancelled;
+            return outcome;
+        }
+        const QString &file = files[i];
+        if (!current.ready) {
+            outcome.message = file + QStringLiteral(" を読み込めません。\r\n") + current.error;
+            return outcome;
+        }
+        const PairOutcome run = pair.analyse(current.input, workFolder, solutions);
+        if (run.result != PairResult::Done) {
+            outcome.result = run.result;
+            outcome.message = file + QStringLiteral("\r\n") + run.message;
+            return outcome;
+        }
+        // This file's comparison and the reading of the next in one step beside the window.
+        std::shared_ptr<ComparedText> compared;
+        CorpusText following;
+        runInBackground([&] {
+            compared = compareText(file, current.content.text, run.previous, run.next, solutions);
+            if (i + 1 < files.size())
+                readCorpusText(files[i + 1], converted, following);
+        });
+        current = std::move(following);
+        outcome.counts.add(compared->comparison);
+        if (compared->comparison.changedPairings > 0)
+            outcome.changed.push_back(std::move(compared));
+        if (done)
+            done(i + 1);
+    }
+    QFile::remove(converted);
+    outcome.result = cancelled ? PairResult::Cancelled : PairResult::Done;
+    return outcome;
+}

@@ -1,0 +1,26 @@
+// A corpus check: every text file of a folder analysed by the previous parser and the new one,
+// file after file, and the files whose analysis changed kept with their comparison.
+#pragma once
+
+#include "ComparedTexts.h"
+#include "ParserPair.h"
+
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+// The texts of a corpus folder: its regular files ending in ".txt" (in any case), by name.
+QStringList corpusFiles(const QString &folder);
+
+struct CorpusOutcome {
+    PairResult result = PairResult::Failed;
+    std::vector<std::shared_ptr<const ComparedText>> changed; // the files with a changed sentence
+    ComparisonCounts counts;
+    QString message; // why it failed, for the user
+};
+
+// Compares `files` one by one in `workFolder`. `done` is told how many files are through;
+// `cancelled` is looked at between the steps, and a CancelRun() ends the running analysis.
+// A file that cannot be read, or holds a character CP932 lacks, stops the check with its name.
+CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, const QString &workFolder, int solutions,
+                            const std::function<void(int done)> &done, const std::atomic<bool> &cancelled);

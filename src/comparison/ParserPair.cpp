@@ -1,0 +1,118 @@
+#include "ParserPair.h"
+
+#include "analysis/AnalyzerCommand.h"
+#include "common/BackgroundTask.h"
+#include "common/ProcessRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <thread>
+
+namespace {
+
+const QString kBackup = QStringLiteral("Backup");
+const QString kLib = QStringLiteral("lib");
+
+// What a parser folder must hold for the analyzer to load it: the files a build installs.
+const QStringList kParserFiles{QStringLiteral("profile"), QStringLiteral("pct"),         QStringLiteral("ctb"),
+                               QStringLiteral("sct"),     QStringLiteral("sym"),         QStringLiteral("pos"),
+                               QStringLiteral("sys.dic.rcd"), QStringLiteral("sys.dic.idx")};
+
+QString missingFile(const QString &folder)
+{
+    for (const QString &name : kParserFiles)
+        if (!QFileInfo(QDir(folder).filePath(name)).isFile())
+            return name;
+    return QString();
+}
+
+} // namespace
+
+ParserPair::ParserPair(QString root, QString program) : m_root(std::move(root)), m_program(std::move(program)) {}
+
+QString ParserPair::previousFolder() const
+{
+    return QDir(m_root).filePath(kBackup);
+}
+
+QString ParserPair::currentFolder() const
+{
+    return QDir(m_root).filePath(kLib);
+}
+
+bool ParserPair::hasPrevious(const QString &root)
+{
+    return QFileInfo(QDir(root).filePath(kBackup + QStringLiteral("/profile"))).isFile();
+}
+
+QString ParserPair::problem() const
+{
+    if (!QFileInfo(m_program).isFile())
+        return QStringLiteral("解析プログラム %1 がありません。環境設定で指定してください。").arg(m_program);
+    if (!hasPrevious(m_root))
+        return QStringLiteral("以前のパーザーがありません（%1）。\r\nパーザーを作成し直すと、前のパーザーが Backup に残り、比較できるようになります。")
+            .arg(previousFolder());
+    const QString previousLacks = missingFile(previousFolder());
+    if (!previousLacks.isEmpty())
+        return QStringLiteral("以前のパーザー（%1）は壊れています。%2 がありません。\r\n比較できません。")
+            .arg(previousFolder(), previousLacks);
+    const QString currentLacks = missingFile(currentFolder());
+    if (!currentLacks.isEmpty())
+        return QStringLiteral("現在のパーザー（%1）は壊れています。%2 がありません。\r\nパーザーを作成し直してください。")
+            .arg(currentFolder(), currentLacks);
+    return QString();
+}
+
+PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder, int solutions) const
+{
+    PairOutcome outcome;
+    const struct {
+        QString folder, output, name;
+    } sides[2] = {{previousFolder(), QDir(workFolder).filePath(QStringLiteral("previous.txt")), QStringLiteral("以前のパーザー")},
+                  {currentFolder(), QDir(workFolder).filePath(QStringLiteral("new.txt")), QStringLiteral("現在のパーザー")}};
+    for (const auto &side : sides) {
+        QFile::remove(side.output); // a stale output would pass for this run's
+        AnalyzerCommandLine line = analyzerCommandLine(m_program, solutions, input, side.output);
+        line.command.workingFolder = side.folder;
+        try {
+            RunAndWait(line.command, 0);
+        } catch (const RunError &e) {
+            outcome.message = QStringLiteral("解析プログラムを起動できません。\r\n") + e.message();
+            return outcome;
+        }
+        if (gRunState == 2) {
+            outcome.result = PairResult::Cancelled;
+            return outcome;
+        }
+        if (gRunExitCode != 0 || !QFile::exists(side.output)) {
+            const QString said = errorOutputExcerpt(gRunErrorOutput);
+            outcome.message = QStringLiteral("%1（%2）で解析できませんでした。").arg(side.name, side.folder) +
+                              (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said);
+            return outcome;
+        }
+    }
+    auto previous = std::make_shared<AnalysisOutput>(), next = std::make_shared<AnalysisOutput>();
+    QString error, nextError;
+    bool read = false;
+    runInBackground([&] {
+        // The two outputs are read side by side.
+        bool nextRead = false;
+        std::thread other([&] { nextRead = readOutputFile(sides[1].output, *next, nullptr, &nextError) == OutputReadResult::Read; });
+        read = readOutputFile(sides[0].output, *previous, nullptr, &error) == OutputReadResult::Read;
+        other.join();
+        if (read && !nextRead)
+            error = nextError;
+        read = read && nextRead;
+    });
+    QFile::remove(sides[0].output);
+    QFile::remove(sides[1].output);
+    if (!read) {
+        outcome.message = QStringLiteral("解析結果を読み込めません。\r\n") + error;
+        return outcome;
+    }
+    outcome.result = PairResult::Done;
+    outcome.previous = std::move(previous);
+    outcome.next = std::move(next);
+    return outcome;
+}

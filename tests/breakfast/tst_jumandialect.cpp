@@ -1,0 +1,174 @@
+// The JUMAN dialect on connection rules written as JUMAN writes them: rules over several
+// lines whose costs choose the path, the stems of conjugating words as morphemes, JUMAN's
+// unknown words and brackets, compounds the rules name, and what nkcmplc2 says of a file.
+#include "BreakfastFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace breakfast;
+
+class tst_JumanDialect : public QObject {
+    Q_OBJECT
+private slots:
+    void analyses_data();
+    void analyses();
+    void ruleFileRead_data();
+    void ruleFileRead();
+};
+
+namespace {
+
+const RuleSet kRules{kData + QStringLiteral("/tiny-juman-rules/"), "jumanrc", "JUMAN.grammar", "JUMAN.connect",
+                     "JUMAN.kankei", "JUMAN.katuyou", "tiny.dic"};
+
+// The small rule set copied into a folder of its own, with rules added after its own.
+struct Rules {
+    QTemporaryDir dir;
+    RuleSet set = kRules;
+
+    explicit Rules(const QByteArray &added = {})
+    {
+        for (const QString &name : {kRules.rc, kRules.grammar, kRules.connect, kRules.kankei, kRules.katuyou, kRules.dictionary})
+            QFile::copy(kRules.folder + name, dir.filePath(name));
+        set.folder = dir.path() + u'/';
+        QFile connect(dir.filePath(kRules.connect));
+        connect.setPermissions(connect.permissions() | QFileDevice::WriteOwner);
+        if (connect.open(QIODevice::Append))
+            connect.write(added);
+    }
+};
+
+QByteArray utf8(const char *text)
+{
+    return QByteArray(text);
+}
+
+} // namespace
+
+void tst_JumanDialect::analyses_data()
+{
+    QTest::addColumn<QByteArray>("added");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QStringList>("expected");
+
+    // Costs count tenfold: はし (名詞, 100) 1000, が (助詞, 10) 100, 。 (特殊, 100) 1000; a
+    // connection of cost c costs c × 10 × 4 (連接コスト重み). はし is 普通名詞 and サ変名詞 at one
+    // cost: only the connection into が tells them apart.
+    const QString sahen = QStringLiteral("はし (名詞-サ変名詞) はし はし はし");
+    const QString futsuu = QStringLiteral("はし (名詞-普通名詞) はし はし はし");
+    const QString ga = QStringLiteral("が (助詞-格助詞) が が が");
+    const QString maru = QStringLiteral("。 (特殊-句点) 。 。 。");
+    QTest::newRow("the cheaper rule over several lines chooses: サ変名詞 → が 5, not 20")
+        << QByteArray() << QStringLiteral("はしが。")
+        << QStringList{"accumulated cost = 3500", sahen, ga, maru};
+    QTest::newRow("a later rule overrides an earlier one")
+        << utf8("(((名詞 サ変名詞))\n        ((助詞))\n 30)\n") << QStringLiteral("はしが。")
+        << QStringList{"accumulated cost = 4100", futsuu, ga, maru};
+    QTest::newRow("a rule without a cost costs 10")
+        << utf8("(((名詞 サ変名詞))\n        ((助詞)))\n") << QStringLiteral("はしが。")
+        << QStringList{"accumulated cost = 3700", sahen, ga, maru};
+    QTest::newRow("a cost of 0 forbids the pairs")
+        << utf8("(((名詞 サ変名詞)) ((助詞)) 0)\n") << QStringLiteral("はしが。")
+        << QStringList{"accumulated cost = 4100", futsuu, ga, maru};
+    // A path that needs a pair that never connects is printed only where there is no other,
+    // each such connection costing more than any rule can, 32768 times the weight: no rule
+    // lets 可能 or 能 precede 。 (1000 + 1000 + 800 + 131072).
+    QTest::newRow("a pair no rule covers never connects")
+        << QByteArray() << QStringLiteral("可能。")
+        << QStringList{"accumulated cost = 133872", "可能 (形容詞:ナ形容詞:語幹) かのう 可能だ かのう", maru};
+    QTest::newRow("a closing bracket passes the connection through and adds its cost")
+        << QByteArray() << QStringLiteral("はし」が。")
+        << QStringList{"accumulated cost = 4500", sahen, "」 (特殊-括弧終) 」 」 」", ga, maru};
+
+    // The stem of a ナ形容詞 is a morpheme of its own: 可能 (1000) + 性 (35: 350) beats
+    // 可 + 能 + 性 by a whole noun.
+    QTest::newRow("the stem of a ナ形容詞 is one morpheme")
+        << QByteArray() << QStringLiteral("可能性がある。")
+        << QStringList{"accumulated cost = 5850", "可能 (形容詞:ナ形容詞:語幹) かのう 可能だ かのう",
+                       "性 (接尾辞-名詞性名詞接尾辞) せい 性 せい", ga, "ある (動詞:子音動詞ラ行:基本形) ある ある ある", maru};
+
+    // The compound は + ある, without a weight, weighs (100 + 1000 + 400 inside) / 2 = 750. Named as 連語 in a
+    // rule's second position, it is entered only as the rules name it (here after 普通名詞, 5:
+    // 1000 + 750 + 1000 + 1400 in all), not as its first component は (after either noun, 20:
+    // 4750); it leaves as ある.
+    QTest::newRow("a compound the rules name is entered as 連語")
+        << utf8("(((名詞 普通名詞))\n        ((連語 * 子音動詞ラ行 * はある))\n 5)\n") << QStringLiteral("はしはある。")
+        << QStringList{"accumulated cost = 4150", futsuu, "は (助詞-副助詞) は は は",
+                       "ある (動詞:子音動詞ラ行:基本形) ある ある ある", maru};
+
+    // Unknown words: 未定義語 その他 costs 1000 (10000), アルファベット 100 (1000).
+    const QByteArray unknownToParticle = utf8("(((未定義語)) ((助詞)))\n");
+    QTest::newRow("ASCII letters, digits and signs are one unknown word of その他")
+        << unknownToParticle << QStringLiteral("ab1-c.dが。")
+        << QStringList{"accumulated cost = 12700", "ab1-c.d 未定義語 (その他)", ga, maru};
+    QTest::newRow("full-width letters are アルファベット")
+        << unknownToParticle << QStringLiteral("ＡＢが。")
+        << QStringList{"accumulated cost = 3700", "ＡＢ 未定義語 (アルファベット)", ga, maru};
+    QTest::newRow("hiragana and kanji are one character each")
+        << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("漢字が。")
+        << QStringList{"accumulated cost = 23100", "漢 未定義語 (その他)", "字 未定義語 (その他)", ga, maru};
+}
+
+void tst_JumanDialect::analyses()
+{
+    QFETCH(QByteArray, added);
+    QFETCH(QString, sentence);
+    QFETCH(QStringList, expected);
+    const Rules rules(added);
+    QTemporaryDir root;
+    QString said;
+    QVERIFY2(buildParser(root.path(), rules.set, &said), qPrintable(said));
+    const Run r = run(root.filePath(QStringLiteral("lib")), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
+                      toShiftJis(sentence + QStringLiteral("\r\n")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QStringList lines = fromShiftJis(r.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines, expected);
+}
+
+void tst_JumanDialect::ruleFileRead_data()
+{
+    QTest::addColumn<QByteArray>("connect");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a cost on a line of its own, out of range, named at its line")
+        << utf8("(((名詞))\n        ((助詞))\n 3277)\n") << 1
+        << "JUMAN.connect:3: the connection cost 3277 is out of range: it must be from 0 to 3276";
+    QTest::newRow("a word where the cost goes is read as 0, as JUMAN reads it, and said")
+        << utf8("(((名詞))\n        ((助詞)) 「にそうなる〜」 50)\n") << 0
+        << "JUMAN.connect:2: 「にそうなる〜」 stands where the cost goes: read as 0";
+    QTest::newRow("a structure of six elements")
+        << utf8("(((名詞 普通名詞 * * はし はし)) ((助詞)))\n") << 1
+        << "JUMAN.connect:1: a structure has at most five elements";
+    QTest::newRow("a subcategory the grammar lacks")
+        << utf8("(((名詞 固有名詞)) ((助詞)))\n") << 1 << "JUMAN.connect:1: unknown part of speech 名詞-固有名詞";
+    QTest::newRow("a form its type lacks")
+        << utf8("(((動詞 * 子音動詞ラ行 タ形)) ((助詞)))\n") << 1
+        << "JUMAN.connect:1: unknown conjugation form タ形 of 子音動詞ラ行";
+    QTest::newRow("a structure where a list of them belongs")
+        << utf8("((名詞) ((助詞)))\n") << 1 << "JUMAN.connect:1: expected a list of structures";
+    QTest::newRow("the empty file: every pair at cost 10, as before")
+        << QByteArray() << 0 << "holds no connection rules: every pair connects at cost 10";
+}
+
+void tst_JumanDialect::ruleFileRead()
+{
+    QFETCH(QByteArray, connect);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const Rules rules;
+    QFile f(rules.dir.filePath(kRules.connect));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(connect);
+    f.close();
+    const RuleSet &s = rules.set;
+    const Run r = run(rules.dir.path(), QStringLiteral("nkcmplc2"),
+                      {s.grammar, s.kankei, s.katuyou, s.connect, QStringLiteral("ctb"), QStringLiteral("pct")});
+    QCOMPARE(r.exitCode, exitCode);
+    QVERIFY2(r.err.contains(said), qPrintable(r.err));
+}
+
+QTEST_MAIN(tst_JumanDialect)
+#include "tst_jumandialect.moc"

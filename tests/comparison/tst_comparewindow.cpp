@@ -1,0 +1,338 @@
+// The comparison of the previous parser with the new one, through the real windows: the
+// result list's context menu, the comparison window, its folder mode, and the parser pair's
+// refusals. The two parsers are built from the tiny rule set, the new one with one word more.
+#include "BreakfastFixture.h"
+#include "Workbench.h"
+#include "analysis/ResultModel.h"
+#include "comparison/ComparisonListModel.h"
+#include "comparison/CorpusComparison.h"
+#include "comparison/ParserPair.h"
+#include "comparison/frmCompare.h"
+#include "common/ShiftJis.h"
+
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+const QString kNewWord = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) (発音 チョーショク) )\n");
+const QString kText = QStringLiteral("今日は天気です。\n朝食です。\n手紙を書く。\n");
+
+void closeDeferred()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every file below `folder` with its bytes: what a refusal must leave as it was.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(path, breakfast::readAll(path));
+    }
+    return files;
+}
+
+// A parser root whose Backup holds the tiny rule set's parser and whose lib holds it with
+// 朝食 added, as a build from the dictionary loop leaves them.
+class TwoParsers {
+public:
+    explicit TwoParsers(const QString &root) : m_root(root)
+    {
+        m_built = breakfast::buildParser(m_root, breakfast::kChaSen) &&
+                  QDir(m_root).rename(QStringLiteral("lib"), QStringLiteral("Backup"));
+        // The same rule set with the new word in its dictionary.
+        const QString rules = m_rules.path() + u'/';
+        for (const QString &name : QDir(breakfast::kChaSen.folder).entryList(QDir::Files))
+            QFile::copy(breakfast::kChaSen.folder + name, rules + name);
+        QFile dic(rules + breakfast::kChaSen.dictionary);
+        m_built = m_built && dic.open(QIODevice::Append) && dic.write(kNewWord.toUtf8()) > 0;
+        dic.close();
+        breakfast::RuleSet withWord = breakfast::kChaSen;
+        withWord.folder = rules;
+        QFile::remove(m_root + QStringLiteral("bin/cbf"));
+        m_built = m_built && breakfast::buildParser(m_root, withWord);
+    }
+    bool built() const { return m_built; }
+
+private:
+    QString m_root;
+    QTemporaryDir m_rules;
+    bool m_built = false;
+};
+
+// The comparison windows open in the main window.
+QList<frmCompare *> comparisonWindows(Workbench &wb)
+{
+    QList<frmCompare *> found;
+    for (QMdiSubWindow *w : wb.main->mdiArea()->subWindowList())
+        if (auto *c = qobject_cast<frmCompare *>(w))
+            found << c;
+    return found;
+}
+
+QStringList listLines(const QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines << list->item(i)->text();
+    return lines;
+}
+
+QStringList shownRows(const frmCompare *w)
+{
+    QStringList rows;
+    const ComparisonListModel *m = w->sentences();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << QStringList{m->index(r, 0).data().toString(), m->index(r, 1).data().toString(), m->index(r, 2).data().toString()}
+                    .join(u'|');
+    return rows;
+}
+
+} // namespace
+
+class tst_CompareWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void theChangedSentenceIsListedFromTheResultList();
+    void menuItemIsOffWithoutAPreviousParser();
+    void parserPairRefuses_data();
+    void parserPairRefuses();
+    void corpusFolderListsTheChangedLines();
+    void corpusCheckCanBeCancelled();
+    void folderButtonComparesACorpus();
+
+private:
+    QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
+    // A new editor window with `text`, analysed.
+    frmEditor1 *analysed(const QString &text);
+    // The result list's context menu, as a right click on its first row opens it.
+    QAction *compareItem(frmEditor1 *w);
+    void writeCorpus(const QStringList &texts);
+
+    Workbench *m_wb = nullptr;
+    std::unique_ptr<TwoParsers> m_parsers;
+};
+
+void tst_CompareWindow::init()
+{
+    m_wb = new Workbench;
+    Settings &s = Globals::settings();
+    s.gEnginePath[0] = root() + QStringLiteral("bin/cbf");
+    s.gEnginePath[2] = root();
+    s.gAnsNum = QStringLiteral("0");
+    m_parsers = std::make_unique<TwoParsers>(root());
+    QVERIFY(m_parsers->built());
+}
+
+void tst_CompareWindow::cleanup()
+{
+    closeDeferred();
+    m_parsers.reset();
+    delete m_wb;
+    m_wb = nullptr;
+}
+
+frmEditor1 *tst_CompareWindow::analysed(const QString &text)
+{
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(text);
+    w->cmdECommand[1]->click();
+    return w;
+}
+
+QAction *tst_CompareWindow::compareItem(frmEditor1 *w)
+{
+    QTableView *list = w->ListView1;
+    const QPoint at = list->visualRect(w->ListItems->index(0, 0)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &event);
+    const QList<QMenu *> menus = list->findChildren<QMenu *>();
+    if (menus.isEmpty())
+        return nullptr;
+    for (QAction *a : menus.constLast()->actions())
+        if (a->text() == QStringLiteral("解析結果の比較"))
+            return a;
+    return nullptr;
+}
+
+void tst_CompareWindow::writeCorpus(const QStringList &texts)
+{
+    QDir().mkpath(m_wb->folder.file(QStringLiteral("corpus")));
+    for (int i = 0; i < texts.size(); ++i)
+        m_wb->folder.write(QStringLiteral("corpus/%1.txt").arg(i + 1), toShiftJis(texts[i]));
+    m_wb->folder.write(QStringLiteral("corpus/notes.doc"), "not a text");
+}
+
+void tst_CompareWindow::theChangedSentenceIsListedFromTheResultList()
+{
+    frmEditor1 *w = analysed(kText);
+    QVERIFY(w->ListItems->rowCount() > 0);
+    const QByteArray exchange = m_wb->folder.read(QStringLiteral("bf/lib/outtemp.txt"));
+    const QStringList libBefore = QDir(root() + QStringLiteral("lib")).entryList(QDir::Files);
+    QAction *item = compareItem(w);
+    QVERIFY(item);
+    QVERIFY(item->isEnabled());
+    item->trigger();
+    closeDeferred();
+    QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messages.value(0).text));
+
+    const QList<frmCompare *> windows = comparisonWindows(*m_wb);
+    QCOMPARE(windows.size(), 1);
+    frmCompare *c = windows[0];
+    QCOMPARE(shownRows(c), QStringList{"変更|2行|朝食です。"});
+    QVERIFY2(c->lblCounts->text().startsWith(QStringLiteral("変更された文: 1 / 3　変更された形態素: 以前 2 / 新 1")),
+             qPrintable(c->lblCounts->text()));
+    // The chosen sentence side by side: the two unknown characters, the one new word.
+    const QStringList previous = listLines(c->lstPrevious), next = listLines(c->lstNext);
+    QCOMPARE(previous.size(), 4);
+    QVERIFY2(previous[0].startsWith(QStringLiteral("◆ 朝 ")) && previous[1].startsWith(QStringLiteral("◆ 食 ")),
+             qPrintable(previous.join(u'\n')));
+    QCOMPARE(next.value(0), QStringLiteral("◆ 朝食 (名詞-一般) チョウショク 朝食 チョーショク"));
+    QVERIFY(next.value(1).startsWith(QStringLiteral("　 です ")));
+
+    // All the sentences: the changed one first.
+    c->chkChangedOnly->click();
+    const QStringList all = shownRows(c);
+    QCOMPARE(all.size(), 3);
+    QCOMPARE(all[0], QStringLiteral("変更|2行|朝食です。"));
+    QCOMPARE(all.mid(1), (QStringList{"|1行|今日は天気です。", "|3行|手紙を書く。"}));
+
+    // The window's exchange files and both parsers' folders are as they were.
+    QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/outtemp.txt")), exchange);
+    QCOMPARE(QDir(root() + QStringLiteral("lib")).entryList(QDir::Files), libBefore);
+    // Backup gains only the analyzer's own record of the parser it checked.
+    QCOMPARE(QDir(root() + QStringLiteral("Backup")).entryList(QDir::Files).join(u' '),
+             QStringLiteral("ctb parser.verified pct pos profile sct sym sys.dic.bin sys.dic.idx sys.dic.rcd"));
+}
+
+void tst_CompareWindow::menuItemIsOffWithoutAPreviousParser()
+{
+    QVERIFY(QDir(root() + QStringLiteral("Backup")).removeRecursively());
+    frmEditor1 *w = analysed(kText);
+    QAction *item = compareItem(w);
+    QVERIFY(item);
+    QVERIFY(!item->isEnabled());
+    // Asked all the same, it says why.
+    QCOMPARE(frmCompare::compareEditor(w), nullptr);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.contains(QStringLiteral("以前のパーザーがありません")));
+    QVERIFY(comparisonWindows(*m_wb).isEmpty());
+}
+
+void tst_CompareWindow::parserPairRefuses_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no Backup") << "remove Backup" << "以前のパーザーがありません";
+    QTest::newRow("Backup without its profile") << "remove Backup/profile" << "以前のパーザーがありません";
+    QTest::newRow("Backup without its index") << "remove Backup/sys.dic.idx" << "sys.dic.idx がありません";
+    QTest::newRow("lib without its tables") << "remove lib/ctb" << "現在のパーザー";
+    QTest::newRow("Backup with damaged records") << "spoil Backup/sys.dic.rcd" << "以前のパーザー";
+    QTest::newRow("no analyzer") << "remove bin/cbf" << "解析プログラム";
+}
+
+void tst_CompareWindow::parserPairRefuses()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, said);
+    frmEditor1 *w = analysed(kText);
+    const QString what = damage.section(u' ', 1);
+    if (damage.startsWith(QStringLiteral("spoil")))
+        m_wb->folder.write(QStringLiteral("bf/") + what, "damaged");
+    else if (what == QLatin1String("Backup"))
+        QVERIFY(QDir(root() + what).removeRecursively());
+    else
+        QVERIFY(QFile::remove(root() + what));
+    const QMap<QString, QByteArray> before = snapshot(root());
+    m_wb->ui.messages.clear();
+
+    QCOMPARE(frmCompare::compareEditor(w), nullptr);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.contains(said), qPrintable(m_wb->ui.messages[0].text));
+    QVERIFY(comparisonWindows(*m_wb).isEmpty());
+    QCOMPARE(snapshot(root()), before);
+}
+
+void tst_CompareWindow::corpusFolderListsTheChangedLines()
+{
+    writeCorpus({QStringLiteral("今日は天気です。\r\n手紙を書く。\r\n"),
+                 QStringLiteral("手紙を書く。\r\n\r\n今日は朝食です。\r\n朝食です。\r\n"), QStringLiteral("今日は天気です。\r\n")});
+    const QStringList files = corpusFiles(m_wb->folder.file(QStringLiteral("corpus")));
+    QCOMPARE(files.size(), 3); // the .txt files only
+    QTemporaryDir work;
+    QList<int> done;
+    const std::atomic<bool> cancelled{false};
+    const CorpusOutcome outcome = compareCorpus(ParserPair(root(), root() + QStringLiteral("bin/cbf")), files, work.path(), 0,
+                                                [&](int n) { done << n; }, cancelled);
+    QCOMPARE(int(outcome.result), int(PairResult::Done));
+    QCOMPARE(done, (QList<int>{1, 2, 3}));
+    QCOMPARE(outcome.counts.texts, qsizetype(3));
+    QCOMPARE(outcome.counts.sentences, qsizetype(6));
+    QCOMPARE(outcome.counts.changedSentences, qsizetype(2));
+    QCOMPARE(outcome.changed.size(), size_t(1));
+    const ComparedText &t = *outcome.changed[0];
+    QCOMPARE(QFileInfo(t.name).fileName(), QStringLiteral("2.txt"));
+    QStringList changed;
+    for (size_t p = 0; p < t.comparison.pairings.size(); ++p)
+        if (t.comparison.pairings[p].changed)
+            changed << QString::number(t.lines[p]);
+    QCOMPARE(changed, (QStringList{"3", "4"}));
+    QVERIFY(QDir(work.path()).entryList(QDir::Files).isEmpty());
+}
+
+void tst_CompareWindow::corpusCheckCanBeCancelled()
+{
+    writeCorpus({QStringLiteral("朝食です。\r\n"), QStringLiteral("朝食です。\r\n"), QStringLiteral("朝食です。\r\n")});
+    QTemporaryDir work;
+    std::atomic<bool> cancelled{false};
+    int through = 0;
+    const CorpusOutcome outcome =
+        compareCorpus(ParserPair(root(), root() + QStringLiteral("bin/cbf")), corpusFiles(m_wb->folder.file(QStringLiteral("corpus"))),
+                      work.path(), 0,
+                      [&](int n) {
+                          through = n;
+                          cancelled = true; // the user presses 中止 after the first file
+                      },
+                      cancelled);
+    QCOMPARE(int(outcome.result), int(PairResult::Cancelled));
+    QCOMPARE(through, 1);
+}
+
+void tst_CompareWindow::folderButtonComparesACorpus()
+{
+    writeCorpus({QStringLiteral("今日は天気です。\r\n"), QStringLiteral("手紙を書く。\r\n朝食です。\r\n")});
+    frmEditor1 *w = analysed(kText);
+    compareItem(w)->trigger();
+    closeDeferred();
+    QCOMPARE(comparisonWindows(*m_wb).size(), 1);
+    frmCompare *c = comparisonWindows(*m_wb)[0];
+
+    m_wb->ui.files << QString(); // cancelled: the window keeps what it showed
+    c->cmdFolder->click();
+    QCOMPARE(shownRows(c), QStringList{"変更|2行|朝食です。"});
+    QCOMPARE(m_wb->ui.dialogs.last().mode, ui::FileDialogMode::Folder);
+
+    m_wb->ui.files << m_wb->folder.file(QStringLiteral("corpus"));
+    c->cmdFolder->click();
+    QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messages.value(0).text));
+    QCOMPARE(shownRows(c), QStringList{"変更|2.txt : 2行|朝食です。"});
+    QVERIFY2(c->lblCounts->text().startsWith(QStringLiteral("ファイル: 2　変更された文: 1 / 3")), qPrintable(c->lblCounts->text()));
+    QCOMPARE(listLines(c->lstNext).value(0), QStringLiteral("◆ 朝食 (名詞-一般) チョウショク 朝食 チョーショク"));
+    QVERIFY(c->windowTitle().endsWith(QStringLiteral("corpus")));
+}
+
+QTEST_MAIN(tst_CompareWindow)
+#include "tst_comparewindow.moc"
