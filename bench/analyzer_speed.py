@@ -10,7 +10,8 @@ LIB's root from its project the way the workbench's build form does; --build-onl
 the parser builds.
 Without --text, prose is taken from chasen's Japanese manual, read with pdftotext (package
 poppler-utils), and repeated to N characters (default 1,500,000). Targets: at least twice
-the characters per second of both; start-up under 20 ms; resident memory under 100 MB; the
+the characters per second of both, one thread of cbf included; start-up under 10 ms; resident
+memory of one thread with the full ipadic under 60 MB; the
 nine tools on the full ipadic faster than mecab-dict-index, and so the whole build through
 sorvanta-build-parser (backup, tools, profile, installation); ten times the text in at most
 eleven times the time. The builds run five times each, taking turns, and are reported side
@@ -18,7 +19,6 @@ by side: best, median and worst of the five.
 """
 import argparse
 import os
-import resource
 import shutil
 import statistics
 import subprocess
@@ -59,12 +59,25 @@ def prose(chars):
 
 
 def best_of(runs, command, data, cwd=None):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, input=data, cwd=cwd, stdout=subprocess.DEVNULL, check=True)
-        times.append(time.perf_counter() - start)
-    return min(times)
+    return timed(runs, command, data, cwd)[0]
+
+
+def timed(runs, command, data, cwd=None):
+    """The best time of `runs` runs and the most resident memory of any (MB)."""
+    times, rss = [], 0
+    with tempfile.TemporaryFile() as text:
+        text.write(data)
+        for _ in range(runs):
+            text.seek(0)
+            start = time.perf_counter()
+            child = subprocess.Popen(command, stdin=text, cwd=cwd, stdout=subprocess.DEVNULL)
+            _, status, usage = os.wait4(child.pid, 0)
+            times.append(time.perf_counter() - start)
+            child.returncode = os.waitstatus_to_exitcode(status)
+            if child.returncode != 0:
+                raise subprocess.CalledProcessError(child.returncode, command)
+            rss = max(rss, usage.ru_maxrss / 1024)
+    return min(times), rss
 
 
 def main():
@@ -83,18 +96,22 @@ def main():
     sjis = "".join(l + "\r\n" for l in lines).encode("cp932")
     cbf = [os.path.join(a.lib, "..", "bin", "cbf"), "-y"]
 
-    ours = best_of(3, cbf, sjis, cwd=a.lib)
-    rss = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
-    print(f"text: {chars} characters in {len(lines)} lines, {os.cpu_count()} processors")
-    print(f"cbf      {ours:7.3f} s  {chars / ours / 1e6:5.2f} M chars/s  max resident {rss:.0f} MB")
-    for n in (1, 2):
-        t = best_of(3, cbf + ["-t", str(n)], sjis, cwd=a.lib)
-        print(f"cbf -t {n}  {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s")
-    for name, command in (("mecab", ["mecab"]), ("chasen", ["chasen"])):
-        if shutil.which(command[0]):
-            t = best_of(3, command, utf8)
-            print(f"{name:8} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  (cbf {t / ours:.2f}x)")
-    startup = best_of(10, cbf, "今日は良い天気です。\r\n".encode("cp932"), cwd=a.lib)
+    print(f"text: {chars} characters in {len(lines)} lines, {os.cpu_count()} processors, "
+          f"load {os.getloadavg()[0]:.1f}")
+    theirs = {}
+    for name in ("mecab", "chasen"):
+        if shutil.which(name):
+            theirs[name] = timed(5, [name], utf8)
+    rows = [("cbf", cbf), ("cbf -t 1", cbf + ["-t", "1"]), ("cbf -t 2", cbf + ["-t", "2"])]
+    ours = None
+    for name, command in rows:
+        t, rss = timed(5, command, sjis, cwd=a.lib)
+        ours = ours or t
+        against = "".join(f"  {t2 / t:.2f}x {other}" for other, (t2, _) in theirs.items())
+        print(f"{name:9} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  max resident {rss:3.0f} MB{against}")
+    for name, (t, rss) in theirs.items():
+        print(f"{name:9} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  max resident {rss:3.0f} MB")
+    startup = best_of(20, cbf, "今日は良い天気です。\r\n".encode("cp932"), cwd=a.lib)
     print(f"cbf start-up and one line: {startup * 1000:.1f} ms")
     ten = best_of(3, cbf, sjis * 10, cwd=a.lib)
     print(f"ten times the text: {ten / ours:.2f} times as long")

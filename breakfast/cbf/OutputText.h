@@ -27,6 +27,8 @@ public:
         m_data[m_size++] = c;
     }
     std::string_view view() const { return std::string_view(m_data.get(), m_size); }
+    // Empty again, its room kept.
+    void clear() { m_size = 0; }
 
 private:
     // The room beyond the text is left unwritten, so that it takes no memory until used.

@@ -56,12 +56,19 @@ void RunWriter::write(const OutputText &text)
     }
 }
 
-void RunWriter::done(std::size_t run, OutputText &&text)
+void RunWriter::done(std::size_t run, OutputText &text)
 {
     const std::lock_guard<std::mutex> lock(m_lock);
-    m_waiting[run] = std::move(text);
-    if (m_fd < 0)
-        return; // standard output without a temporary file: all at the end
+    if (m_fd >= 0 && run == m_next) {
+        write(text);
+        text.clear();
+        ++m_next;
+    } else {
+        m_waiting[run] = std::move(text);
+        text = OutputText();
+        if (m_fd < 0)
+            return; // standard output without a temporary file: all at the end
+    }
     while (m_next < m_waiting.size() && m_waiting[m_next]) {
         write(*m_waiting[m_next]);
         m_waiting[m_next].reset();

@@ -25,8 +25,9 @@ public:
     RunWriter &operator=(const RunWriter &) = delete;
 
     // Run `run` is complete: written with those before it that wait for it. Any thread may
-    // call it; throws ToolError when the file cannot be written.
-    void done(std::size_t run, OutputText &&text);
+    // call it; throws ToolError when the file cannot be written. `text` is left empty, with
+    // its room kept for the next run when it could be written at once.
+    void done(std::size_t run, OutputText &text);
     // Every run done: the output completed under its name.
     void finish();
 

@@ -115,9 +115,9 @@ void analyse(const Options &o)
     std::atomic<std::size_t> nextRun{0};
     auto work = [&] {
         bf::Analyzer analyzer(parser);
+        bf::OutputText out; // a run's text, its room kept for the next where it can be
         for (std::size_t r; (r = nextRun++) < runCount;) {
             const std::size_t from = units.size() * r / runCount, to = units.size() * (r + 1) / runCount;
-            bf::OutputText out;
             for (std::size_t u = from; u < to; ++u) {
                 const bf::Unit &unit = units[u];
                 if (unit.kind == bf::Unit::FirstPiece)
@@ -131,7 +131,7 @@ void analyse(const Options &o)
                 else
                     one(unit.text);
             }
-            writer.done(r, std::move(out));
+            writer.done(r, out);
         }
     };
     try {
