@@ -59,25 +59,32 @@ def prose(chars):
 
 
 def best_of(runs, command, data, cwd=None):
-    return timed(runs, command, data, cwd)[0]
+    return side_by_side(runs, [(command, data, cwd)])[0][0]
 
 
-def timed(runs, command, data, cwd=None):
-    """The best time of `runs` runs and the most resident memory of any (MB)."""
-    times, rss = [], 0
-    with tempfile.TemporaryFile() as text:
-        text.write(data)
+def side_by_side(runs, commands):
+    """Each of (command, standard input, folder) run `runs` times, taking turns, so that a busy
+    moment of the machine falls on each alike: the best time of each and its most resident
+    memory (MB)."""
+    times, rss = [[] for _ in commands], [0.0 for _ in commands]
+    with tempfile.TemporaryDirectory() as work:
+        inputs = []
+        for k, (_, data, _) in enumerate(commands):
+            inputs.append(os.path.join(work, str(k)))
+            with open(inputs[-1], "wb") as f:
+                f.write(data)
         for _ in range(runs):
-            text.seek(0)
-            start = time.perf_counter()
-            child = subprocess.Popen(command, stdin=text, cwd=cwd, stdout=subprocess.DEVNULL)
-            _, status, usage = os.wait4(child.pid, 0)
-            times.append(time.perf_counter() - start)
-            child.returncode = os.waitstatus_to_exitcode(status)
-            if child.returncode != 0:
-                raise subprocess.CalledProcessError(child.returncode, command)
-            rss = max(rss, usage.ru_maxrss / 1024)
-    return min(times), rss
+            for k, (command, _, cwd) in enumerate(commands):
+                with open(inputs[k], "rb") as text:
+                    start = time.perf_counter()
+                    child = subprocess.Popen(command, stdin=text, cwd=cwd, stdout=subprocess.DEVNULL)
+                    _, status, usage = os.wait4(child.pid, 0)
+                    times[k].append(time.perf_counter() - start)
+                child.returncode = os.waitstatus_to_exitcode(status)
+                if child.returncode != 0:
+                    raise subprocess.CalledProcessError(child.returncode, command)
+                rss[k] = max(rss[k], usage.ru_maxrss / 1024)
+    return [(min(t), r) for t, r in zip(times, rss)]
 
 
 def main():
@@ -98,19 +105,16 @@ def main():
 
     print(f"text: {chars} characters in {len(lines)} lines, {os.cpu_count()} processors, "
           f"load {os.getloadavg()[0]:.1f}")
-    theirs = {}
-    for name in ("mecab", "chasen"):
-        if shutil.which(name):
-            theirs[name] = timed(5, [name], utf8)
-    rows = [("cbf", cbf), ("cbf -t 1", cbf + ["-t", "1"]), ("cbf -t 2", cbf + ["-t", "2"])]
-    ours = None
-    for name, command in rows:
-        t, rss = timed(5, command, sjis, cwd=a.lib)
-        ours = ours or t
-        against = "".join(f"  {t2 / t:.2f}x {other}" for other, (t2, _) in theirs.items())
+    rows = [("cbf", cbf, sjis, a.lib), ("cbf -t 1", cbf + ["-t", "1"], sjis, a.lib),
+            ("cbf -t 2", cbf + ["-t", "2"], sjis, a.lib)]
+    theirs = [name for name in ("mecab", "chasen") if shutil.which(name)]
+    rows += [(name, [name], utf8, None) for name in theirs]
+    results = dict(zip((r[0] for r in rows), side_by_side(5, [r[1:] for r in rows])))
+    ours = results["cbf"][0]
+    for name, _, _, _ in rows:
+        t, rss = results[name]
+        against = "" if name in theirs else "".join(f"  {results[o][0] / t:.2f}x {o}" for o in theirs)
         print(f"{name:9} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  max resident {rss:3.0f} MB{against}")
-    for name, (t, rss) in theirs.items():
-        print(f"{name:9} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  max resident {rss:3.0f} MB")
     startup = best_of(20, cbf, "今日は良い天気です。\r\n".encode("cp932"), cwd=a.lib)
     print(f"cbf start-up and one line: {startup * 1000:.1f} ms")
     ten = best_of(3, cbf, sjis * 10, cwd=a.lib)
