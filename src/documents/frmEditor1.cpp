@@ -7,6 +7,7 @@
 #include "RawOutputView.h"
 #include "SplitterBar.h"
 #include "analysis/ResultModel.h"
+#include "lexicon/ResultListMenu.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Shell.h"
@@ -72,6 +73,7 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     ListView1->horizontalHeader()->setHighlightSections(false);
     ListItems = new ResultModel(ListView1);
     ListView1->setModel(ListItems);
+    installResultListMenu(this);
     ListView1->setVisible(false);
     Picture1 = new SplitterBar(m_client);
     Picture1->resize(10, ui::twipsToPixels(panes::kBarHeight));

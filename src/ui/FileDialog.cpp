@@ -27,6 +27,16 @@ bool FileDialog::ShowSave()
     return true;
 }
 
+bool FileDialog::ShowFolder()
+{
+    const QString path = toolkit().chooseFile(*this, FileDialogMode::Folder);
+    if (path.isEmpty())
+        return false;
+    FileName = path;
+    m_lastFolder = path;
+    return true;
+}
+
 QString FileDialog::startFolder() const
 {
     if (!InitDir.isEmpty())

@@ -19,6 +19,8 @@ public:
     // True when a file was chosen; FileName then holds its path. A cancel leaves FileName.
     bool ShowOpen();
     bool ShowSave();
+    // A folder instead of a file: true when one was chosen; FileName then holds its path.
+    bool ShowFolder();
 
     // Where the dialog opens: InitDir when the caller set one, else the folder of a FileName
     // given with its folder, else the folder of the last file chosen, as the platform's

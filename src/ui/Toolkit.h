@@ -21,7 +21,7 @@ struct Message {
 };
 
 class FileDialog;
-enum class FileDialogMode { Open, Save };
+enum class FileDialogMode { Open, Save, Folder };
 
 class Toolkit {
 public:
