@@ -43,5 +43,8 @@ struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; 
 BuildOutcome runParserBuild(const QString &root, const ParserProject &project, const QString &category0,
                             const QString &category1, BuildObserver &observer,
                             const std::function<bool(const QString &reason)> &confirmDeleteBackup);
+// The categories a build names in the profile unless the user types others in the build form.
+inline const QString kDefaultCategory0 = QStringLiteral("名詞");
+inline const QString kDefaultCategory1 = QStringLiteral("数詞");
 // The sixteen lines that open the profile, with the two category texts, each ending in CR LF.
 QString profileHead(const QString &category0, const QString &category1);

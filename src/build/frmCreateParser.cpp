@@ -132,8 +132,8 @@ void frmCreateParser::Form_Load()
     setFixedSize(540, 450);
     cmbCtg[0]->addItems({QStringLiteral("名詞"), QStringLiteral("算用系数量語基")});
     cmbCtg[1]->addItems({QStringLiteral("数詞"), QStringLiteral("算用系数")});
-    cmbCtg[0]->setEditText(QStringLiteral("名詞"));
-    cmbCtg[1]->setEditText(QStringLiteral("数詞"));
+    cmbCtg[0]->setEditText(kDefaultCategory0);
+    cmbCtg[1]->setEditText(kDefaultCategory1);
     showReady();
 
     // A rule path without a separator has no folder and gets no row.

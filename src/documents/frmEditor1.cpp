@@ -73,6 +73,7 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     ListView1->horizontalHeader()->setHighlightSections(false);
     ListItems = new ResultModel(ListView1);
     ListView1->setModel(ListItems);
+    installResultListMenu(this);
     ListView1->setVisible(false);
     installResultListMenu(this);
     Picture1 = new SplitterBar(m_client);

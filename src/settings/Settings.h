@@ -21,6 +21,7 @@ struct Settings {
     QString gCSVSet0;                    // extension of result files
     QString gCSVSet1;                    // delimiter choice for result rows
     QString gOutputLimitMB;              // analyzer output above this many megabytes is read only if the user agrees
+    QString gUserDictionaryFolder;       // where the user dictionary of words added from the result list lives
 
     // The values assigned at start-up before the file is read.
     static Settings defaults();

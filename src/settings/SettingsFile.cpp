@@ -84,6 +84,7 @@ void readOptionsLine(const QByteArray &line, Settings &s)
         {"gAnlydSaveType=", nullptr, &s.gAnlydSaveType}, {"gCSVSet0=", &s.gCSVSet0, nullptr},
         {"gCSVSet1=", &s.gCSVSet1, nullptr}, {"gAnsNum=", &s.gAnsNum, nullptr},
         {"gOutputLimitMB=", &s.gOutputLimitMB, nullptr},
+        {"gUserDictionaryFolder=", &s.gUserDictionaryFolder, nullptr},
     };
     for (const Keyed &k : keyed) {
         if (startsWithKey(line, k.key)) {
@@ -224,6 +225,9 @@ bool composeSettings(const Settings &s, const QList<QByteArray> &freeBlock, QByt
     // the default stays line for line the file every other release writes.
     if (s.gOutputLimitMB != Settings::defaults().gOutputLimitMB)
         fixed << QStringLiteral("gOutputLimitMB=") + s.gOutputLimitMB;
+    // Likewise the user dictionary's folder, once one has been chosen.
+    if (!s.gUserDictionaryFolder.isEmpty())
+        fixed << QStringLiteral("gUserDictionaryFolder=") + s.gUserDictionaryFolder;
     fixed << QStringLiteral("[chasenrc]") << QString();
     if (!encodeForFile(fixed.join(QLatin1Char('\n')), bytes, error))
         return false;

@@ -19,7 +19,7 @@ public:
     // True when a file was chosen; FileName then holds its path. A cancel leaves FileName.
     bool ShowOpen();
     bool ShowSave();
-    // A folder, with no filter; FileName then holds the folder's path.
+    // A folder instead of a file: true when one was chosen; FileName then holds its path.
     bool ShowFolder();
 
     // Where the dialog opens: InitDir when the caller set one, else the folder of a FileName

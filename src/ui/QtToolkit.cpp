@@ -59,14 +59,14 @@ Answer QtToolkit::showMessage(const Message &m)
 QString QtToolkit::chooseFile(const FileDialog &dialog, FileDialogMode mode)
 {
     QFileDialog fd(QApplication::activeWindow(), dialog.DialogTitle);
-    fd.setAcceptMode(mode == FileDialogMode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    fd.setFileMode(mode == FileDialogMode::Open ? QFileDialog::ExistingFile
+    fd.setAcceptMode(mode == FileDialogMode::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    fd.setFileMode(mode == FileDialogMode::Open     ? QFileDialog::ExistingFile
                    : mode == FileDialogMode::Folder ? QFileDialog::Directory
                                                     : QFileDialog::AnyFile);
     if (mode == FileDialogMode::Folder)
         fd.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = dialog.qtNameFilters();
-    if (!filters.isEmpty())
+    if (!filters.isEmpty() && mode != FileDialogMode::Folder)
         fd.setNameFilters(filters);
     if (!dialog.startFolder().isEmpty())
         fd.setDirectory(dialog.startFolder());

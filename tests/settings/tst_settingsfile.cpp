@@ -91,6 +91,7 @@ void tst_SettingsFile::writeThenReadRestoresEveryField()
     s.gAnlydSaveType = false;
     s.gCSVSet0 = QStringLiteral("tsv");
     s.gCSVSet1 = QStringLiteral("ｶﾝﾏ区切り(,)");
+    s.gUserDictionaryFolder = QStringLiteral("/home/言語/ユーザー辞書");
     const Settings written = s;
     LoadSaveSettings(kSettingsWrite);
     QVERIFY(m_ui.messages.isEmpty());
@@ -111,6 +112,7 @@ void tst_SettingsFile::writeThenReadRestoresEveryField()
     QCOMPARE(s.gAnlydSaveType, written.gAnlydSaveType);
     QCOMPARE(s.gCSVSet0, written.gCSVSet0);
     QCOMPARE(s.gCSVSet1, written.gCSVSet1);
+    QCOMPARE(s.gUserDictionaryFolder, written.gUserDictionaryFolder);
     // An empty slot writes no line, so the reader leaves that slot as it was.
     QCOMPARE(s.gChaDic, (std::array<QString, 5>{QStringLiteral("a.dic"), {}, {}, QStringLiteral("/辞書/d.dic"),
                                                   QStringLiteral("kept.dic")}));

@@ -1,0 +1,45 @@
+#include "ParserRebuild.h"
+
+#include "analysis/AnalysisRun.h"
+#include "build/ParserBuild.h"
+#include "common/ProcessRunner.h"
+#include "documents/frmEditor1.h"
+#include "project/frmProject.h"
+#include "settings/Globals.h"
+#include "ui/Shell.h"
+#include "ui/StatusProgress.h"
+#include "ui/Toolkit.h"
+
+#include <QPointer>
+
+bool rebuildParserAndAnalyse(frmEditor1 *editor)
+{
+    const QPointer<frmEditor1> target = editor;
+    const auto confirmDeleteBackup = [](const QString &reason) {
+        return ui::MsgBox(reason, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
+    };
+    BuildObserver observer; // the status bar shows the build as one task
+    BuildOutcome outcome;
+    {
+        ui::ProgressScope progress(QStringLiteral("パーザーを作り直しています…"), [] {
+            if (gRunExitCode == kStillActive)
+                CancelRun();
+        });
+        progress.setDone(-1.0);
+        outcome = runParserBuild(Globals::resolvePath(Globals::settings().gEnginePath[2]),
+                                 readParserProject(projectFilePath()), kDefaultCategory0, kDefaultCategory1, observer,
+                                 confirmDeleteBackup);
+    }
+    ui::setBusy(false);
+    if (outcome.result != BuildResult::Built) {
+        ui::MsgBox(outcome.message, ui::Buttons::OK, ui::Icon::Exclamation);
+        return false;
+    }
+    if (target) {
+        // The analysis runs over the active window: the editor the word came from.
+        if (ui::Shell *shell = ui::shell())
+            shell->activateChildWindow(target);
+        RunAnalysis();
+    }
+    return true;
+}

@@ -1,0 +1,395 @@
+// "辞書に登録…" through the widgets, on an analyzer root of the test's own with the real tools
+// and the tiny rule set: the list's context menu on a row, the form's proposal, each bad
+// input refused with nothing on disk changed, and the loop: a word the parser splits added,
+// the parser rebuilt and the window's text analysed again; a build that fails leaves the
+// previous parser and the list as they were.
+#include "Workbench.h"
+#include "analysis/ResultModel.h"
+#include "build/ParserBuild.h"
+#include "common/ShiftJis.h"
+#include "common/TextFile.h"
+#include "lexicon/ResultListMenu.h"
+#include "lexicon/UserDictionary.h"
+#include "lexicon/frmAddWord.h"
+#include "project/ProjectFile.h"
+#include "settings/Globals.h"
+
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kBin = QStringLiteral(BREAKFAST_BIN);
+const QString kTiny = QStringLiteral(BREAKFAST_DATA "/tiny/");
+const QStringList kTools{"cbf", "nkcmplc2", "nkrc2pct", "nkpct2sm", "nkrp2pos", "nkj2tsv", "nktxt2bn", "srtbnr", "trcrtid", "nkrc2prf"};
+const QString kSentence = QStringLiteral("朝食です。");
+
+void closeDeferred()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Every plain file below a folder with its bytes.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QByteArray bytes;
+    for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files)) {
+        readFileBytes(f.absoluteFilePath(), bytes, nullptr);
+        files.insert(f.fileName(), bytes);
+    }
+    return files;
+}
+
+// Replaces what a line edit holds, typed as an input method commits text.
+void type(QLineEdit *edit, const QString &text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
+}
+
+QString rowText(const ResultModel &model, int r)
+{
+    return QStringList{model.cell(r, 0), model.cell(r, 1), model.cell(r, 2), model.cell(r, 3), model.cell(r, 4)}.join(u' ');
+}
+
+QStringList rowsOf(const ResultModel &model)
+{
+    QStringList rows;
+    for (int r = 0; r < model.rowCount(); ++r)
+        rows << rowText(model, r);
+    return rows;
+}
+
+int rowStarting(const ResultModel &model, const QString &start)
+{
+    for (int r = 0; r < model.rowCount(); ++r)
+        if (rowText(model, r).startsWith(start))
+            return r;
+    return -1;
+}
+
+} // namespace
+
+class tst_AddWord : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuOnARowProposesIt_data();
+    void menuOnARowProposesIt();
+    void badInputIsRefusedAndNothingChanges_data();
+    void badInputIsRefusedAndNothingChanges();
+    void addedWordIsOneMorphemeAfterTheRebuild();
+    void failingBuildKeepsThePreviousParser();
+
+private:
+    QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
+    QString userFolder() const { return m_wb->folder.file(QStringLiteral("words")); }
+    // A new editor window with the sentence analysed by the current parser.
+    frmEditor1 *analysed(const QString &text);
+    // The list's context menu opened on a row (-1: below the rows) by the mouse or the key.
+    QMenu *openMenu(frmEditor1 *w, int row, bool keyboard);
+    // The form for the row of the window's list that starts with `start`.
+    frmAddWord *formFor(frmEditor1 *w, const QString &start);
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const ui::Message &m : m_wb->ui.messages)
+            texts << m.text;
+        return texts;
+    }
+
+    QTemporaryDir m_dataHome; // the desktop trash of the tests
+    Workbench *m_wb = nullptr;
+};
+
+void tst_AddWord::initTestCase()
+{
+    qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
+}
+
+void tst_AddWord::init()
+{
+    m_wb = new Workbench;
+    m_wb->folder.lay({QStringLiteral("bf/lib/"), QStringLiteral("bf/bin/"), QStringLiteral("bf/dic/"), QStringLiteral("words/")});
+    for (const QString &tool : kTools)
+        QVERIFY(QFile::copy(QDir(kBin).filePath(tool), root() + QStringLiteral("bin/") + tool));
+    QVERIFY(QFile::copy(kTiny + QStringLiteral("tiny.dic"), root() + QStringLiteral("dic/tiny.dic")));
+    ProjectFileContent project;
+    project.date = QStringLiteral("2026/12/21");
+    project.ruleSource = kTiny;
+    project.ruleFiles = {kTiny + "chasenrc", kTiny + "chasen.grammar", kTiny + "chasen.connect", kTiny + "chasen.ctypes",
+                         kTiny + "chasen.cforms"};
+    project.nodes = {{QStringLiteral("辞書ファイル"), 1}, {root() + QStringLiteral("dic"), 2}, {QStringLiteral("tiny.dic"), 3}};
+    QVERIFY(writeProjectFile(root() + QStringLiteral("lib/") + kProjectFileName, project, nullptr));
+    Settings &s = Globals::settings();
+    s.gEnginePath[0] = root() + QStringLiteral("bin/cbf");
+    s.gEnginePath[2] = root();
+    BuildObserver quiet;
+    const BuildOutcome built = runParserBuild(root(), readParserProject(root() + QStringLiteral("lib/") + kProjectFileName),
+                                              kDefaultCategory0, kDefaultCategory1, quiet, {});
+    QVERIFY2(built.result == BuildResult::Built, qPrintable(built.message));
+}
+
+void tst_AddWord::cleanup()
+{
+    if (frmAddWord *form = frmAddWord::openForm())
+        form->close();
+    closeDeferred();
+    delete m_wb;
+    m_wb = nullptr;
+}
+
+frmEditor1 *tst_AddWord::analysed(const QString &text)
+{
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(text);
+    w->cmdECommand[1]->click();
+    return w;
+}
+
+QMenu *tst_AddWord::openMenu(frmEditor1 *w, int row, bool keyboard)
+{
+    QTableView *list = w->ListView1;
+    list->resize(600, 300);
+    QApplication::processEvents();
+    if (keyboard) {
+        list->setCurrentIndex(w->ListItems->index(row, 0));
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), list->mapToGlobal(QPoint()));
+        QApplication::sendEvent(list, &key);
+    } else {
+        const QRect cell = row >= 0 ? list->visualRect(w->ListItems->index(row, 0))
+                                    : QRect(list->visualRect(w->ListItems->index(w->ListItems->rowCount() - 1, 0))
+                                                .bottomLeft() + QPoint(2, 20), QSize(1, 1));
+        QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QApplication::sendEvent(list->viewport(), &click);
+    }
+    return list->findChild<QMenu *>();
+}
+
+frmAddWord *tst_AddWord::formFor(frmEditor1 *w, const QString &start)
+{
+    const int row = rowStarting(*w->ListItems, start);
+    if (row < 0)
+        return nullptr;
+    QMenu *menu = openMenu(w, row, false);
+    if (!menu)
+        return nullptr;
+    menu->actions().constFirst()->trigger();
+    menu->close();
+    closeDeferred();
+    return frmAddWord::openForm();
+}
+
+void tst_AddWord::menuOnARowProposesIt_data()
+{
+    QTest::addColumn<QString>("row"); // the start of the row; empty: below the rows
+    QTest::addColumn<bool>("keyboard");
+    QTest::addColumn<QStringList>("form"); // headword, reading, pronunciation, part of speech, type, cost; empty: disabled
+
+    QTest::newRow("right click on a noun") << "天気 " << false << QStringList{"天気", "テンキ", "テンキ", "名詞-一般", "", "100"};
+    QTest::newRow("menu key on a verb in 連用タ接続")
+        << "書い " << true << QStringList{"書く", "カク", "カク", "動詞-自立", "五段・カ行", "200"};
+    QTest::newRow("right click on an unknown word")
+        << "ソルヴァンタ " << false << QStringList{"ソルヴァンタ", "ソルヴァンタ", "", "名詞-一般", "", "100"};
+    QTest::newRow("right click on the cost line") << "accumulated cost" << false << QStringList();
+    QTest::newRow("right click below the rows") << "" << false << QStringList();
+}
+
+void tst_AddWord::menuOnARowProposesIt()
+{
+    QFETCH(QString, row);
+    QFETCH(bool, keyboard);
+    QFETCH(QStringList, form);
+
+    frmEditor1 *w = analysed(QStringLiteral("今日は天気です。手紙を書いた。ソルヴァンタ"));
+    const int at = row.isEmpty() ? -1 : rowStarting(*w->ListItems, row);
+    QVERIFY2(row.isEmpty() || at >= 0, qPrintable(rowsOf(*w->ListItems).join(u'\n')));
+    QMenu *menu = openMenu(w, at, keyboard);
+    QVERIFY(menu);
+    QAction *add = menu->actions().value(0);
+    QVERIFY(add);
+    QCOMPARE(add->text(), QStringLiteral("辞書に登録…"));
+    QCOMPARE(add->isEnabled(), !form.isEmpty());
+    if (form.isEmpty())
+        return;
+    add->trigger();
+    menu->close();
+    closeDeferred();
+    frmAddWord *f = frmAddWord::openForm();
+    QVERIFY(f);
+    QVERIFY(f->isVisible());
+    QCOMPARE((QStringList{f->txtHeadword->text(), f->txtReading->text(), f->txtPron->text(), f->cmbPos->currentText(),
+                          f->cmbType->currentText(), f->txtCost->text()}),
+             form);
+    QCOMPARE(f->cmbType->isEnabled(), !form[4].isEmpty());
+    QCOMPARE(f->cmbForm->isEnabled(), !form[4].isEmpty());
+    QCOMPARE(f->lblCostDefault->text(), QStringLiteral("（既定値 %1）").arg(form[5]));
+    QVERIFY(m_wb->ui.messages.isEmpty());
+}
+
+void tst_AddWord::badInputIsRefusedAndNothingChanges_data()
+{
+    QTest::addColumn<QString>("headword");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("cost");
+    QTest::addColumn<QString>("userDic"); // "folder": user.dic stands there as a folder
+    QTest::addColumn<QString>("message"); // how it starts; empty: no message (the folder choice cancelled)
+
+    QTest::newRow("empty headword") << "" << "チョウショク" << "100" << "" << "見出し語を入力してください。";
+    QTest::newRow("empty reading") << "朝食" << "" << "100" << "" << "読みを入力してください。";
+    QTest::newRow("headword outside Shift-JIS")
+        << "𠮷食" << "ヨシショク" << "100" << "" << "見出し語の「𠮷」(U+20BB7) は Shift-JIS にない文字です。";
+    QTest::newRow("cost above the bound") << "朝食" << "チョウショク" << "70000" << ""
+                                          << "コストは 0 から 65535 までの整数で入力してください。";
+    QTest::newRow("cost not a number") << "朝食" << "チョウショク" << "百" << ""
+                                       << "コストは 0 から 65535 までの整数で入力してください。";
+    QTest::newRow("user dictionary that cannot be written")
+        << "朝食" << "チョウショク" << "100" << "folder" << "ユーザー辞書に登録できませんでした。\r\n" + QStringLiteral("%1");
+    QTest::newRow("no folder chosen") << "朝食" << "チョウショク" << "100" << "cancel" << "";
+}
+
+void tst_AddWord::badInputIsRefusedAndNothingChanges()
+{
+    QFETCH(QString, headword);
+    QFETCH(QString, reading);
+    QFETCH(QString, cost);
+    QFETCH(QString, userDic);
+    QFETCH(QString, message);
+
+    if (userDic == QLatin1String("folder"))
+        QVERIFY(QDir(userFolder()).mkdir(kUserDictionaryName));
+    if (message.contains(QLatin1String("%1")))
+        message = message.arg(userDictionaryPath(userFolder()));
+    frmEditor1 *w = analysed(kSentence);
+    frmAddWord *f = formFor(w, QStringLiteral("朝 "));
+    QVERIFY(f);
+    type(f->txtHeadword, headword);
+    type(f->txtReading, reading);
+    type(f->txtCost, cost);
+    const QMap<QString, QByteArray> lib = snapshot(root() + QStringLiteral("lib"));
+    const QMap<QString, QByteArray> app = snapshot(m_wb->folder.path());
+    if (userDic != QLatin1String("cancel"))
+        m_wb->ui.files = QStringList{userFolder()};
+    m_wb->ui.messages.clear();
+    f->cmdOK->click();
+    closeDeferred();
+
+    QCOMPARE(m_wb->ui.messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QVERIFY2(m_wb->ui.messages.constFirst().text.startsWith(message), qPrintable(m_wb->ui.messages.constFirst().text));
+    QCOMPARE(frmAddWord::openForm(), f); // the form stays, to be corrected
+    QVERIFY(!QFileInfo(userDictionaryPath(userFolder())).isFile());
+    QCOMPARE(snapshot(root() + QStringLiteral("lib")), lib);
+    QCOMPARE(snapshot(m_wb->folder.path()), app); // Sorvanta.ini has not gained the folder
+    QVERIFY(Globals::settings().gUserDictionaryFolder.isEmpty());
+}
+
+void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
+{
+    frmEditor1 *w = analysed(kSentence);
+    // The tiny dictionary lacks the word: the parser splits it into two unknown characters.
+    QVERIFY2(rowStarting(*w->ListItems, QStringLiteral("朝 未定義")) >= 0 &&
+                 rowStarting(*w->ListItems, QStringLiteral("食 未定義")) >= 0,
+             qPrintable(rowsOf(*w->ListItems).join(u'\n')));
+    frmAddWord *f = formFor(w, QStringLiteral("朝 "));
+    QVERIFY(f);
+    QCOMPARE(f->txtHeadword->text(), QStringLiteral("朝"));
+    QCOMPARE(f->cmbPos->currentText(), QStringLiteral("名詞-一般"));
+    type(f->txtHeadword, QStringLiteral("朝食"));
+    type(f->txtReading, QStringLiteral("チョウショク"));
+    type(f->txtPron, QStringLiteral("チョーショク"));
+    m_wb->ui.files = QStringList{userFolder()};
+    m_wb->ui.answers = {ui::Answer::Yes};
+    f->cmdOK->click();
+    closeDeferred();
+
+    QCOMPARE(m_wb->ui.dialogs.size(), 1);
+    QCOMPARE(m_wb->ui.dialogs.constFirst().mode, ui::FileDialogMode::Folder);
+    QCOMPARE(messageTexts(), QStringList{QStringLiteral("辞書に登録しました。今すぐパーザーを作り直しますか？")});
+    QVERIFY(!frmAddWord::openForm());
+    QByteArray dic;
+    QVERIFY(readFileBytes(userDictionaryPath(userFolder()), dic, nullptr));
+    QCOMPARE(fromShiftJis(dic),
+             QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) (発音 チョーショク) )\r\n"));
+    QCOMPARE(Globals::settings().gUserDictionaryFolder, userFolder());
+    QVERIFY(fromShiftJis(m_wb->folder.read(QStringLiteral("Sorvanta.ini")))
+                .contains(QStringLiteral("\r\ngUserDictionaryFolder=") + userFolder() + QStringLiteral("\r\n")));
+    const ParserProject project = readParserProject(root() + QStringLiteral("lib/") + kProjectFileName);
+    QCOMPARE(project.dictionaries.count({kUserDictionaryName, userFolder()}), 1);
+    QVERIFY(QFileInfo::exists(root() + QStringLiteral("Backup/profile")));
+
+    // The window's own list, analysed again by the new parser.
+    QCOMPARE(rowsOf(*w->ListItems).mid(1),
+             (QStringList{QStringLiteral("朝食 (名詞-一般) チョウショク 朝食 チョーショク"),
+                          QStringLiteral("です (助動詞:特殊・デス:基本形) デス です デス"),
+                          QStringLiteral("。 (記号-句点) 。 。 。")}));
+
+    // A second word goes into the same dictionary, and the project names it still once.
+    frmAddWord *again = formFor(w, QStringLiteral("です "));
+    QVERIFY(again);
+    again->cmdOK->click();
+    closeDeferred();
+    QCOMPARE(m_wb->ui.dialogs.size(), 1); // the folder is not asked for again
+    QVERIFY(readFileBytes(userDictionaryPath(userFolder()), dic, nullptr));
+    QCOMPARE(fromShiftJis(dic).count(QStringLiteral("\r\n")), 2);
+    QCOMPARE(readParserProject(root() + QStringLiteral("lib/") + kProjectFileName).dictionaries.count({kUserDictionaryName, userFolder()}),
+             1);
+}
+
+void tst_AddWord::failingBuildKeepsThePreviousParser()
+{
+    frmEditor1 *w = analysed(kSentence);
+    const QStringList before = rowsOf(*w->ListItems);
+    const QString tool = root() + QStringLiteral("bin/nktxt2bn");
+    QFile::remove(tool);
+    m_wb->folder.write(QStringLiteral("bf/bin/nktxt2bn"), "#!/bin/sh\necho 'nktxt2bn: sym: damaged' >&2\nexit 1\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    const QMap<QString, QByteArray> parser = snapshot(root() + QStringLiteral("lib"));
+
+    frmAddWord *f = formFor(w, QStringLiteral("朝 "));
+    QVERIFY(f);
+    type(f->txtHeadword, QStringLiteral("朝食"));
+    type(f->txtReading, QStringLiteral("チョウショク"));
+    m_wb->ui.files = QStringList{userFolder()};
+    m_wb->ui.answers = {ui::Answer::Yes};
+    f->cmdOK->click();
+    closeDeferred();
+
+    const QStringList texts = messageTexts();
+    QCOMPARE(texts.size(), 2);
+    QVERIFY2(texts[1].contains(QStringLiteral("nktxt2bn")) && texts[1].contains(QStringLiteral("damaged")), qPrintable(texts[1]));
+    // The previous parser is back in lib, with the project naming the new dictionary.
+    QMap<QString, QByteArray> now = snapshot(root() + QStringLiteral("lib"));
+    QMap<QString, QByteArray> then = parser;
+    QVERIFY(now.take(kProjectFileName) != then.take(kProjectFileName));
+    now.remove(QStringLiteral("parser.verified"));
+    then.remove(QStringLiteral("parser.verified"));
+    QCOMPARE(now.keys(), then.keys());
+    for (const QString &name : then.keys())
+        QVERIFY2(now[name] == then[name], qPrintable(name));
+    QCOMPARE(rowsOf(*w->ListItems), before);
+    QVERIFY(QFileInfo(userDictionaryPath(userFolder())).isFile()); // the word stays, for the next build
+}
+
+QTEST_MAIN(tst_AddWord)
+#include "tst_addword.moc"
