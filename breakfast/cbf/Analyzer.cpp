@@ -89,7 +89,7 @@ Analyzer::Analyzer(const Parser &parser)
     : m_parser(parser), m_weight(parser.table().connectionWeight),
       // Dearer than any connection the table allows, and within the bounds of every sum.
       m_penalty((kMaxConnectionCost + 1) * std::max<std::int64_t>(1, parser.table().connectionWeight)),
-      m_unknownFor(kCharClasses), m_juman(parser.table().grammar.dialect == Dialect::Juman)
+      m_juman(parser.table().grammar.dialect == Dialect::Juman), m_unknownFor(kCharClasses)
 {
     const PosTable &t = parser.table();
     for (std::size_t c = 0; c < kCharClasses; ++c) {
