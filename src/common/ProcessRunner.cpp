@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QProcess>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,25 +22,33 @@ qint32 gRunExitCode = 0;
 QByteArray gRunErrorOutput;
 
 namespace {
-QPointer<QProcess> s_running;   // the process of the wait in progress
-QPointer<QEventLoop> s_waiting; // the loop of that wait
+QList<QPointer<QProcess>> s_running; // the processes of the wait in progress
+QPointer<QEventLoop> s_waiting;      // the loop of that wait
 
 class BusyPointer {
 public:
     BusyPointer() { ui::setBusy(true); }
     ~BusyPointer() { ui::setBusy(false); }
 };
-} // namespace
 
-RunError::RunError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+// One program of a wait, with its standard error read as it comes, kept up to the bound and
+// the rest dropped: the pipe never fills up.
+struct Child {
+    QProcess process;
+    QByteArray errorOutput;
 
-qint16 RunAndWait(const Command &command, qint16 /*windowStyle*/)
+    void keep(const QByteArray &chunk)
+    {
+        if (errorOutput.size() < kRunErrorKept)
+            errorOutput += chunk.left(kRunErrorKept - errorOutput.size());
+    }
+};
+
+void start(const Command &command, Child &child)
 {
-    BusyPointer busy;
     if (command.program.isEmpty())
         throw RunError(QStringLiteral("起動するプログラムが指定されていません。"));
-
-    QProcess process;
+    QProcess &process = child.process;
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     if (!command.workingFolder.isEmpty())
@@ -47,47 +58,92 @@ qint16 RunAndWait(const Command &command, qint16 /*windowStyle*/)
     process.setStandardOutputFile(command.outputFile.isEmpty() ? QProcess::nullDevice() : command.outputFile,
                                   command.appendOutput ? QIODevice::Append : QIODevice::Truncate);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    // Read as it comes, kept up to the bound and the rest dropped: the pipe never fills up.
-    QByteArray errorOutput;
-    QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
-        const QByteArray chunk = process.readAllStandardError();
-        if (errorOutput.size() < kRunErrorKept)
-            errorOutput += chunk.left(kRunErrorKept - errorOutput.size());
-    });
+    QObject::connect(&process, &QProcess::readyReadStandardError, [&child] { child.keep(child.process.readAllStandardError()); });
     // Its own process group, so that a cancel also ends whatever the program started.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
-
     process.start();
     if (!process.waitForStarted(-1))
         throw RunError(command.program + QStringLiteral(": ") + process.errorString());
+}
 
-    gRunProcess = process.processId();
+} // namespace
+
+RunError::RunError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+
+qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results)
+{
+    BusyPointer busy;
+    std::vector<std::unique_ptr<Child>> children;
+    try {
+        for (const Command &command : commands) {
+            children.push_back(std::make_unique<Child>());
+            start(command, *children.back());
+        }
+    } catch (const RunError &) {
+        for (const auto &c : children)
+            if (c->process.state() != QProcess::NotRunning) {
+                ::kill(-static_cast<pid_t>(c->process.processId()), SIGKILL);
+                c->process.waitForFinished(-1);
+            }
+        throw;
+    }
+
+    gRunProcess = children.empty() ? 0 : children.front()->process.processId();
     gRunState = 1;
     gRunExitCode = kStillActive;
 
     QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&] {
-        if (process.state() == QProcess::NotRunning)
-            loop.quit();
-    });
-    const QPointer<QProcess> outerProcess = s_running;
+    auto allEnded = [&children] {
+        return std::all_of(children.begin(), children.end(),
+                           [](const auto &c) { return c->process.state() == QProcess::NotRunning; });
+    };
+    for (const auto &c : children) {
+        QObject::connect(&c->process, &QProcess::finished, &loop, [&] {
+            if (allEnded())
+                loop.quit();
+        });
+        QObject::connect(&c->process, &QProcess::errorOccurred, &loop, [&] {
+            if (allEnded())
+                loop.quit();
+        });
+    }
+    const QList<QPointer<QProcess>> outerProcesses = s_running;
     const QPointer<QEventLoop> outerLoop = s_waiting;
-    s_running = &process;
+    s_running.clear();
+    for (const auto &c : children)
+        s_running << &c->process;
     s_waiting = &loop;
-    if (process.state() != QProcess::NotRunning && gRunState != 2)
+    if (!allEnded() && gRunState != 2)
         loop.exec();
-    if (process.state() != QProcess::NotRunning)
-        process.waitForFinished(-1); // cancelled: the group has been killed, reap it
-    s_running = outerProcess;
+    for (const auto &c : children)
+        if (c->process.state() != QProcess::NotRunning)
+            c->process.waitForFinished(-1); // cancelled: the group has been killed, reap it
+    s_running = outerProcesses;
     s_waiting = outerLoop;
 
-    const QByteArray rest = process.readAllStandardError();
-    if (errorOutput.size() < kRunErrorKept)
-        errorOutput += rest.left(kRunErrorKept - errorOutput.size());
-    gRunErrorOutput = errorOutput;
-    gRunExitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    if (results)
+        results->clear();
+    gRunErrorOutput.clear();
+    qint32 firstFailure = 0;
+    for (const auto &c : children) {
+        c->keep(c->process.readAllStandardError());
+        RunResult r;
+        r.exitCode = c->process.exitStatus() == QProcess::NormalExit ? c->process.exitCode() : -1;
+        r.errorOutput = c->errorOutput;
+        if (firstFailure == 0 && r.exitCode != 0)
+            firstFailure = r.exitCode;
+        if (gRunErrorOutput.size() < kRunErrorKept)
+            gRunErrorOutput += r.errorOutput.left(kRunErrorKept - gRunErrorOutput.size());
+        if (results)
+            results->append(r);
+    }
+    gRunExitCode = firstFailure;
     return gRunState;
+}
+
+qint16 RunAndWait(const Command &command, qint16 /*windowStyle*/)
+{
+    return RunAllAndWait({command}, nullptr);
 }
 
 QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines, int maxBytes)
@@ -115,11 +171,13 @@ QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines, int maxB
 
 void CancelRun()
 {
-    if (gRunExitCode != kStillActive || !s_running)
+    if (gRunExitCode != kStillActive || s_running.isEmpty())
         return;
-    const qint64 pid = s_running->processId();
-    if (pid > 0)
-        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    for (const QPointer<QProcess> &process : s_running) {
+        const qint64 pid = process ? process->processId() : 0;
+        if (pid > 0)
+            ::kill(-static_cast<pid_t>(pid), SIGKILL);
+    }
     gRunState = 2;
     if (s_waiting)
         s_waiting->quit();

@@ -1,4 +1,5 @@
-// Running one outside program at a time and waiting for it with the interface alive.
+// Running outside programs, one at a time or a few together, and waiting for them with the
+// interface alive.
 //
 // A command is a program, its arguments and optional files for standard input and output;
 // no shell is ever involved, so a path with blanks, quotes or "$(...)" stays one argument.
@@ -7,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -45,6 +47,17 @@ extern QByteArray gRunErrorOutput; // of the current or last run
 // Returns gRunState when the wait ends. Throws RunError when the program cannot be started,
 // leaving the run state as it was.
 qint16 RunAndWait(const Command &command, qint16 windowStyle = 0);
+
+// Several programs started together and waited for together (the two parsers of a
+// comparison), each with its own files: `results` gets each one's exit code and standard
+// error, in order; gRunExitCode is the first non-zero exit code (0 when all ended well) and
+// gRunErrorOutput their standard errors joined. Cancelling ends them all. Throws RunError,
+// with none left running, when one cannot be started.
+struct RunResult {
+    qint32 exitCode = -1;
+    QByteArray errorOutput;
+};
+qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results);
 
 // The first lines of a program's standard error for a message: at most maxLines lines and
 // maxBytes bytes of Shift-JIS, decoded as the workbench reads files (CP932 or UTF-8), without

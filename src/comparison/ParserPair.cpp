@@ -71,22 +71,30 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
         QString folder, output, name;
     } sides[2] = {{previousFolder(), QDir(workFolder).filePath(QStringLiteral("previous.txt")), QStringLiteral("以前のパーザー")},
                   {currentFolder(), QDir(workFolder).filePath(QStringLiteral("new.txt")), QStringLiteral("現在のパーザー")}};
+    // Both parsers analyse at once, each in its own folder with its own output: the pair
+    // takes about as long as one analysis.
+    QList<Command> commands;
     for (const auto &side : sides) {
         QFile::remove(side.output); // a stale output would pass for this run's
         AnalyzerCommandLine line = analyzerCommandLine(m_program, solutions, input, side.output);
         line.command.workingFolder = side.folder;
-        try {
-            RunAndWait(line.command, 0);
-        } catch (const RunError &e) {
-            outcome.message = QStringLiteral("解析プログラムを起動できません。\r\n") + e.message();
-            return outcome;
-        }
-        if (gRunState == 2) {
-            outcome.result = PairResult::Cancelled;
-            return outcome;
-        }
-        if (gRunExitCode != 0 || !QFile::exists(side.output)) {
-            const QString said = errorOutputExcerpt(gRunErrorOutput);
+        commands << line.command;
+    }
+    QList<RunResult> results;
+    try {
+        RunAllAndWait(commands, &results);
+    } catch (const RunError &e) {
+        outcome.message = QStringLiteral("解析プログラムを起動できません。\r\n") + e.message();
+        return outcome;
+    }
+    if (gRunState == 2) {
+        outcome.result = PairResult::Cancelled;
+        return outcome;
+    }
+    for (int i = 0; i < 2; ++i) {
+        const auto &side = sides[i];
+        if (results.value(i).exitCode != 0 || !QFile::exists(side.output)) {
+            const QString said = errorOutputExcerpt(results.value(i).errorOutput);
             outcome.message = QStringLiteral("%1（%2）で解析できませんでした。").arg(side.name, side.folder) +
                               (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said);
             return outcome;

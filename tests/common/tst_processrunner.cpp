@@ -3,6 +3,7 @@
 #include "common/ProcessRunner.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,8 @@ private slots:
     void programThatEndsAtOnceReturnsOne();
     void cancelEndsTheChildAndWhatItStarted();
     void cancelWithNothingRunningDoesNothing();
+    void severalProgramsRunTogether();
+    void cancelEndsEveryProgramOfAWait();
     void missingProgramRaisesAndKeepsTheRunState();
     void argumentsAndFilesArriveUnchanged();
     void outputReplaceAndAppend();
@@ -92,6 +95,59 @@ void tst_ProcessRunner::cancelEndsTheChildAndWhatItStarted()
     const pid_t grandchild = readAll(pidFile).trimmed().toInt();
     QVERIFY(grandchild > 0);
     QTRY_VERIFY(::kill(grandchild, 0) != 0); // gone with its group
+}
+
+void tst_ProcessRunner::severalProgramsRunTogether()
+{
+    // Each answers in its own slot, in order.
+    QList<RunResult> results;
+    const qint16 state = RunAllAndWait({child({QStringLiteral("sleep"), QStringLiteral("1")}),
+                                        child({QStringLiteral("chatter"), QStringLiteral("100")}),
+                                        child({QStringLiteral("sleep"), QStringLiteral("1")})},
+                                       &results);
+    QCOMPARE(state, qint16(1));
+    QCOMPARE(results.size(), 3);
+    QCOMPARE((QList<qint32>{results[0].exitCode, results[1].exitCode, results[2].exitCode}), (QList<qint32>{0, 1, 0}));
+    QVERIFY(results[0].errorOutput.isEmpty());
+    QVERIFY(results[1].errorOutput.startsWith("line 1\n"));
+    QCOMPARE(gRunExitCode, 1);
+    QVERIFY(!m_ui.busy);
+
+    // One that cannot start: none is left running, and the run state is as it was.
+    gRunState = 1;
+    Command missing = child({});
+    missing.program = m_dir.filePath(QStringLiteral("no-such-program"));
+    QVERIFY_THROWS_EXCEPTION(RunError, RunAllAndWait({child({QStringLiteral("sleep"), QStringLiteral("30")}), missing}, &results));
+    QCOMPARE(gRunState, qint16(1));
+}
+
+void tst_ProcessRunner::cancelEndsEveryProgramOfAWait()
+{
+    // Both children have started their grandchildren before the cancel: they run at once (one
+    // after the other, the second would start only after the first's thirty seconds).
+    const QString first = m_dir.filePath(QStringLiteral("first.pid")), second = m_dir.filePath(QStringLiteral("second.pid"));
+    QTimer::singleShot(0, [&] {
+        auto poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (!readAll(first).isEmpty() && !readAll(second).isEmpty()) {
+                poll->deleteLater();
+                CancelRun();
+            }
+        });
+        poll->start(20);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QList<RunResult> results;
+    const qint16 state =
+        RunAllAndWait({child({QStringLiteral("spawn-sleep"), first}), child({QStringLiteral("spawn-sleep"), second})}, &results);
+    QCOMPARE(state, qint16(2));
+    QVERIFY(clock.elapsed() < 20000);
+    for (const QString &pidFile : {first, second}) {
+        const pid_t grandchild = readAll(pidFile).trimmed().toInt();
+        QVERIFY(grandchild > 0);
+        QTRY_VERIFY(::kill(grandchild, 0) != 0); // gone with its group
+    }
 }
 
 void tst_ProcessRunner::cancelWithNothingRunningDoesNothing()
