@@ -1,8 +1,8 @@
 // The parser build form: its lists from the project file, the category boxes, the elapsed
 // time, Cancel before and during a build, a build it refuses, and the whole loop with the
 // real tools: a project defined through the project form, built here, and analysed.
+#include "ResultRows.h"
 #include "Workbench.h"
-#include "analysis/ResultModel.h"
 #include "build/frmCreateParser.h"
 #include "common/ShiftJis.h"
 #include "project/ProjectFile.h"
@@ -49,12 +49,6 @@ QList<ProjectNode> nodesOf(const QStringList &lines)
         nodes.append({line.left(colon), qint16(line.mid(colon + 1).toInt())});
     }
     return nodes;
-}
-
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -181,10 +175,7 @@ QStringList tst_CreateParser::analyse(const QString &text)
     frmEditor1 *w = m_wb->newDocument();
     w->RichTextBox1->setPlainText(text);
     w->cmdECommand[1]->click();
-    const ResultModel &model = *w->ListItems;
-    QStringList got;
-    for (int r = 0; r < model.rowCount(); ++r)
-        got << QStringList{model.cell(r, 0), model.cell(r, 1), model.cell(r, 2), model.cell(r, 3), model.cell(r, 4)}.join(u' ');
+    const QStringList got = rowsOf(*w->ListItems);
     w->close();
     closeDeferred();
     return got;

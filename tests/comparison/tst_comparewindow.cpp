@@ -25,12 +25,6 @@ namespace {
 const QString kNewWord = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) (発音 チョーショク) )\n");
 const QString kText = QStringLiteral("今日は天気です。\n朝食です。\n手紙を書く。\n");
 
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Every file below `folder` with its bytes: what a refusal must leave as it was.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {

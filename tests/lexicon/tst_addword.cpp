@@ -3,8 +3,8 @@
 // input refused with nothing on disk changed, and the loop: a word the parser splits added,
 // the parser rebuilt and the window's text analysed again; a build that fails leaves the
 // previous parser and the list as they were.
+#include "ResultRows.h"
 #include "Workbench.h"
-#include "analysis/ResultModel.h"
 #include "build/ParserBuild.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -35,12 +34,6 @@ const QString kTiny = QStringLiteral(BREAKFAST_DATA "/tiny/");
 const QStringList kTools{"cbf", "nkcmplc2", "nkrc2pct", "nkpct2sm", "nkrp2pos", "nkj2tsv", "nktxt2bn", "srtbnr", "trcrtid", "nkrc2prf"};
 const QString kSentence = QStringLiteral("朝食です。");
 
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Every plain file below a folder with its bytes.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -51,38 +44,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
         files.insert(f.fileName(), bytes);
     }
     return files;
-}
-
-// Replaces what a line edit holds, typed as an input method commits text.
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-}
-
-QString rowText(const ResultModel &model, int r)
-{
-    return QStringList{model.cell(r, 0), model.cell(r, 1), model.cell(r, 2), model.cell(r, 3), model.cell(r, 4)}.join(u' ');
-}
-
-QStringList rowsOf(const ResultModel &model)
-{
-    QStringList rows;
-    for (int r = 0; r < model.rowCount(); ++r)
-        rows << rowText(model, r);
-    return rows;
-}
-
-int rowStarting(const ResultModel &model, const QString &start)
-{
-    for (int r = 0; r < model.rowCount(); ++r)
-        if (rowText(model, r).startsWith(start))
-            return r;
-    return -1;
 }
 
 } // namespace
@@ -283,9 +244,9 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
     frmEditor1 *w = analysed(kSentence);
     frmAddWord *f = formFor(w, QStringLiteral("朝 "));
     QVERIFY(f);
-    type(f->txtHeadword, headword);
-    type(f->txtReading, reading);
-    type(f->txtCost, cost);
+    typeInto(f->txtHeadword, headword);
+    typeInto(f->txtReading, reading);
+    typeInto(f->txtCost, cost);
     const QMap<QString, QByteArray> lib = snapshot(root() + QStringLiteral("lib"));
     const QMap<QString, QByteArray> app = snapshot(m_wb->folder.path());
     if (userDic != QLatin1String("cancel"))
@@ -315,9 +276,9 @@ void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
     QVERIFY(f);
     QCOMPARE(f->txtHeadword->text(), QStringLiteral("朝"));
     QCOMPARE(f->cmbPos->currentText(), QStringLiteral("名詞-一般"));
-    type(f->txtHeadword, QStringLiteral("朝食"));
-    type(f->txtReading, QStringLiteral("チョウショク"));
-    type(f->txtPron, QStringLiteral("チョーショク"));
+    typeInto(f->txtHeadword, QStringLiteral("朝食"));
+    typeInto(f->txtReading, QStringLiteral("チョウショク"));
+    typeInto(f->txtPron, QStringLiteral("チョーショク"));
     m_wb->ui.files = QStringList{userFolder()};
     m_wb->ui.answers = {ui::Answer::Yes};
     f->cmdOK->click();
@@ -368,8 +329,8 @@ void tst_AddWord::failingBuildKeepsThePreviousParser()
 
     frmAddWord *f = formFor(w, QStringLiteral("朝 "));
     QVERIFY(f);
-    type(f->txtHeadword, QStringLiteral("朝食"));
-    type(f->txtReading, QStringLiteral("チョウショク"));
+    typeInto(f->txtHeadword, QStringLiteral("朝食"));
+    typeInto(f->txtReading, QStringLiteral("チョウショク"));
     m_wb->ui.files = QStringList{userFolder()};
     m_wb->ui.answers = {ui::Answer::Yes};
     f->cmdOK->click();

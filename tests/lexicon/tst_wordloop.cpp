@@ -2,60 +2,26 @@
 // ipadic with the tools as built: a sentence whose word the parser splits, the word added
 // from the result list, the parser rebuilt, the word one morpheme in the window's list, and
 // the comparison listing exactly that sentence as changed.
+#include "BreakfastFixture.h"
+#include "ResultRows.h"
 #include "Workbench.h"
-#include "analysis/ResultModel.h"
 #include "comparison/ComparisonListModel.h"
 #include "comparison/frmCompare.h"
 #include "lexicon/frmAddWord.h"
 #include "settings/Globals.h"
 
 #include <QContextMenuEvent>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-}
-
-QStringList rowsOf(const ResultModel &model)
-{
-    QStringList rows;
-    for (int r = 0; r < model.rowCount(); ++r)
-        rows << QStringList{model.cell(r, 0), model.cell(r, 1), model.cell(r, 2), model.cell(r, 3), model.cell(r, 4)}.join(u' ');
-    return rows;
-}
-
-int rowStarting(const ResultModel &model, const QString &start)
-{
-    const QStringList rows = rowsOf(model);
-    for (int r = 0; r < rows.size(); ++r)
-        if (rows[r].startsWith(start))
-            return r;
-    return -1;
-}
 
 // The list's context menu opened by a right click on a row, and one of its commands.
 QAction *command(frmEditor1 *w, int row, const QString &text)
@@ -93,15 +59,9 @@ private:
 void tst_WordLoop::initTestCase()
 {
     qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
-    QVERIFY2(QFileInfo::exists(QStringLiteral("/usr/share/chasen/ipadic/grammar.cha")),
-             "Debian's ipadic is missing from /usr/share/chasen/ipadic: install ipadic-common (scripts/setup.sh does)");
     m_root = m_dir.filePath(QStringLiteral("root"));
-    QProcess build;
-    build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral("bash"), {QStringLiteral(DEFAULT_PARSER_SCRIPT), m_root, QStringLiteral(BREAKFAST_BIN),
-                                         QStringLiteral(BUILD_PARSER)});
-    QVERIFY(build.waitForFinished(100000));
-    QVERIFY2(build.exitCode() == 0, build.readAll().constData());
+    const breakfast::Run build = breakfast::buildDefaultParser(m_root);
+    QVERIFY2(build.exitCode == 0, qPrintable(build.err));
 }
 
 void tst_WordLoop::aWordAddedFromTheListIsOneMorphemeAndTheComparisonShowsIt()
@@ -125,9 +85,9 @@ void tst_WordLoop::aWordAddedFromTheListIsOneMorphemeAndTheComparisonShowsIt()
     frmAddWord *form = frmAddWord::openForm();
     QVERIFY(form);
     QCOMPARE(form->txtHeadword->text(), QStringLiteral("形態素"));
-    type(form->txtHeadword, QStringLiteral("形態素解析"));
-    type(form->txtReading, QStringLiteral("ケイタイソカイセキ"));
-    type(form->txtPron, QStringLiteral("ケイタイソカイセキ"));
+    typeInto(form->txtHeadword, QStringLiteral("形態素解析"));
+    typeInto(form->txtReading, QStringLiteral("ケイタイソカイセキ"));
+    typeInto(form->txtPron, QStringLiteral("ケイタイソカイセキ"));
     wb.ui.files = QStringList{m_dir.filePath(QStringLiteral("words"))};
     QDir().mkpath(wb.ui.files.constFirst());
     wb.ui.answers = {ui::Answer::Yes}; // rebuild now

@@ -4,6 +4,7 @@
 
 #include "ScriptedToolkit.h"
 #include "TestFolder.h"
+#include "Widgets.h"
 #include "app/frmMain.h"
 #include "documents/DocumentTable.h"
 #include "documents/EditorWindows.h"
@@ -39,8 +40,7 @@ public:
     {
         if (frmEditor1 *w = editorOf(slot))
             w->close();
-        QApplication::processEvents();
-        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeDeferred();
     }
     QStringList openCaptions() const
     {
