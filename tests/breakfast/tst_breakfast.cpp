@@ -295,12 +295,8 @@ void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
     QVERIFY2(build.exitCode == 0, qPrintable(build.err));
     QVERIFY2(build.err.contains(QStringLiteral("パーザーが完成しました")), qPrintable(build.err));
     Workbench wb;
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = root + QStringLiteral("/bin/cbf");
-    s.gEnginePath[2] = root + QLatin1Char('/');
-    frmEditor1 *w = wb.newDocument();
-    w->RichTextBox1->setPlainText(QStringLiteral("今日は良い天気です。"));
-    w->cmdECommand[1]->click();
+    Workbench::useRoot(root + QLatin1Char('/'));
+    frmEditor1 *w = wb.analysed(QStringLiteral("今日は良い天気です。"));
     QVERIFY2(wb.ui.messages.isEmpty(), qPrintable(wb.ui.messages.value(0).text));
     QCOMPARE(rowsOf(*w->ListItems).mid(1), (QStringList{"今日 (名詞-副詞可能) キョウ 今日 キョー", "は (助詞-係助詞) ハ は ワ",
                                "良い (形容詞-自立:形容詞・アウオ段:基本形) ヨイ 良い ヨイ", "天気 (名詞-一般) テンキ 天気 テンキ",

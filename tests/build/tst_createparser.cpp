@@ -107,9 +107,7 @@ void tst_CreateParser::init()
 {
     m_wb = new Workbench;
     m_wb->folder.lay({QStringLiteral("bf/lib/"), QStringLiteral("bf/bin/")});
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = root() + QStringLiteral("bin/cbf");
-    s.gEnginePath[2] = root();
+    Workbench::useRoot(root());
 }
 
 void tst_CreateParser::cleanup()
@@ -172,9 +170,7 @@ void tst_CreateParser::storeProjectWithYes(const QString &dictionary)
 
 QStringList tst_CreateParser::analyse(const QString &text)
 {
-    frmEditor1 *w = m_wb->newDocument();
-    w->RichTextBox1->setPlainText(text);
-    w->cmdECommand[1]->click();
+    frmEditor1 *w = m_wb->analysed(text);
     const QStringList got = rowsOf(*w->ListItems);
     w->close();
     closeDeferred();

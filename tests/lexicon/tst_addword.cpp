@@ -65,10 +65,6 @@ private slots:
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
     QString userFolder() const { return m_wb->folder.file(QStringLiteral("words")); }
-    // A new editor window with the sentence analysed by the current parser.
-    frmEditor1 *analysed(const QString &text);
-    // The list's context menu opened on a row (-1: below the rows) by the mouse or the key.
-    QMenu *openMenu(frmEditor1 *w, int row, bool keyboard);
     // The form for the row of the window's list that starts with `start`.
     frmAddWord *formFor(frmEditor1 *w, const QString &start);
     QStringList messageTexts() const
@@ -102,9 +98,7 @@ void tst_AddWord::init()
                          kTiny + "chasen.cforms"};
     project.nodes = {{QStringLiteral("辞書ファイル"), 1}, {root() + QStringLiteral("dic"), 2}, {QStringLiteral("tiny.dic"), 3}};
     QVERIFY(writeProjectFile(root() + QStringLiteral("lib/") + kProjectFileName, project, nullptr));
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = root() + QStringLiteral("bin/cbf");
-    s.gEnginePath[2] = root();
+    Workbench::useRoot(root());
     BuildObserver quiet;
     const BuildOutcome built = runParserBuild(root(), readParserProject(root() + QStringLiteral("lib/") + kProjectFileName),
                                               kDefaultCategory0, kDefaultCategory1, quiet, {});
@@ -120,39 +114,12 @@ void tst_AddWord::cleanup()
     m_wb = nullptr;
 }
 
-frmEditor1 *tst_AddWord::analysed(const QString &text)
-{
-    frmEditor1 *w = m_wb->newDocument();
-    w->RichTextBox1->setPlainText(text);
-    w->cmdECommand[1]->click();
-    return w;
-}
-
-QMenu *tst_AddWord::openMenu(frmEditor1 *w, int row, bool keyboard)
-{
-    QTableView *list = w->ListView1;
-    list->resize(600, 300);
-    QApplication::processEvents();
-    if (keyboard) {
-        list->setCurrentIndex(w->ListItems->index(row, 0));
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), list->mapToGlobal(QPoint()));
-        QApplication::sendEvent(list, &key);
-    } else {
-        const QRect cell = row >= 0 ? list->visualRect(w->ListItems->index(row, 0))
-                                    : QRect(list->visualRect(w->ListItems->index(w->ListItems->rowCount() - 1, 0))
-                                                .bottomLeft() + QPoint(2, 20), QSize(1, 1));
-        QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(), list->viewport()->mapToGlobal(cell.center()));
-        QApplication::sendEvent(list->viewport(), &click);
-    }
-    return list->findChild<QMenu *>();
-}
-
 frmAddWord *tst_AddWord::formFor(frmEditor1 *w, const QString &start)
 {
     const int row = rowStarting(*w->ListItems, start);
     if (row < 0)
         return nullptr;
-    QMenu *menu = openMenu(w, row, false);
+    QMenu *menu = openListMenu(w, row);
     if (!menu)
         return nullptr;
     menu->actions().constFirst()->trigger();
@@ -182,10 +149,10 @@ void tst_AddWord::menuOnARowProposesIt()
     QFETCH(bool, keyboard);
     QFETCH(QStringList, form);
 
-    frmEditor1 *w = analysed(QStringLiteral("今日は天気です。手紙を書いた。ソルヴァンタ"));
+    frmEditor1 *w = m_wb->analysed(QStringLiteral("今日は天気です。手紙を書いた。ソルヴァンタ"));
     const int at = row.isEmpty() ? -1 : rowStarting(*w->ListItems, row);
     QVERIFY2(row.isEmpty() || at >= 0, qPrintable(rowsOf(*w->ListItems).join(u'\n')));
-    QMenu *menu = openMenu(w, at, keyboard);
+    QMenu *menu = openListMenu(w, at, keyboard);
     QVERIFY(menu);
     QAction *add = menu->actions().value(0);
     QVERIFY(add);
@@ -241,7 +208,7 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
         QVERIFY(QDir(userFolder()).mkdir(kUserDictionaryName));
     if (message.contains(QLatin1String("%1")))
         message = message.arg(userDictionaryPath(userFolder()));
-    frmEditor1 *w = analysed(kSentence);
+    frmEditor1 *w = m_wb->analysed(kSentence);
     frmAddWord *f = formFor(w, QStringLiteral("朝 "));
     QVERIFY(f);
     typeInto(f->txtHeadword, headword);
@@ -267,7 +234,7 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
 
 void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
 {
-    frmEditor1 *w = analysed(kSentence);
+    frmEditor1 *w = m_wb->analysed(kSentence);
     // The tiny dictionary lacks the word: the parser splits it into two unknown characters.
     QVERIFY2(rowStarting(*w->ListItems, QStringLiteral("朝 未定義")) >= 0 &&
                  rowStarting(*w->ListItems, QStringLiteral("食 未定義")) >= 0,
@@ -319,7 +286,7 @@ void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
 
 void tst_AddWord::failingBuildKeepsThePreviousParser()
 {
-    frmEditor1 *w = analysed(kSentence);
+    frmEditor1 *w = m_wb->analysed(kSentence);
     const QStringList before = rowsOf(*w->ListItems);
     const QString tool = root() + QStringLiteral("bin/nktxt2bn");
     QFile::remove(tool);

@@ -21,29 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-// The list's context menu opened by a right click on a row, and one of its commands.
-QAction *command(frmEditor1 *w, int row, const QString &text)
-{
-    QTableView *list = w->ListView1;
-    list->resize(600, 300);
-    QApplication::processEvents();
-    list->scrollTo(w->ListItems->index(row, 0));
-    const QPoint at = list->visualRect(w->ListItems->index(row, 0)).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &click);
-    const QList<QMenu *> menus = list->findChildren<QMenu *>();
-    if (menus.isEmpty())
-        return nullptr;
-    for (QAction *a : menus.constLast()->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-} // namespace
-
 class tst_WordLoop : public QObject {
     Q_OBJECT
 private slots:
@@ -67,18 +44,14 @@ void tst_WordLoop::initTestCase()
 void tst_WordLoop::aWordAddedFromTheListIsOneMorphemeAndTheComparisonShowsIt()
 {
     Workbench wb;
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = m_root + QStringLiteral("/bin/cbf");
-    s.gEnginePath[2] = m_root + QLatin1Char('/');
-    frmEditor1 *w = wb.newDocument();
-    w->RichTextBox1->setPlainText(QStringLiteral("今日は良い天気です。\n形態素解析を学ぶ。\n本を読む。"));
-    w->cmdECommand[1]->click();
+    Workbench::useRoot(m_root + QLatin1Char('/'));
+    frmEditor1 *w = wb.analysed(QStringLiteral("今日は良い天気です。\n形態素解析を学ぶ。\n本を読む。"));
     // The default parser splits the word.
     const int first = rowStarting(*w->ListItems, QStringLiteral("形態素 (名詞-一般)"));
     QVERIFY2(first >= 0 && rowStarting(*w->ListItems, QStringLiteral("解析 ")) == first + 1,
              qPrintable(rowsOf(*w->ListItems).join(u'\n')));
 
-    QAction *add = command(w, first, QStringLiteral("辞書に登録…"));
+    QAction *add = listCommand(w, first, QStringLiteral("辞書に登録…"));
     QVERIFY(add && add->isEnabled());
     add->trigger();
     closeDeferred();
@@ -100,7 +73,7 @@ void tst_WordLoop::aWordAddedFromTheListIsOneMorphemeAndTheComparisonShowsIt()
     const int whole = rowStarting(*w->ListItems, QStringLiteral("形態素解析 (名詞-一般) ケイタイソカイセキ 形態素解析 ケイタイソカイセキ"));
     QVERIFY2(whole >= 0, qPrintable(rowsOf(*w->ListItems).join(u'\n')));
 
-    QAction *compare = command(w, whole, QStringLiteral("解析結果の比較"));
+    QAction *compare = listCommand(w, whole, QStringLiteral("解析結果の比較"));
     QVERIFY(compare && compare->isEnabled());
     compare->trigger();
     closeDeferred();
