@@ -84,13 +84,6 @@ private:
     QStringList tinyRules() const;
     // The project form on the tiny rules with `dictionary` added, stored, and Yes to the build.
     void storeProjectWithYes(const QString &dictionary);
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const ui::Message &m : m_wb->ui.messages)
-            texts << m.text;
-        return texts;
-    }
     // The rows of an analysis of `text` through a new editor window, as "a b c d e".
     QStringList analyse(const QString &text);
 
@@ -284,7 +277,7 @@ void tst_CreateParser::projectMenuAndProjectFormOpenTheForm()
     // Yes after storing a project opens it with the project just stored.
     tinyRules();
     storeProjectWithYes(file(QStringLiteral("dics/tiny.dic")));
-    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
     QVERIFY(!frmProject::openForm());
     form = frmCreateParser::openForm();
     QVERIFY(form);
@@ -442,7 +435,7 @@ void tst_CreateParser::projectFormBuildAndAnalysis()
 
     // The project through the project form, whose Yes opens the build form.
     storeProjectWithYes(file(QStringLiteral("dics/tiny.dic")));
-    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
     frmCreateParser *form = frmCreateParser::openForm();
     QVERIFY(form);
     QCOMPARE(rows(form->ListView2), QStringList{"tiny.dic|" + file(QStringLiteral("dics")) + "|3"});
@@ -450,7 +443,7 @@ void tst_CreateParser::projectFormBuildAndAnalysis()
 
     form->cmbCtg[0]->setEditText(QStringLiteral("算用系数量語基"));
     form->cmdCreate->click();
-    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
     QCOMPARE(form->lblMessage->text(), QStringLiteral("パーザーが完成しました"));
     QCOMPARE(form->cmdCancel->text(), QStringLiteral("Exit"));
     QVERIFY(!form->cmdCreate->isEnabled());

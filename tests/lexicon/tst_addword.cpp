@@ -67,13 +67,6 @@ private:
     QString userFolder() const { return m_wb->folder.file(QStringLiteral("words")); }
     // The form for the row of the window's list that starts with `start`.
     frmAddWord *formFor(frmEditor1 *w, const QString &start);
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const ui::Message &m : m_wb->ui.messages)
-            texts << m.text;
-        return texts;
-    }
 
     QTemporaryDir m_dataHome; // the desktop trash of the tests
     Workbench *m_wb = nullptr;
@@ -253,7 +246,7 @@ void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
 
     QCOMPARE(m_wb->ui.dialogs.size(), 1);
     QCOMPARE(m_wb->ui.dialogs.constFirst().mode, ui::FileDialogMode::Folder);
-    QCOMPARE(messageTexts(), QStringList{QStringLiteral("辞書に登録しました。今すぐパーザーを作り直しますか？")});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{QStringLiteral("辞書に登録しました。今すぐパーザーを作り直しますか？")});
     QVERIFY(!frmAddWord::openForm());
     QByteArray dic;
     QVERIFY(readFileBytes(userDictionaryPath(userFolder()), dic, nullptr));
@@ -303,7 +296,7 @@ void tst_AddWord::failingBuildKeepsThePreviousParser()
     f->cmdOK->click();
     closeDeferred();
 
-    const QStringList texts = messageTexts();
+    const QStringList texts = m_wb->ui.messageTexts();
     QCOMPARE(texts.size(), 2);
     QVERIFY2(texts[1].contains(QStringLiteral("nktxt2bn")) && texts[1].contains(QStringLiteral("damaged")), qPrintable(texts[1]));
     // The previous parser is back in lib, with the project naming the new dictionary.
