@@ -14,13 +14,13 @@ if [ $# -lt 2 ]; then
   exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/parser-root.sh"
 root=$(realpath -m "$1")
 connect=$(realpath "$2")
 tools=$(realpath "${3:-$here/../build/breakfast/bin}")
 builder=$(realpath "${4:-$tools/../../sorvanta-build-parser}")
 grammar=/usr/lib/juman/dic
 dics=/usr/share/juman
-programs=(cbf nkcmplc2 nkrc2pct nkpct2sm nkrp2pos nkj2tsv nktxt2bn srtbnr trcrtid nkrc2prf)
 
 if [ ! -f "$grammar/JUMAN.grammar" ] || [ ! -f "$dics/dic/ContentW.dic" ] || [ ! -f /etc/jumanrc ]; then
   echo "Installing Debian's juman and juman-dic"
@@ -30,8 +30,7 @@ if [ ! -f "$grammar/JUMAN.grammar" ] || [ ! -f "$dics/dic/ContentW.dic" ] || [ !
 fi
 echo "Building a JUMAN-dialect parser in $root"
 
-mkdir -p "$root/bin" "$root/rules" "$root/dic" "$root/lib"
-for p in "${programs[@]}"; do install -m 755 "$tools/$p" "$root/bin/$p"; done
+parser_root_programs "$root" "$tools"
 for f in grammar kankei katuyou; do install -m 644 "$grammar/JUMAN.$f" "$root/rules/JUMAN.$f"; done
 install -m 644 "$connect" "$root/rules/JUMAN.connect"
 # The costs and weights of JUMAN's own resource file; its file paths are JUMAN's, not ours.
@@ -40,18 +39,6 @@ rm -f "$root"/dic/*.dic
 install -m 644 "$dics"/dic/*.dic "$dics/autodic/Auto.dic" "$dics/wikipediadic/Wikipedia.dic" "$root/dic/"
 
 rules=$root/rules
-mapfile -t dictionaries < <(cd "$root/dic" && ls -1 *.dic | LC_ALL=C sort -f)
-
-# The project the parser is built from, as the project form stores it.
-{
-  printf '"%s"\r\n' "作成日：$(date +%Y/%m/%d)" "[規則ﾌｧｲﾙ]" "$rules/" "$rules/jumanrc" "$rules/JUMAN.grammar" \
-    "$rules/JUMAN.connect" "$rules/JUMAN.kankei" "$rules/JUMAN.katuyou" "[辞書ﾌｧｲﾙ]"
-  printf '"%s",1\r\n' "辞書ファイル"
-  printf '"%s",2\r\n' "$root/dic"
-  for d in "${dictionaries[@]}"; do printf '"%s",3\r\n' "$d"; done
-} | iconv -f UTF-8 -t CP932 > "$root/lib/Dictionaries.ini"
-
-rm -rf "$root/Backup"
-"$builder" "$root"
-rm -rf "$root/Backup"
+parser_root_build "$root" "$builder" "$rules/jumanrc" "$rules/JUMAN.grammar" "$rules/JUMAN.connect" \
+  "$rules/JUMAN.kankei" "$rules/JUMAN.katuyou"
 echo "$root/lib"

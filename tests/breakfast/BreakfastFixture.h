@@ -1,11 +1,13 @@
 // The analyzer's tests share these: the tools run the way a parser build starts them, the
-// tiny rule sets, and a parser built from one of them with the nine tools.
+// tiny rule sets, a parser built from one of them with the nine tools, and the default parser
+// built as the set-up builds it.
 #pragma once
 
 #include "common/ShiftJis.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -124,5 +126,22 @@ inline bool buildParser(const QString &root, const RuleSet &set, QString *said =
     return QFile::copy(QDir(kBin).filePath(QStringLiteral("cbf")), QDir(bin).filePath(QStringLiteral("cbf")));
 }
 
+// The default parser, built from Debian's ipadic into `root` by the script the set-up runs,
+// with the tools as built and the workbench's parser build. The exit code is -1 when the
+// script did not finish or ipadic is missing; `err` is all that was said.
+inline Run buildDefaultParser(const QString &root)
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/chasen/ipadic/grammar.cha")))
+        return Run{-1, {},
+                   QStringLiteral("Debian's ipadic is missing from /usr/share/chasen/ipadic: install ipadic-common "
+                                  "(scripts/setup.sh does)")};
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral("bash"),
+                {QStringLiteral(DEFAULT_PARSER_SCRIPT), root, kBin, QStringLiteral(BUILD_PARSER)});
+    const bool finished = build.waitForFinished(100000) && build.exitStatus() == QProcess::NormalExit;
+    const QString said = QString::fromUtf8(build.readAll());
+    return Run{finished ? build.exitCode() : -1, {}, finished ? said : said + QStringLiteral("\n(did not finish)")};
+}
 
 } // namespace breakfast

@@ -2,6 +2,7 @@
 // the nine tools as a parser build runs them, analyses compared byte for byte with expected
 // files, the tools' failures, and the workbench running the analyzer.
 #include "BreakfastFixture.h"
+#include "ResultRows.h"
 #include "Workbench.h"
 #include "analysis/ResultModel.h"
 #include "common/ShiftJis.h"
@@ -9,9 +10,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -326,30 +325,16 @@ void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
 {
     // The default parser built from Debian's ipadic with the tools as built, the way the
     // set-up builds it, into a root of this test's own.
-    QVERIFY2(QFileInfo::exists(QStringLiteral("/usr/share/chasen/ipadic/grammar.cha")),
-             "Debian's ipadic is missing from /usr/share/chasen/ipadic: install ipadic-common (scripts/setup.sh does)");
     QTemporaryDir dir;
     const QString root = dir.filePath(QStringLiteral("root"));
-    QProcess build;
-    build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral("bash"), {QStringLiteral(DEFAULT_PARSER_SCRIPT), root, kBin, QStringLiteral(BUILD_PARSER)});
-    QVERIFY(build.waitForFinished(100000));
-    const QString said = QString::fromUtf8(build.readAll());
-    QVERIFY2(build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0, qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("パーザーが完成しました")), qPrintable(said));
+    const Run build = buildDefaultParser(root);
+    QVERIFY2(build.exitCode == 0, qPrintable(build.err));
+    QVERIFY2(build.err.contains(QStringLiteral("パーザーが完成しました")), qPrintable(build.err));
     Workbench wb;
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = root + QStringLiteral("/bin/cbf");
-    s.gEnginePath[2] = root + QLatin1Char('/');
-    frmEditor1 *w = wb.newDocument();
-    w->RichTextBox1->setPlainText(QStringLiteral("今日は良い天気です。"));
-    w->cmdECommand[1]->click();
+    Workbench::useRoot(root + QLatin1Char('/'));
+    frmEditor1 *w = wb.analysed(QStringLiteral("今日は良い天気です。"));
     QVERIFY2(wb.ui.messages.isEmpty(), qPrintable(wb.ui.messages.value(0).text));
-    const ResultModel &rows = *w->ListItems;
-    QStringList got;
-    for (int r = 1; r < rows.rowCount(); ++r)
-        got << QStringList{rows.cell(r, 0), rows.cell(r, 1), rows.cell(r, 2), rows.cell(r, 3), rows.cell(r, 4)}.join(u' ');
-    QCOMPARE(got, (QStringList{"今日 (名詞-副詞可能) キョウ 今日 キョー", "は (助詞-係助詞) ハ は ワ",
+    QCOMPARE(rowsOf(*w->ListItems).mid(1), (QStringList{"今日 (名詞-副詞可能) キョウ 今日 キョー", "は (助詞-係助詞) ハ は ワ",
                                "良い (形容詞-自立:形容詞・アウオ段:基本形) ヨイ 良い ヨイ", "天気 (名詞-一般) テンキ 天気 テンキ",
                                "です (助動詞:特殊・デス:基本形) デス です デス", "。 (記号-句点) 。 。 。"}));
 }

@@ -1,8 +1,8 @@
 // The parser build form: its lists from the project file, the category boxes, the elapsed
 // time, Cancel before and during a build, a build it refuses, and the whole loop with the
 // real tools: a project defined through the project form, built here, and analysed.
+#include "ResultRows.h"
 #include "Workbench.h"
-#include "analysis/ResultModel.h"
 #include "build/frmCreateParser.h"
 #include "common/ShiftJis.h"
 #include "project/ProjectFile.h"
@@ -51,12 +51,6 @@ QList<ProjectNode> nodesOf(const QStringList &lines)
     return nodes;
 }
 
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace
 
 class tst_CreateParser : public QObject {
@@ -90,13 +84,6 @@ private:
     QStringList tinyRules() const;
     // The project form on the tiny rules with `dictionary` added, stored, and Yes to the build.
     void storeProjectWithYes(const QString &dictionary);
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const ui::Message &m : m_wb->ui.messages)
-            texts << m.text;
-        return texts;
-    }
     // The rows of an analysis of `text` through a new editor window, as "a b c d e".
     QStringList analyse(const QString &text);
 
@@ -113,9 +100,7 @@ void tst_CreateParser::init()
 {
     m_wb = new Workbench;
     m_wb->folder.lay({QStringLiteral("bf/lib/"), QStringLiteral("bf/bin/")});
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = root() + QStringLiteral("bin/cbf");
-    s.gEnginePath[2] = root();
+    Workbench::useRoot(root());
 }
 
 void tst_CreateParser::cleanup()
@@ -178,13 +163,8 @@ void tst_CreateParser::storeProjectWithYes(const QString &dictionary)
 
 QStringList tst_CreateParser::analyse(const QString &text)
 {
-    frmEditor1 *w = m_wb->newDocument();
-    w->RichTextBox1->setPlainText(text);
-    w->cmdECommand[1]->click();
-    const ResultModel &model = *w->ListItems;
-    QStringList got;
-    for (int r = 0; r < model.rowCount(); ++r)
-        got << QStringList{model.cell(r, 0), model.cell(r, 1), model.cell(r, 2), model.cell(r, 3), model.cell(r, 4)}.join(u' ');
+    frmEditor1 *w = m_wb->analysed(text);
+    const QStringList got = rowsOf(*w->ListItems);
     w->close();
     closeDeferred();
     return got;
@@ -297,7 +277,7 @@ void tst_CreateParser::projectMenuAndProjectFormOpenTheForm()
     // Yes after storing a project opens it with the project just stored.
     tinyRules();
     storeProjectWithYes(file(QStringLiteral("dics/tiny.dic")));
-    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
     QVERIFY(!frmProject::openForm());
     form = frmCreateParser::openForm();
     QVERIFY(form);
@@ -455,7 +435,7 @@ void tst_CreateParser::projectFormBuildAndAnalysis()
 
     // The project through the project form, whose Yes opens the build form.
     storeProjectWithYes(file(QStringLiteral("dics/tiny.dic")));
-    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
     frmCreateParser *form = frmCreateParser::openForm();
     QVERIFY(form);
     QCOMPARE(rows(form->ListView2), QStringList{"tiny.dic|" + file(QStringLiteral("dics")) + "|3"});
@@ -463,7 +443,7 @@ void tst_CreateParser::projectFormBuildAndAnalysis()
 
     form->cmbCtg[0]->setEditText(QStringLiteral("算用系数量語基"));
     form->cmdCreate->click();
-    QCOMPARE(messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{"引き続きパーザーの作成を行いますか？"});
     QCOMPARE(form->lblMessage->text(), QStringLiteral("パーザーが完成しました"));
     QCOMPARE(form->cmdCancel->text(), QStringLiteral("Exit"));
     QVERIFY(!form->cmdCreate->isEnabled());

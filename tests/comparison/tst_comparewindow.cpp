@@ -25,12 +25,6 @@ namespace {
 const QString kNewWord = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) (発音 チョーショク) )\n");
 const QString kText = QStringLiteral("今日は天気です。\n朝食です。\n手紙を書く。\n");
 
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Every file below `folder` with its bytes: what a refusal must leave as it was.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -117,9 +111,7 @@ private slots:
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
     // A new editor window with `text`, analysed.
-    frmEditor1 *analysed(const QString &text);
     // The result list's context menu, as a right click on its first row opens it.
-    QAction *compareItem(frmEditor1 *w);
     void writeCorpus(const QStringList &texts);
 
     Workbench *m_wb = nullptr;
@@ -130,8 +122,7 @@ void tst_CompareWindow::init()
 {
     m_wb = new Workbench;
     Settings &s = Globals::settings();
-    s.gEnginePath[0] = root() + QStringLiteral("bin/cbf");
-    s.gEnginePath[2] = root();
+    Workbench::useRoot(root());
     s.gAnsNum = QStringLiteral("0");
     m_parsers = std::make_unique<TwoParsers>(root());
     QVERIFY(m_parsers->built());
@@ -145,29 +136,6 @@ void tst_CompareWindow::cleanup()
     m_wb = nullptr;
 }
 
-frmEditor1 *tst_CompareWindow::analysed(const QString &text)
-{
-    frmEditor1 *w = m_wb->newDocument();
-    w->RichTextBox1->setPlainText(text);
-    w->cmdECommand[1]->click();
-    return w;
-}
-
-QAction *tst_CompareWindow::compareItem(frmEditor1 *w)
-{
-    QTableView *list = w->ListView1;
-    const QPoint at = list->visualRect(w->ListItems->index(0, 0)).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    const QList<QMenu *> menus = list->findChildren<QMenu *>();
-    if (menus.isEmpty())
-        return nullptr;
-    for (QAction *a : menus.constLast()->actions())
-        if (a->text() == QStringLiteral("解析結果の比較"))
-            return a;
-    return nullptr;
-}
-
 void tst_CompareWindow::writeCorpus(const QStringList &texts)
 {
     QDir().mkpath(m_wb->folder.file(QStringLiteral("corpus")));
@@ -178,11 +146,11 @@ void tst_CompareWindow::writeCorpus(const QStringList &texts)
 
 void tst_CompareWindow::theChangedSentenceIsListedFromTheResultList()
 {
-    frmEditor1 *w = analysed(kText);
+    frmEditor1 *w = m_wb->analysed(kText);
     QVERIFY(w->ListItems->rowCount() > 0);
     const QByteArray exchange = m_wb->folder.read(QStringLiteral("bf/lib/outtemp.txt"));
     const QStringList libBefore = QDir(root() + QStringLiteral("lib")).entryList(QDir::Files);
-    QAction *item = compareItem(w);
+    QAction *item = listCommand(w, 0, QStringLiteral("解析結果の比較"));
     QVERIFY(item);
     QVERIFY(item->isEnabled());
     item->trigger();
@@ -221,8 +189,8 @@ void tst_CompareWindow::theChangedSentenceIsListedFromTheResultList()
 void tst_CompareWindow::menuItemIsOffWithoutAPreviousParser()
 {
     QVERIFY(QDir(root() + QStringLiteral("Backup")).removeRecursively());
-    frmEditor1 *w = analysed(kText);
-    QAction *item = compareItem(w);
+    frmEditor1 *w = m_wb->analysed(kText);
+    QAction *item = listCommand(w, 0, QStringLiteral("解析結果の比較"));
     QVERIFY(item);
     QVERIFY(!item->isEnabled());
     // Asked all the same, it says why.
@@ -248,7 +216,7 @@ void tst_CompareWindow::parserPairRefuses()
 {
     QFETCH(QString, damage);
     QFETCH(QString, said);
-    frmEditor1 *w = analysed(kText);
+    frmEditor1 *w = m_wb->analysed(kText);
     const QString what = damage.section(u' ', 1);
     if (damage.startsWith(QStringLiteral("spoil")))
         m_wb->folder.write(QStringLiteral("bf/") + what, "damaged");
@@ -314,8 +282,8 @@ void tst_CompareWindow::corpusCheckCanBeCancelled()
 void tst_CompareWindow::folderButtonComparesACorpus()
 {
     writeCorpus({QStringLiteral("今日は天気です。\r\n"), QStringLiteral("手紙を書く。\r\n朝食です。\r\n")});
-    frmEditor1 *w = analysed(kText);
-    compareItem(w)->trigger();
+    frmEditor1 *w = m_wb->analysed(kText);
+    listCommand(w, 0, QStringLiteral("解析結果の比較"))->trigger();
     closeDeferred();
     QCOMPARE(comparisonWindows(*m_wb).size(), 1);
     frmCompare *c = comparisonWindows(*m_wb)[0];

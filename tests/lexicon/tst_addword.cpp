@@ -3,8 +3,8 @@
 // input refused with nothing on disk changed, and the loop: a word the parser splits added,
 // the parser rebuilt and the window's text analysed again; a build that fails leaves the
 // previous parser and the list as they were.
+#include "ResultRows.h"
 #include "Workbench.h"
-#include "analysis/ResultModel.h"
 #include "build/ParserBuild.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
@@ -17,7 +17,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -35,12 +34,6 @@ const QString kTiny = QStringLiteral(BREAKFAST_DATA "/tiny/");
 const QStringList kTools{"cbf", "nkcmplc2", "nkrc2pct", "nkpct2sm", "nkrp2pos", "nkj2tsv", "nktxt2bn", "srtbnr", "trcrtid", "nkrc2prf"};
 const QString kSentence = QStringLiteral("朝食です。");
 
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // Every plain file below a folder with its bytes.
 QMap<QString, QByteArray> snapshot(const QString &folder)
 {
@@ -51,38 +44,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
         files.insert(f.fileName(), bytes);
     }
     return files;
-}
-
-// Replaces what a line edit holds, typed as an input method commits text.
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-}
-
-QString rowText(const ResultModel &model, int r)
-{
-    return QStringList{model.cell(r, 0), model.cell(r, 1), model.cell(r, 2), model.cell(r, 3), model.cell(r, 4)}.join(u' ');
-}
-
-QStringList rowsOf(const ResultModel &model)
-{
-    QStringList rows;
-    for (int r = 0; r < model.rowCount(); ++r)
-        rows << rowText(model, r);
-    return rows;
-}
-
-int rowStarting(const ResultModel &model, const QString &start)
-{
-    for (int r = 0; r < model.rowCount(); ++r)
-        if (rowText(model, r).startsWith(start))
-            return r;
-    return -1;
 }
 
 } // namespace
@@ -104,19 +65,8 @@ private slots:
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
     QString userFolder() const { return m_wb->folder.file(QStringLiteral("words")); }
-    // A new editor window with the sentence analysed by the current parser.
-    frmEditor1 *analysed(const QString &text);
-    // The list's context menu opened on a row (-1: below the rows) by the mouse or the key.
-    QMenu *openMenu(frmEditor1 *w, int row, bool keyboard);
     // The form for the row of the window's list that starts with `start`.
     frmAddWord *formFor(frmEditor1 *w, const QString &start);
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const ui::Message &m : m_wb->ui.messages)
-            texts << m.text;
-        return texts;
-    }
 
     QTemporaryDir m_dataHome; // the desktop trash of the tests
     Workbench *m_wb = nullptr;
@@ -141,9 +91,7 @@ void tst_AddWord::init()
                          kTiny + "chasen.cforms"};
     project.nodes = {{QStringLiteral("辞書ファイル"), 1}, {root() + QStringLiteral("dic"), 2}, {QStringLiteral("tiny.dic"), 3}};
     QVERIFY(writeProjectFile(root() + QStringLiteral("lib/") + kProjectFileName, project, nullptr));
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = root() + QStringLiteral("bin/cbf");
-    s.gEnginePath[2] = root();
+    Workbench::useRoot(root());
     BuildObserver quiet;
     const BuildOutcome built = runParserBuild(root(), readParserProject(root() + QStringLiteral("lib/") + kProjectFileName),
                                               kDefaultCategory0, kDefaultCategory1, quiet, {});
@@ -159,39 +107,12 @@ void tst_AddWord::cleanup()
     m_wb = nullptr;
 }
 
-frmEditor1 *tst_AddWord::analysed(const QString &text)
-{
-    frmEditor1 *w = m_wb->newDocument();
-    w->RichTextBox1->setPlainText(text);
-    w->cmdECommand[1]->click();
-    return w;
-}
-
-QMenu *tst_AddWord::openMenu(frmEditor1 *w, int row, bool keyboard)
-{
-    QTableView *list = w->ListView1;
-    list->resize(600, 300);
-    QApplication::processEvents();
-    if (keyboard) {
-        list->setCurrentIndex(w->ListItems->index(row, 0));
-        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), list->mapToGlobal(QPoint()));
-        QApplication::sendEvent(list, &key);
-    } else {
-        const QRect cell = row >= 0 ? list->visualRect(w->ListItems->index(row, 0))
-                                    : QRect(list->visualRect(w->ListItems->index(w->ListItems->rowCount() - 1, 0))
-                                                .bottomLeft() + QPoint(2, 20), QSize(1, 1));
-        QContextMenuEvent click(QContextMenuEvent::Mouse, cell.center(), list->viewport()->mapToGlobal(cell.center()));
-        QApplication::sendEvent(list->viewport(), &click);
-    }
-    return list->findChild<QMenu *>();
-}
-
 frmAddWord *tst_AddWord::formFor(frmEditor1 *w, const QString &start)
 {
     const int row = rowStarting(*w->ListItems, start);
     if (row < 0)
         return nullptr;
-    QMenu *menu = openMenu(w, row, false);
+    QMenu *menu = openListMenu(w, row);
     if (!menu)
         return nullptr;
     menu->actions().constFirst()->trigger();
@@ -221,10 +142,10 @@ void tst_AddWord::menuOnARowProposesIt()
     QFETCH(bool, keyboard);
     QFETCH(QStringList, form);
 
-    frmEditor1 *w = analysed(QStringLiteral("今日は天気です。手紙を書いた。ソルヴァンタ"));
+    frmEditor1 *w = m_wb->analysed(QStringLiteral("今日は天気です。手紙を書いた。ソルヴァンタ"));
     const int at = row.isEmpty() ? -1 : rowStarting(*w->ListItems, row);
     QVERIFY2(row.isEmpty() || at >= 0, qPrintable(rowsOf(*w->ListItems).join(u'\n')));
-    QMenu *menu = openMenu(w, at, keyboard);
+    QMenu *menu = openListMenu(w, at, keyboard);
     QVERIFY(menu);
     QAction *add = menu->actions().value(0);
     QVERIFY(add);
@@ -280,12 +201,12 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
         QVERIFY(QDir(userFolder()).mkdir(kUserDictionaryName));
     if (message.contains(QLatin1String("%1")))
         message = message.arg(userDictionaryPath(userFolder()));
-    frmEditor1 *w = analysed(kSentence);
+    frmEditor1 *w = m_wb->analysed(kSentence);
     frmAddWord *f = formFor(w, QStringLiteral("朝 "));
     QVERIFY(f);
-    type(f->txtHeadword, headword);
-    type(f->txtReading, reading);
-    type(f->txtCost, cost);
+    typeInto(f->txtHeadword, headword);
+    typeInto(f->txtReading, reading);
+    typeInto(f->txtCost, cost);
     const QMap<QString, QByteArray> lib = snapshot(root() + QStringLiteral("lib"));
     const QMap<QString, QByteArray> app = snapshot(m_wb->folder.path());
     if (userDic != QLatin1String("cancel"))
@@ -306,7 +227,7 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
 
 void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
 {
-    frmEditor1 *w = analysed(kSentence);
+    frmEditor1 *w = m_wb->analysed(kSentence);
     // The tiny dictionary lacks the word: the parser splits it into two unknown characters.
     QVERIFY2(rowStarting(*w->ListItems, QStringLiteral("朝 未定義")) >= 0 &&
                  rowStarting(*w->ListItems, QStringLiteral("食 未定義")) >= 0,
@@ -315,9 +236,9 @@ void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
     QVERIFY(f);
     QCOMPARE(f->txtHeadword->text(), QStringLiteral("朝"));
     QCOMPARE(f->cmbPos->currentText(), QStringLiteral("名詞-一般"));
-    type(f->txtHeadword, QStringLiteral("朝食"));
-    type(f->txtReading, QStringLiteral("チョウショク"));
-    type(f->txtPron, QStringLiteral("チョーショク"));
+    typeInto(f->txtHeadword, QStringLiteral("朝食"));
+    typeInto(f->txtReading, QStringLiteral("チョウショク"));
+    typeInto(f->txtPron, QStringLiteral("チョーショク"));
     m_wb->ui.files = QStringList{userFolder()};
     m_wb->ui.answers = {ui::Answer::Yes};
     f->cmdOK->click();
@@ -325,7 +246,7 @@ void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
 
     QCOMPARE(m_wb->ui.dialogs.size(), 1);
     QCOMPARE(m_wb->ui.dialogs.constFirst().mode, ui::FileDialogMode::Folder);
-    QCOMPARE(messageTexts(), QStringList{QStringLiteral("辞書に登録しました。今すぐパーザーを作り直しますか？")});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{QStringLiteral("辞書に登録しました。今すぐパーザーを作り直しますか？")});
     QVERIFY(!frmAddWord::openForm());
     QByteArray dic;
     QVERIFY(readFileBytes(userDictionaryPath(userFolder()), dic, nullptr));
@@ -358,7 +279,7 @@ void tst_AddWord::addedWordIsOneMorphemeAfterTheRebuild()
 
 void tst_AddWord::failingBuildKeepsThePreviousParser()
 {
-    frmEditor1 *w = analysed(kSentence);
+    frmEditor1 *w = m_wb->analysed(kSentence);
     const QStringList before = rowsOf(*w->ListItems);
     const QString tool = root() + QStringLiteral("bin/nktxt2bn");
     QFile::remove(tool);
@@ -368,14 +289,14 @@ void tst_AddWord::failingBuildKeepsThePreviousParser()
 
     frmAddWord *f = formFor(w, QStringLiteral("朝 "));
     QVERIFY(f);
-    type(f->txtHeadword, QStringLiteral("朝食"));
-    type(f->txtReading, QStringLiteral("チョウショク"));
+    typeInto(f->txtHeadword, QStringLiteral("朝食"));
+    typeInto(f->txtReading, QStringLiteral("チョウショク"));
     m_wb->ui.files = QStringList{userFolder()};
     m_wb->ui.answers = {ui::Answer::Yes};
     f->cmdOK->click();
     closeDeferred();
 
-    const QStringList texts = messageTexts();
+    const QStringList texts = m_wb->ui.messageTexts();
     QCOMPARE(texts.size(), 2);
     QVERIFY2(texts[1].contains(QStringLiteral("nktxt2bn")) && texts[1].contains(QStringLiteral("damaged")), qPrintable(texts[1]));
     // The previous parser is back in lib, with the project naming the new dictionary.

@@ -2,81 +2,24 @@
 // ipadic with the tools as built: a sentence whose word the parser splits, the word added
 // from the result list, the parser rebuilt, the word one morpheme in the window's list, and
 // the comparison listing exactly that sentence as changed.
+#include "BreakfastFixture.h"
+#include "ResultRows.h"
 #include "Workbench.h"
-#include "analysis/ResultModel.h"
 #include "comparison/ComparisonListModel.h"
 #include "comparison/frmCompare.h"
 #include "lexicon/frmAddWord.h"
 #include "settings/Globals.h"
 
 #include <QContextMenuEvent>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-void closeDeferred()
-{
-    QApplication::processEvents();
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void type(QLineEdit *edit, const QString &text)
-{
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(edit, &commit);
-}
-
-QStringList rowsOf(const ResultModel &model)
-{
-    QStringList rows;
-    for (int r = 0; r < model.rowCount(); ++r)
-        rows << QStringList{model.cell(r, 0), model.cell(r, 1), model.cell(r, 2), model.cell(r, 3), model.cell(r, 4)}.join(u' ');
-    return rows;
-}
-
-int rowStarting(const ResultModel &model, const QString &start)
-{
-    const QStringList rows = rowsOf(model);
-    for (int r = 0; r < rows.size(); ++r)
-        if (rows[r].startsWith(start))
-            return r;
-    return -1;
-}
-
-// The list's context menu opened by a right click on a row, and one of its commands.
-QAction *command(frmEditor1 *w, int row, const QString &text)
-{
-    QTableView *list = w->ListView1;
-    list->resize(600, 300);
-    QApplication::processEvents();
-    list->scrollTo(w->ListItems->index(row, 0));
-    const QPoint at = list->visualRect(w->ListItems->index(row, 0)).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &click);
-    const QList<QMenu *> menus = list->findChildren<QMenu *>();
-    if (menus.isEmpty())
-        return nullptr;
-    for (QAction *a : menus.constLast()->actions())
-        if (a->text() == text)
-            return a;
-    return nullptr;
-}
-
-} // namespace
 
 class tst_WordLoop : public QObject {
     Q_OBJECT
@@ -93,41 +36,31 @@ private:
 void tst_WordLoop::initTestCase()
 {
     qputenv("XDG_DATA_HOME", m_dataHome.path().toLocal8Bit());
-    QVERIFY2(QFileInfo::exists(QStringLiteral("/usr/share/chasen/ipadic/grammar.cha")),
-             "Debian's ipadic is missing from /usr/share/chasen/ipadic: install ipadic-common (scripts/setup.sh does)");
     m_root = m_dir.filePath(QStringLiteral("root"));
-    QProcess build;
-    build.setProcessChannelMode(QProcess::MergedChannels);
-    build.start(QStringLiteral("bash"), {QStringLiteral(DEFAULT_PARSER_SCRIPT), m_root, QStringLiteral(BREAKFAST_BIN),
-                                         QStringLiteral(BUILD_PARSER)});
-    QVERIFY(build.waitForFinished(100000));
-    QVERIFY2(build.exitCode() == 0, build.readAll().constData());
+    const breakfast::Run build = breakfast::buildDefaultParser(m_root);
+    QVERIFY2(build.exitCode == 0, qPrintable(build.err));
 }
 
 void tst_WordLoop::aWordAddedFromTheListIsOneMorphemeAndTheComparisonShowsIt()
 {
     Workbench wb;
-    Settings &s = Globals::settings();
-    s.gEnginePath[0] = m_root + QStringLiteral("/bin/cbf");
-    s.gEnginePath[2] = m_root + QLatin1Char('/');
-    frmEditor1 *w = wb.newDocument();
-    w->RichTextBox1->setPlainText(QStringLiteral("今日は良い天気です。\n形態素解析を学ぶ。\n本を読む。"));
-    w->cmdECommand[1]->click();
+    Workbench::useRoot(m_root + QLatin1Char('/'));
+    frmEditor1 *w = wb.analysed(QStringLiteral("今日は良い天気です。\n形態素解析を学ぶ。\n本を読む。"));
     // The default parser splits the word.
     const int first = rowStarting(*w->ListItems, QStringLiteral("形態素 (名詞-一般)"));
     QVERIFY2(first >= 0 && rowStarting(*w->ListItems, QStringLiteral("解析 ")) == first + 1,
              qPrintable(rowsOf(*w->ListItems).join(u'\n')));
 
-    QAction *add = command(w, first, QStringLiteral("辞書に登録…"));
+    QAction *add = listCommand(w, first, QStringLiteral("辞書に登録…"));
     QVERIFY(add && add->isEnabled());
     add->trigger();
     closeDeferred();
     frmAddWord *form = frmAddWord::openForm();
     QVERIFY(form);
     QCOMPARE(form->txtHeadword->text(), QStringLiteral("形態素"));
-    type(form->txtHeadword, QStringLiteral("形態素解析"));
-    type(form->txtReading, QStringLiteral("ケイタイソカイセキ"));
-    type(form->txtPron, QStringLiteral("ケイタイソカイセキ"));
+    typeInto(form->txtHeadword, QStringLiteral("形態素解析"));
+    typeInto(form->txtReading, QStringLiteral("ケイタイソカイセキ"));
+    typeInto(form->txtPron, QStringLiteral("ケイタイソカイセキ"));
     wb.ui.files = QStringList{m_dir.filePath(QStringLiteral("words"))};
     QDir().mkpath(wb.ui.files.constFirst());
     wb.ui.answers = {ui::Answer::Yes}; // rebuild now
@@ -140,7 +73,7 @@ void tst_WordLoop::aWordAddedFromTheListIsOneMorphemeAndTheComparisonShowsIt()
     const int whole = rowStarting(*w->ListItems, QStringLiteral("形態素解析 (名詞-一般) ケイタイソカイセキ 形態素解析 ケイタイソカイセキ"));
     QVERIFY2(whole >= 0, qPrintable(rowsOf(*w->ListItems).join(u'\n')));
 
-    QAction *compare = command(w, whole, QStringLiteral("解析結果の比較"));
+    QAction *compare = listCommand(w, whole, QStringLiteral("解析結果の比較"));
     QVERIFY(compare && compare->isEnabled());
     compare->trigger();
     closeDeferred();

@@ -101,13 +101,6 @@ private:
         form->Command1->click();
     }
     QString projectText() const { return fromShiftJis(m_wb->folder.read(QStringLiteral("bf/lib/Dictionaries.ini"))); }
-    QStringList messageTexts() const
-    {
-        QStringList texts;
-        for (const ui::Message &m : m_wb->ui.messages)
-            texts << m.text;
-        return texts;
-    }
     Workbench *m_wb = nullptr;
 };
 
@@ -280,7 +273,7 @@ void tst_ProjectForm::twoFoldersUnderOneRootRoundTrip()
     form->cmdOK[0]->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmProject::openForm());
-    QCOMPARE(messageTexts(), (QStringList{"引き続きパーザーの作成を行いますか？", "パーザーの作成をするまで、辞書は無効です。"}));
+    QCOMPARE(m_wb->ui.messageTexts(), (QStringList{"引き続きパーザーの作成を行いますか？", "パーザーの作成をするまで、辞書は無効です。"}));
     QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::YesNo);
     QCOMPARE(m_wb->ui.messages[1].icon, ui::Icon::Information);
 
@@ -453,7 +446,7 @@ void tst_ProjectForm::ruleFolderDetection()
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     if (dialect.isEmpty()) {
-        QCOMPARE(messageTexts(), QStringList{"規則ﾌｧｲﾙの指定に問題があります"});
+        QCOMPARE(m_wb->ui.messageTexts(), QStringList{"規則ﾌｧｲﾙの指定に問題があります"});
         QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::OK);
         QCOMPARE(m_wb->ui.messages[0].title, QStringLiteral("Sorvanta"));
         QVERIFY(frmProject::openForm());
@@ -635,7 +628,7 @@ void tst_ProjectForm::menuAndMissingAnalyzerOpenTheForm()
     m_wb->newDocument();
     m_wb->ui.answers << ui::Answer::Cancel;
     m_wb->main->mnuProjectItem_Click(2);
-    QCOMPARE(messageTexts(), QStringList{"BreakFast(cbf.exe)が存在しません。"});
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{"BreakFast(cbf.exe)が存在しません。"});
     QVERIFY(frmProject::openForm());
 }
 

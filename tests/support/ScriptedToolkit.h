@@ -30,6 +30,14 @@ public:
     bool dialogsTakeActivation = false;
 
     QList<ui::Message> messages;
+    // The texts of the messages shown, in order.
+    QStringList messageTexts() const
+    {
+        QStringList texts;
+        for (const ui::Message &m : messages)
+            texts << m.text;
+        return texts;
+    }
     // Called with each message before it is answered, as a user would act meanwhile.
     std::function<void(const ui::Message &)> onMessage;
     struct DialogCall {
