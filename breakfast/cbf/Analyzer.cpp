@@ -427,23 +427,9 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
 void Analyzer::printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r,
                              OutputText &out) const
 {
-    out.append(surface);
-    out.append(" (");
-    out.append(m_parser.posName(pos));
-    if (ctype >= 0) {
-        out.append(':');
-        out.append(m_parser.ctypeName(ctype));
-        out.append(':');
-        out.append(m_parser.formName(ctype, cform));
-    }
-    out.append(") ");
-    auto field = [&](std::string_view f) { out.append(f.empty() ? std::string_view("*") : f); };
-    field(r.reading);
-    out.append(' ');
-    field(r.base);
-    out.append(' ');
-    field(r.pron);
-    out.append("\r\n");
+    auto field = [](std::string_view f) { return f.empty() ? std::string_view("*") : f; };
+    out.appendAll(surface, m_parser.posLabel(pos), m_parser.inflectionLabel(ctype, cform), field(r.reading), ' ',
+                  field(r.base), ' ', field(r.pron), '\r', '\n');
 }
 
 int Analyzer::search(std::string_view sentence)

@@ -1,5 +1,5 @@
-// The analysis text being written. It grows in many small pieces (a morpheme's line has a
-// dozen), so it keeps its length inside a buffer that doubles when full, and each piece is
+// The analysis text being written. It grows in many small pieces (a morpheme's line has
+// nine), so it keeps its length inside a buffer that doubles when full, and each piece is
 // one copy.
 #pragma once
 
@@ -26,11 +26,30 @@ public:
             grow(1);
         m_data[m_size++] = c;
     }
+    // Several pieces (texts and characters), with one check for room.
+    template <class... Pieces> void appendAll(const Pieces &...pieces)
+    {
+        const std::size_t total = (lengthOf(pieces) + ...);
+        if (m_size + total > m_capacity)
+            grow(total);
+        char *to = m_data.get() + m_size;
+        (put(to, pieces), ...);
+        m_size += total;
+    }
     std::string_view view() const { return std::string_view(m_data.get(), m_size); }
     // Empty again, its room kept.
     void clear() { m_size = 0; }
 
 private:
+    static std::size_t lengthOf(std::string_view s) { return s.size(); }
+    static std::size_t lengthOf(char) { return 1; }
+    static void put(char *&to, std::string_view s)
+    {
+        if (!s.empty())
+            std::memcpy(to, s.data(), s.size());
+        to += s.size();
+    }
+    static void put(char *&to, char c) { *to++ = c; }
     // The room beyond the text is left unwritten, so that it takes no memory until used.
     void grow(std::size_t more)
     {

@@ -54,13 +54,13 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
 
     const Grammar &g = m_table.grammar;
     for (const PartOfSpeech &p : g.pos)
-        m_posNames.push_back(toSjis(p.name()));
+        m_posLabels.push_back(" (" + toSjis(p.name()));
     for (const ConjugationType &c : g.ctypes) {
-        m_ctypeNames.push_back(toSjis(c.name));
+        const std::string type = ":" + toSjis(c.name) + ":";
         std::vector<std::string> forms;
         for (const ConjugationForm &f : c.forms)
-            forms.push_back(toSjis(f.name));
-        m_formNames.push_back(forms);
+            forms.push_back(type + toSjis(f.name) + ") ");
+        m_inflectionLabels.push_back(forms);
     }
     delimiters = toSjis(m_profile.value("区切り文字", m_table.delimiters));
 }

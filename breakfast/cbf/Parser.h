@@ -52,10 +52,15 @@ public:
         m_records.forEachComponent(offset, each);
     }
 
-    // Names in Shift-JIS for printing.
-    const std::string &posName(int pos) const { return m_posNames[std::size_t(pos)]; }
-    const std::string &ctypeName(int ctype) const { return m_ctypeNames[std::size_t(ctype)]; }
-    const std::string &formName(int ctype, int form) const { return m_formNames[std::size_t(ctype)][std::size_t(form)]; }
+    // A morpheme's line between its surface and its reading, made once at load in Shift-JIS:
+    // " (" and the part of speech's name, then ":type:form) " when it is inflected, else ") ".
+    std::string_view posLabel(int pos) const { return m_posLabels[std::size_t(pos)]; }
+    std::string_view inflectionLabel(int ctype, int form) const
+    {
+        if (ctype < 0)
+            return ") ";
+        return m_inflectionLabels[std::size_t(ctype)][std::size_t(form)];
+    }
     std::string delimiters; // Shift-JIS
 
 private:
@@ -65,8 +70,8 @@ private:
     ConnectionMatrix m_connections;
     DictionaryRecords m_records;
     DictionaryIndex m_index;
-    std::vector<std::string> m_posNames, m_ctypeNames;
-    std::vector<std::vector<std::string>> m_formNames;
+    std::vector<std::string> m_posLabels;
+    std::vector<std::vector<std::string>> m_inflectionLabels; // by type, then form
 };
 
 } // namespace bf
