@@ -26,18 +26,38 @@ public:
                                 int classCount, const DictionaryRecords &records, bool verify);
 
     // The tokens whose surface is a prefix of text, calling found(token, length).
+    //
+    // The trie is walked to its end first and each pair it names fetched ahead, then each
+    // pair's first tokens: the loads of pair and tokens overlap the walk instead of waiting in
+    // turn after every hit.
     template <class F> void lookup(const char *text, std::size_t length, F found) const
     {
-        // No surface is longer than 255 bytes, as darts searched.
-        m_trie.commonPrefixes(text, std::min<std::size_t>(length, 255), [&](std::uint32_t v, std::size_t matched) {
+        // No surface is longer than 255 bytes, as darts searched: at most a hit per length.
+        constexpr std::size_t kLongest = 255;
+        struct Hit {
+            std::uint32_t pair;
+            std::uint32_t length;
+        };
+        Hit hits[kLongest + 1];
+        std::size_t count = 0;
+        m_trie.commonPrefixes(text, std::min(length, kLongest), [&](std::uint32_t v, std::size_t matched) {
             if (v >= m_pairCount)
                 return;
-            const IndexEntry e = m_pairs[v];
-            if (e.firstToken > m_tokenCount || e.count > m_tokenCount - e.firstToken)
-                return;
-            for (std::uint32_t k = 0; k < e.count; ++k)
-                found(m_tokens[e.firstToken + k], matched);
+            __builtin_prefetch(m_pairs + v);
+            hits[count++] = {v, static_cast<std::uint32_t>(matched)};
         });
+        IndexEntry entries[kLongest + 1];
+        for (std::size_t h = 0; h < count; ++h) {
+            IndexEntry e = m_pairs[hits[h].pair];
+            if (e.firstToken > m_tokenCount || e.count > m_tokenCount - e.firstToken)
+                e.count = 0;
+            else
+                __builtin_prefetch(m_tokens + e.firstToken);
+            entries[h] = e;
+        }
+        for (std::size_t h = 0; h < count; ++h)
+            for (std::uint32_t k = 0; k < entries[h].count; ++k)
+                found(m_tokens[entries[h].firstToken + k], std::size_t(hits[h].length));
     }
 
     std::uint32_t pairCount() const { return m_pairCount; }
