@@ -20,6 +20,12 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DSORVANTA_TESTS=OFF -DSORVANTA_BENCH=OFF >/dev/null
 mapfile -t all < <(cd fuzz && ls -1 fuzz_*.cpp | sed 's/\.cpp$//')
 targets=("${@:-${all[@]}}")
+# The analysis target analyses with the default parser the set-up builds.
+if [[ " ${targets[*]} " == *" fuzz_analysis "* ]] && [ -z "${SORVANTA_FUZZ_PARSER:-}" ] &&
+   [ ! -f build/breakfast-root/lib/profile ]; then
+  echo "fuzz: fuzz_analysis needs the default parser in build/breakfast-root: run 'bash scripts/setup.sh test' first" >&2
+  exit 2
+fi
 cmake --build build-fuzz --parallel "$(nproc)" --target "${targets[@]}"
 
 share=$(( total / ${#targets[@]} ))
