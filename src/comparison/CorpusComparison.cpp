@@ -31,10 +31,9 @@ struct CorpusText {
 
 void readCorpusText(const QString &file, const QString &converted, CorpusText &t)
 {
-    QByteArray bytes;
     t.ready = readTextFile(file, t.content, &t.error) &&
               (t.content.encoding == TextEncoding::ShiftJis ||
-               (encodeText(t.content.text, bytes, &t.error) && writeFileBytes(converted, bytes, &t.error)));
+               writeEncodedText(converted, {QStringView(t.content.text)}, &t.error));
     t.input = t.content.encoding == TextEncoding::ShiftJis ? file : converted;
 }
 

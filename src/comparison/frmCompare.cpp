@@ -146,10 +146,7 @@ frmCompare *frmCompare::compareEditor(frmEditor1 *editor)
     const QString input = QDir(work.path()).filePath(QStringLiteral("input.txt"));
     QString error;
     bool written = false;
-    runInBackground([&] {
-        QByteArray bytes;
-        written = encodeText(text, bytes, &error) && writeFileBytes(input, bytes, &error);
-    });
+    runInBackground([&] { written = writeEncodedText(input, {QStringView(text)}, &error); });
     if (!written) {
         tell(QStringLiteral("比較する文章を書き出せません。\r\n") + error);
         return nullptr;

@@ -75,7 +75,6 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     ListView1->setModel(ListItems);
     installResultListMenu(this);
     ListView1->setVisible(false);
-    installResultListMenu(this);
     Picture1 = new SplitterBar(m_client);
     Picture1->resize(10, ui::twipsToPixels(panes::kBarHeight));
     Picture1->setVisible(false);
