@@ -168,7 +168,14 @@ void Analyzer::linkEnding(int index)
     Node &n = m_nodes[std::size_t(index)];
     n.nextEnding = m_endingAt[n.end];
     m_endingAt[n.end] = index;
-    m_left.push_back({n.best, index, m_leftEndingAt[n.end], m_parser.column(n.outCls), n.middle >= 0});
+    // Written field by field where it lies: a whole Left built aside and copied in is stored
+    // in pieces and read back whole, which the processor cannot forward.
+    Left &left = m_left.emplace_back();
+    left.best = n.best;
+    left.node = index;
+    left.next = m_leftEndingAt[n.end];
+    left.column = m_parser.column(n.outCls);
+    left.states = n.middle >= 0;
     m_leftEndingAt[n.end] = static_cast<int>(m_left.size() - 1);
 }
 
@@ -225,8 +232,7 @@ void Analyzer::relax(int index)
         Middle m;
         m.firstState = static_cast<int>(m_states.size());
         const std::int32_t *into = m_parser.costsInto(cls);
-        for (int e = m_leftEndingAt[m_link[start]]; e >= 0; e = m_left[std::size_t(e)].next) {
-            const Left &left = m_left[std::size_t(e)];
+        for (const Left &left : nearAt(start)) {
             const Way w = via(left, into, cls);
             if (w.cost >= 0)
                 m_states.push_back({left.node, w.state, w.cost + m_nodes[std::size_t(index)].cost});
@@ -246,29 +252,62 @@ void Analyzer::relax(int index)
         }
         return;
     }
-    const std::size_t c = std::size_t(cls);
-    WayIn &in = m_wayIn[c];
+    WayIn &in = m_wayIn[m_parser.alikeInto(cls)];
     if (in.stamp != m_currentStamp) {
-        Way best;
-        int from = -1;
+        const std::vector<Left> &near = nearAt(start);
         const std::int32_t *into = m_parser.costsInto(cls);
-        for (int e = m_leftEndingAt[m_link[start]]; e >= 0; e = m_left[std::size_t(e)].next) {
-            const Left &left = m_left[std::size_t(e)];
-            const Way w = via(left, into, cls);
-            if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
-                best = w;
-                from = left.node;
-            }
-        }
         in.stamp = m_currentStamp;
-        in.cost = best.cost;
-        in.from = from;
-        in.fromState = best.state;
+        if (!m_nearStates && !m_lenient) {
+            // The common case, kept to a load, a sum and a comparison a node before: no state
+            // to weigh, and a pair that never connects is passed over.
+            long long best = std::numeric_limits<long long>::max();
+            int from = -1;
+            for (const Left &left : near) {
+                const std::int32_t link = into[left.column];
+                const long long c = left.best + link * m_weight;
+                if (link != Parser::kForbidden && c < best) {
+                    best = c;
+                    from = left.node;
+                }
+            }
+            in.cost = from < 0 ? -1 : best;
+            in.from = from;
+            in.fromState = -1;
+        } else {
+            Way best;
+            int from = -1;
+            for (const Left &left : near) {
+                const Way w = via(left, into, cls);
+                if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
+                    best = w;
+                    from = left.node;
+                }
+            }
+            in.cost = best.cost;
+            in.from = from;
+            in.fromState = best.state;
+        }
     }
     Node &n = m_nodes[std::size_t(index)];
     n.prev = in.from;
     n.prevState = in.fromState;
     n.best = n.prev < 0 ? -1 : in.cost + n.cost;
+}
+
+// The nodes that end where a node starting at `start` begins, in the order of their chain,
+// gathered side by side once per start position: every class starting there reads them.
+const std::vector<Analyzer::Left> &Analyzer::nearAt(std::uint32_t start)
+{
+    if (m_nearStamp != m_currentStamp) {
+        m_nearStamp = m_currentStamp;
+        m_near.clear();
+        m_nearStates = false;
+        for (int e = m_leftEndingAt[m_link[start]]; e >= 0; e = m_left[std::size_t(e)].next) {
+            m_near.push_back(m_left[std::size_t(e)]);
+            m_nearStates = m_nearStates || m_left[std::size_t(e)].states;
+        }
+    }
+    return m_near;
 }
 
 void Analyzer::build(std::string_view s)
@@ -283,9 +322,8 @@ void Analyzer::build(std::string_view s)
     m_left.clear();
     m_endingAt.assign(len + 1, -1);
     m_leftEndingAt.assign(len + 1, -1);
-    if (m_wayIn.size() != std::size_t(m_parser.classCount())) {
-        m_wayIn.assign(std::size_t(m_parser.classCount()), WayIn());
-    }
+    if (m_wayIn.size() != m_parser.alikeCount())
+        m_wayIn.assign(m_parser.alikeCount(), WayIn());
     m_link.resize(len + 1);
     for (std::size_t i = 0; i <= len; ++i)
         m_link[i] = static_cast<std::uint32_t>(i);

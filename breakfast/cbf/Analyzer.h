@@ -141,8 +141,12 @@ private:
         int from = -1, fromState = -1;
         long long cost = -1;
     };
-    std::vector<WayIn> m_wayIn; // by class, what is read together lying together
+    std::vector<WayIn> m_wayIn; // by classes reached alike, what is read together lying together
     std::uint32_t m_currentStamp = 0;
+    const std::vector<Left> &nearAt(std::uint32_t start);
+    std::vector<Left> m_near; // the nodes before the current start position, side by side
+    bool m_nearStates = false; // some of them have states
+    std::uint32_t m_nearStamp = 0;
 };
 
 } // namespace bf

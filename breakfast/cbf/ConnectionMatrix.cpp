@@ -121,6 +121,16 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
         m.m_middles[b] = true;
         m.m_pairs.insert((b << 16) | c);
     }
+    // A class some three-position rule ends in is its own: the nodes before it reach it
+    // each by their states.
+    const std::size_t rows = m.m_costs.size() / std::max<std::size_t>(1, m.m_columns);
+    std::vector<bool> endsTriple(n);
+    for (const auto &[key, cost] : m.m_triples)
+        endsTriple[key & 0xFFFF] = true;
+    m.m_alike.resize(n);
+    for (std::uint32_t c = 0; c < n; ++c)
+        m.m_alike[c] = endsTriple[c] ? std::uint32_t(rows + c) : m.m_row[c];
+    m.m_alikeCount = rows + n;
     return m;
 }
 

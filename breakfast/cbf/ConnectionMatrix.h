@@ -57,6 +57,11 @@ public:
         return connection(middle, next);
     }
     bool isMiddle(int cls) const { return m_middles[std::size_t(cls)]; }
+    // Classes that every node before them reaches alike (the same row of costs in, and no
+    // three-position rule ending in them) share a number, below alikeCount(): the cheapest
+    // way into one of them is the cheapest into all.
+    std::uint32_t alikeInto(int next) const { return m_alike[std::size_t(next)]; }
+    std::size_t alikeCount() const { return m_alikeCount; }
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const
     {
@@ -78,6 +83,8 @@ private:
     std::unordered_map<std::uint64_t, std::int16_t> m_triples;
     std::vector<unsigned char> m_middles; // classes that stand in the middle of a three-position rule
     std::unordered_set<std::uint32_t> m_pairs; // (middle, next) of those rules
+    std::vector<std::uint32_t> m_alike;
+    std::size_t m_alikeCount = 0;
 };
 
 } // namespace bf

@@ -35,6 +35,8 @@ public:
     // rule gives one; else the pair's.
     long long connection(int first, int middle, int next) const { return m_connections.connection(first, middle, next); }
     bool isMiddle(int cls) const { return m_connections.isMiddle(cls); }
+    std::uint32_t alikeInto(int next) const { return m_connections.alikeInto(next); }
+    std::size_t alikeCount() const { return m_connections.alikeCount(); }
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const { return m_connections.hasTriple(middle, next); }
 

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <iostream>
+#include <sys/sendfile.h>
 #include <memory>
 #include <unistd.h>
 
@@ -78,8 +80,24 @@ void RunWriter::done(std::size_t run, OutputText &text)
 
 void RunWriter::copySpoolToStdout()
 {
+    // The kernel moves the pages itself where it can (to a pipe, a file or /dev/null), which
+    // spares a copy through this process of all of the analysis.
+    std::cout.flush();
+    off_t from = 0;
+    for (;;) {
+        const ssize_t n = ::sendfile(STDOUT_FILENO, m_fd, &from, 1 << 30);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n == 0)
+            return;
+        if (n < 0) {
+            if (errno == EINVAL || errno == ENOSYS)
+                break; // standard output the kernel cannot send to: copied the plain way
+            throw ToolError(std::string("standard output: ") + std::strerror(errno));
+        }
+    }
     std::unique_ptr<char[]> buffer(new char[1 << 20]);
-    if (::lseek(m_fd, 0, SEEK_SET) != 0)
+    if (::lseek(m_fd, from, SEEK_SET) != from)
         throw ToolError(std::string("standard output: ") + std::strerror(errno));
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer.get(), 1 << 20);
