@@ -162,21 +162,12 @@ int Analyzer::lastNode() const
     return static_cast<int>(m_nodes.size() - 1);
 }
 
-// A node others may follow, in both chains of the nodes ending where it ends.
-void Analyzer::linkEnding(int index)
+// A node others may follow, in the chain of the nodes ending where it ends.
+inline void Analyzer::linkEnding(int index)
 {
     Node &n = m_nodes[std::size_t(index)];
     n.nextEnding = m_endingAt[n.end];
     m_endingAt[n.end] = index;
-    // Written field by field where it lies: a whole Left built aside and copied in is stored
-    // in pieces and read back whole, which the processor cannot forward.
-    Left &left = m_left.emplace_back();
-    left.best = n.best;
-    left.node = index;
-    left.next = m_leftEndingAt[n.end];
-    left.column = m_parser.column(n.outCls);
-    left.states = n.middle >= 0;
-    m_leftEndingAt[n.end] = static_cast<int>(m_left.size() - 1);
 }
 
 // The connection from `p` (in `state`, when it has states) to a class.
@@ -222,76 +213,86 @@ inline long long Analyzer::weighted(long long connection) const
 }
 
 // The cheapest ways into `node` from the nodes that end where it starts. They depend only on
-// the node's class, so they are worked out once per class and start position.
-void Analyzer::relax(int index)
+// how the node's class is reached, so they are worked out once per such class and start
+// position.
+inline void Analyzer::relax(int index)
+{
+    Node &n = m_nodes[std::size_t(index)];
+    const std::uint32_t alike = m_parser.alikeInto(n.cls);
+    if (ConnectionMatrix::isMiddleMark(alike) && !n.compound) {
+        relaxMiddle(index);
+        return;
+    }
+    WayIn &in = m_wayIn[ConnectionMatrix::alikeNumber(alike)];
+    if (in.stamp != m_currentStamp)
+        findWayIn(in, n.cls, n.start);
+    n.prev = in.from;
+    n.prevState = in.fromState;
+    n.best = in.from < 0 ? -1 : in.cost + n.cost;
+}
+
+// A node whose class is the middle of a three-position rule: one state per node before it,
+// since what follows may depend on that node too.
+void Analyzer::relaxMiddle(int index)
 {
     const int cls = m_nodes[std::size_t(index)].cls;
     const std::uint32_t start = m_nodes[std::size_t(index)].start;
-    if (m_parser.isMiddle(cls) && !m_nodes[std::size_t(index)].compound) {
-        // One state per node before it: what follows may depend on that node too.
-        Middle m;
-        m.firstState = static_cast<int>(m_states.size());
-        const std::int32_t *into = m_parser.costsInto(cls);
-        for (const Left &left : nearAt(start)) {
-            const Way w = via(left, into, cls);
-            if (w.cost >= 0)
-                m_states.push_back({left.node, w.state, w.cost + m_nodes[std::size_t(index)].cost});
+    Middle m;
+    m.firstState = static_cast<int>(m_states.size());
+    const std::int32_t *into = m_parser.costsInto(cls);
+    for (const Left &left : nearAt(start)) {
+        const Way w = via(left, into, cls);
+        if (w.cost >= 0)
+            m_states.push_back({left.node, w.state, w.cost + m_nodes[std::size_t(index)].cost});
+    }
+    m.stateCount = static_cast<int>(m_states.size()) - m.firstState;
+    Node &n = m_nodes[std::size_t(index)];
+    n.best = -1;
+    for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
+        if (n.best < 0 || m_states[std::size_t(k)].best < n.best) {
+            n.best = m_states[std::size_t(k)].best;
+            m.bestState = k;
         }
-        m.stateCount = static_cast<int>(m_states.size()) - m.firstState;
-        Node &n = m_nodes[std::size_t(index)];
-        n.best = -1;
-        for (int k = m.firstState; k < m.firstState + m.stateCount; ++k) {
-            if (n.best < 0 || m_states[std::size_t(k)].best < n.best) {
-                n.best = m_states[std::size_t(k)].best;
-                m.bestState = k;
+    }
+    if (m.stateCount > 0) {
+        n.middle = static_cast<int>(m_middles.size());
+        m_middles.push_back(m);
+    }
+}
+
+void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
+{
+    const std::vector<Left> &near = nearAt(start);
+    const std::int32_t *into = m_parser.costsInto(cls);
+    in.stamp = m_currentStamp;
+    if (!m_nearStates && !m_lenient) {
+        // The common case, kept to a load, a sum and a comparison a node before: no state
+        // to weigh, and a pair that never connects is passed over.
+        long long best = std::numeric_limits<long long>::max();
+        int from = -1;
+        for (const Left &left : near) {
+            const std::int32_t link = into[left.column];
+            const long long c = left.best + link * m_weight;
+            if (link != Parser::kForbidden && c < best) {
+                best = c;
+                from = left.node;
             }
         }
-        if (m.stateCount > 0) {
-            n.middle = static_cast<int>(m_middles.size());
-            m_middles.push_back(m);
-        }
+        in.cost = from < 0 ? -1 : best;
+        in.setFrom(from, -1);
         return;
     }
-    WayIn &in = m_wayIn[m_parser.alikeInto(cls)];
-    if (in.stamp != m_currentStamp) {
-        const std::vector<Left> &near = nearAt(start);
-        const std::int32_t *into = m_parser.costsInto(cls);
-        in.stamp = m_currentStamp;
-        if (!m_nearStates && !m_lenient) {
-            // The common case, kept to a load, a sum and a comparison a node before: no state
-            // to weigh, and a pair that never connects is passed over.
-            long long best = std::numeric_limits<long long>::max();
-            int from = -1;
-            for (const Left &left : near) {
-                const std::int32_t link = into[left.column];
-                const long long c = left.best + link * m_weight;
-                if (link != Parser::kForbidden && c < best) {
-                    best = c;
-                    from = left.node;
-                }
-            }
-            in.cost = from < 0 ? -1 : best;
-            in.from = from;
-            in.fromState = -1;
-        } else {
-            Way best;
-            int from = -1;
-            for (const Left &left : near) {
-                const Way w = via(left, into, cls);
-                if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
-                    best = w;
-                    from = left.node;
-                }
-            }
-            in.cost = best.cost;
-            in.from = from;
-            in.fromState = best.state;
+    Way best;
+    int from = -1;
+    for (const Left &left : near) {
+        const Way w = via(left, into, cls);
+        if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
+            best = w;
+            from = left.node;
         }
     }
-    Node &n = m_nodes[std::size_t(index)];
-    n.prev = in.from;
-    n.prevState = in.fromState;
-    n.best = n.prev < 0 ? -1 : in.cost + n.cost;
+    in.cost = best.cost;
+    in.setFrom(from, best.state);
 }
 
 // The nodes that end where a node starting at `start` begins, in the order of their chain,
@@ -302,9 +303,14 @@ const std::vector<Analyzer::Left> &Analyzer::nearAt(std::uint32_t start)
         m_nearStamp = m_currentStamp;
         m_near.clear();
         m_nearStates = false;
-        for (int e = m_leftEndingAt[m_link[start]]; e >= 0; e = m_left[std::size_t(e)].next) {
-            m_near.push_back(m_left[std::size_t(e)]);
-            m_nearStates = m_nearStates || m_left[std::size_t(e)].states;
+        for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+            const Node &n = m_nodes[std::size_t(p)];
+            Left &left = m_near.emplace_back();
+            left.best = n.best;
+            left.node = p;
+            left.column = m_parser.column(n.outCls);
+            left.states = n.middle >= 0;
+            m_nearStates = m_nearStates || left.states;
         }
     }
     return m_near;
@@ -319,9 +325,7 @@ void Analyzer::build(std::string_view s)
     m_states.clear();
     m_middles.clear();
     m_gap = false;
-    m_left.clear();
     m_endingAt.assign(len + 1, -1);
-    m_leftEndingAt.assign(len + 1, -1);
     if (m_wayIn.size() != m_parser.alikeCount())
         m_wayIn.assign(m_parser.alikeCount(), WayIn());
     m_link.resize(len + 1);

@@ -7,6 +7,7 @@
 #include "OutputText.h"
 #include "Parser.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,14 +81,26 @@ private:
         long long cost = -1; // -1: no way
         int state = -1;
     };
-    // A node that ends where others start, as the search into those reads it: a few of them
-    // to a cache line, their connections one step from here.
+    // A node that ends where others start, as the search into those reads it: gathered side
+    // by side, their connections one step from here.
     struct Left {
         long long best;       // cheapest path through it
         int node;
-        int next;             // the next one ending at the same position
         std::uint16_t column; // of its class onward, in the connection matrix
         bool states;          // it has states
+    };
+    // The best way in for classes reached alike at the current start position, computed once.
+    struct WayIn {
+        std::uint32_t stamp = 0; // the start position it is for
+        int from = -1, fromState = -1;
+        long long cost = -1;
+        // Both of the node before at once: a node reads them back as one, which two stores
+        // could not hand on to the load without a stall.
+        void setFrom(int node, int state)
+        {
+            const std::uint64_t both = std::uint32_t(node) | (std::uint64_t(std::uint32_t(state)) << 32);
+            std::memcpy(&from, &both, sizeof both);
+        }
     };
 
     // Builds the lattice and finds the cheapest path to the end node it adds: its index, or
@@ -103,6 +116,9 @@ private:
     int lastNode() const;
     void linkEnding(int index);
     void relax(int node);
+    void relaxMiddle(int node);
+    void findWayIn(WayIn &in, int cls, std::uint32_t start);
+    const std::vector<Left> &nearAt(std::uint32_t start);
     // The cheapest path through `left` into a node of class `next`, whose costs in are
     // `into`, and the state of the node before it uses.
     Way via(const Left &left, const std::int32_t *into, int next) const;
@@ -133,17 +149,8 @@ private:
     std::vector<Middle> m_middles;
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
-    std::vector<Left> m_left;        // every node that others may follow
-    std::vector<int> m_leftEndingAt; // the first of them ending at each position
-    // The best way in for a class at the current start position, computed once per class.
-    struct WayIn {
-        std::uint32_t stamp = 0; // the start position it is for
-        int from = -1, fromState = -1;
-        long long cost = -1;
-    };
     std::vector<WayIn> m_wayIn; // by classes reached alike, what is read together lying together
     std::uint32_t m_currentStamp = 0;
-    const std::vector<Left> &nearAt(std::uint32_t start);
     std::vector<Left> m_near; // the nodes before the current start position, side by side
     bool m_nearStates = false; // some of them have states
     std::uint32_t m_nearStamp = 0;

@@ -59,8 +59,11 @@ public:
     bool isMiddle(int cls) const { return m_middles[std::size_t(cls)]; }
     // Classes that every node before them reaches alike (the same row of costs in, and no
     // three-position rule ending in them) share a number, below alikeCount(): the cheapest
-    // way into one of them is the cheapest into all.
+    // way into one of them is the cheapest into all. It comes marked when the class is the
+    // middle of a three-position rule, so that one load tells both.
     std::uint32_t alikeInto(int next) const { return m_alike[std::size_t(next)]; }
+    static bool isMiddleMark(std::uint32_t alike) { return (alike & kMiddleMark) != 0; }
+    static std::uint32_t alikeNumber(std::uint32_t alike) { return alike & ~kMiddleMark; }
     std::size_t alikeCount() const { return m_alikeCount; }
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const
@@ -73,6 +76,7 @@ private:
     void compress(const unsigned char *matrix, long long defaultCost);
 
     static constexpr std::int16_t kNoRuleCost = -2, kNeverCost = -1;
+    static constexpr std::uint32_t kMiddleMark = 0x80000000u;
     int m_classes = 0;
     // The row of costs into each class and the column of costs out of each, in m_costs: the
     // different rows one after the other, m_columns costs each, the default cost and
