@@ -120,6 +120,7 @@ void Analyzer::addTransparent(const Node &n)
         copy.transparent = true;
         copy.cls = before.outCls;
         copy.outCls = copy.cls;
+        copy.column = before.column;
         copy.prev = p;
         copy.prevState = before.middle >= 0 ? m_middles[std::size_t(before.middle)].bestState : -1;
         copy.best = before.best + n.cost;
@@ -154,6 +155,7 @@ Analyzer::Node &Analyzer::addNode(std::size_t start, std::size_t end, int cls)
     n.end = static_cast<std::uint32_t>(end);
     n.cls = static_cast<std::uint16_t>(cls);
     n.outCls = n.cls;
+    n.column = m_parser.column(cls);
     return n;
 }
 
@@ -240,7 +242,9 @@ void Analyzer::relaxMiddle(int index)
     Middle m;
     m.firstState = static_cast<int>(m_states.size());
     const std::int32_t *into = m_parser.costsInto(cls);
-    for (const Left &left : nearAt(start)) {
+    const Left *near = nearAt(start);
+    for (std::size_t e = 0; e < m_nearCount; ++e) {
+        const Left &left = near[e];
         const Way w = via(left, into, cls);
         if (w.cost >= 0)
             m_states.push_back({left.node, w.state, w.cost + m_nodes[std::size_t(index)].cost});
@@ -262,7 +266,8 @@ void Analyzer::relaxMiddle(int index)
 
 void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
 {
-    const std::vector<Left> &near = nearAt(start);
+    const Left *near = nearAt(start);
+    const Left *const nearEnd = near + m_nearCount;
     const std::int32_t *into = m_parser.costsInto(cls);
     in.stamp = m_currentStamp;
     if (!m_nearStates && !m_lenient) {
@@ -270,12 +275,12 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
         // to weigh, and a pair that never connects is passed over.
         long long best = std::numeric_limits<long long>::max();
         int from = -1;
-        for (const Left &left : near) {
-            const std::int32_t link = into[left.column];
-            const long long c = left.best + link * m_weight;
+        for (const Left *left = near; left != nearEnd; ++left) {
+            const std::int32_t link = into[left->column];
+            const long long c = left->best + link * m_weight;
             if (link != Parser::kForbidden && c < best) {
                 best = c;
-                from = left.node;
+                from = left->node;
             }
         }
         in.cost = from < 0 ? -1 : best;
@@ -284,11 +289,11 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
     }
     Way best;
     int from = -1;
-    for (const Left &left : near) {
-        const Way w = via(left, into, cls);
+    for (const Left *left = near; left != nearEnd; ++left) {
+        const Way w = via(*left, into, cls);
         if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
             best = w;
-            from = left.node;
+            from = left->node;
         }
     }
     in.cost = best.cost;
@@ -297,23 +302,27 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
 
 // The nodes that end where a node starting at `start` begins, in the order of their chain,
 // gathered side by side once per start position: every class starting there reads them.
-const std::vector<Analyzer::Left> &Analyzer::nearAt(std::uint32_t start)
+const Analyzer::Left *Analyzer::nearAt(std::uint32_t start)
 {
     if (m_nearStamp != m_currentStamp) {
         m_nearStamp = m_currentStamp;
-        m_near.clear();
-        m_nearStates = false;
+        std::size_t count = 0;
+        bool states = false;
         for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+            if (count == m_near.size())
+                m_near.resize(2 * count + 16);
             const Node &n = m_nodes[std::size_t(p)];
-            Left &left = m_near.emplace_back();
+            Left &left = m_near[count++];
             left.best = n.best;
             left.node = p;
-            left.column = m_parser.column(n.outCls);
+            left.column = n.column;
             left.states = n.middle >= 0;
-            m_nearStates = m_nearStates || left.states;
+            states = states || left.states;
         }
+        m_nearCount = count;
+        m_nearStates = states;
     }
-    return m_near;
+    return m_near.data();
 }
 
 void Analyzer::build(std::string_view s)
@@ -371,6 +380,7 @@ void Analyzer::build(std::string_view s)
             if (r.pos == kCompoundPos) {
                 n.compound = true;
                 n.outCls = static_cast<std::uint16_t>(r.ctype);
+                n.column = m_parser.column(n.outCls);
                 n.cost = compoundCost(r);
             } else {
                 n.pos = r.pos;

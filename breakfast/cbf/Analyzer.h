@@ -46,7 +46,7 @@ public:
 
 private:
     // Kept small: a sentence has about two for each of its bytes, and relax walks them.
-    struct Node {
+    struct alignas(64) Node { // a cache line each
         long long cost = 0;  // weighted morpheme cost
         long long best = -1; // cheapest path from the sentence start through this node; -1: none
         std::uint32_t start = 0, end = 0;
@@ -57,6 +57,7 @@ private:
         int nextEnding = -1;       // the next node ending at the same position
         std::uint16_t cls = 0;     // the class it is reached with
         std::uint16_t outCls = 0;  // the class it connects onward with (a compound's last component)
+        std::uint16_t column = 0;  // outCls's column in the connection matrix
         std::uint16_t pos = 0; // parts of speech number up to 0xFFFF
         std::int16_t ctype = -1, cform = -1;
         bool known : 1;            // false for an unknown word
@@ -118,7 +119,8 @@ private:
     void relax(int node);
     void relaxMiddle(int node);
     void findWayIn(WayIn &in, int cls, std::uint32_t start);
-    const std::vector<Left> &nearAt(std::uint32_t start);
+    // The nodes before a start position, m_nearCount of them in m_near.
+    const Left *nearAt(std::uint32_t start);
     // The cheapest path through `left` into a node of class `next`, whose costs in are
     // `into`, and the state of the node before it uses.
     Way via(const Left &left, const std::int32_t *into, int next) const;
@@ -152,6 +154,7 @@ private:
     std::vector<WayIn> m_wayIn; // by classes reached alike, what is read together lying together
     std::uint32_t m_currentStamp = 0;
     std::vector<Left> m_near; // the nodes before the current start position, side by side
+    std::size_t m_nearCount = 0;
     bool m_nearStates = false; // some of them have states
     std::uint32_t m_nearStamp = 0;
 };
