@@ -37,6 +37,7 @@ public:
         m_size += total;
     }
     std::string_view view() const { return std::string_view(m_data.get(), m_size); }
+    std::size_t size() const { return m_size; }
     // Empty again, its room kept.
     void clear() { m_size = 0; }
 

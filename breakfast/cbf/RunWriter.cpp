@@ -78,6 +78,15 @@ void RunWriter::done(std::size_t run, OutputText &text)
     }
 }
 
+void RunWriter::partly(std::size_t run, OutputText &text)
+{
+    const std::lock_guard<std::mutex> lock(m_lock);
+    if (m_fd >= 0 && run == m_next) {
+        write(text);
+        text.clear();
+    }
+}
+
 void RunWriter::copySpoolToStdout()
 {
     // The kernel moves the pages itself where it can (to a pipe, a file or /dev/null), which

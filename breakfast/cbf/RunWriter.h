@@ -28,6 +28,9 @@ public:
     // call it; throws ToolError when the file cannot be written. `text` is left empty, with
     // its room kept for the next run when it could be written at once.
     void done(std::size_t run, OutputText &text);
+    // Run `run` has more to come, and `text` so far: written at once when the runs before it
+    // are (and `text` left empty), so that a run never holds all of its analysis; else kept.
+    void partly(std::size_t run, OutputText &text);
     // Every run done: the output completed under its name.
     void finish();
 

@@ -99,12 +99,17 @@ Options options(const std::vector<std::string> &args)
     return o;
 }
 
+// A run writes its analysis as it goes once it has this much and the runs before it are
+// written: the analysis in memory stays small.
+constexpr std::size_t kWriteAfter = std::size_t(1) << 18;
+
 void analyse(const Options &o)
 {
     const bf::Parser parser("profile");
     const bf::MappedFile file(o.input);
     const std::string name = o.input == "-" ? std::string("standard input") : o.input;
     const std::vector<bf::Unit> units = bf::unitsOf(file.bytes(), o.split, parser.delimiters);
+    const char *const text = file.bytes().data();
     // A large text is cut into runs of units analysed side by side, written in order as they
     // are done: eight runs a thread, and a run of no more than about a megabyte of text.
     const std::size_t bytes = file.bytes().size();
@@ -130,8 +135,12 @@ void analyse(const Options &o)
                     bf::forEachSentence(unit.text, o.split, parser.delimiters, one);
                 else
                     one(unit.text);
+                if (out.size() >= kWriteAfter)
+                    writer.partly(r, out);
             }
             writer.done(r, out);
+            if (from < to)
+                file.release(std::size_t(units[from].text.data() - text), std::size_t(units[to - 1].text.end() - text));
         }
     };
     try {

@@ -1,5 +1,7 @@
 #include "MappedFile.h"
 
+#include <cstdint>
+
 #include "Errors.h"
 
 #include <atomic>
@@ -145,6 +147,17 @@ MappedFile::MappedFile(const std::string &path)
     }
     if (!standardInput)
         ::close(fd);
+}
+
+void MappedFile::release(std::size_t from, std::size_t to) const
+{
+    if (!m_data || from >= to || to > m_size)
+        return;
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(m_data);
+    const std::uintptr_t first = (start + from + page - 1) / page * page, last = (start + to) / page * page;
+    if (first < last)
+        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
 }
 
 MappedFile::~MappedFile()

@@ -22,6 +22,11 @@ public:
 
     std::string_view bytes() const { return m_data ? std::string_view(m_data, m_size) : std::string_view(m_read); }
 
+    // The bytes from `from` to `to` will not be read again soon: the whole pages among them
+    // leave this process's memory (a mapping only; they are read again from the file if
+    // they are touched after all). A large input then never lies in memory whole.
+    void release(std::size_t from, std::size_t to) const;
+
     // Installs the handler of SIGBUS for the files mapped from then on; `tool` names the program
     // in the message (a string that lives as long as the program).
     static void reportCutShort(const char *tool);
