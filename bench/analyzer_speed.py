@@ -164,13 +164,20 @@ def time_juman(root, rc, lines, chars, utf8, sjis):
 def juman_unread(juman, utf8, count):
     """Runs juman once on the prose and says what it left unread, or "" when it ended each of
     the `count` lines with EOS. juman leaves out a line it cannot take (one over its buffer)
-    with a complaint on its standard error, and goes on with the next."""
-    run = subprocess.run(juman, input=utf8, capture_output=True)
-    said = run.stderr.decode("utf-8", "replace").strip().splitlines()
-    said = f" (it said: {said[0][:60]}{'...' if len(said[0]) > 60 else ''})" if said else ""
-    if run.returncode != 0:
-        return f"juman stopped with status {run.returncode}{said}"
-    ended = sum(1 for l in run.stdout.split(b"\n") if l == b"EOS")
+    with a complaint on its standard error, and goes on with the next. Its output is counted
+    as it comes, not kept: the memory of this process would count towards that of each
+    program it starts afterwards."""
+    with tempfile.TemporaryFile() as text, tempfile.TemporaryFile() as errors:
+        text.write(utf8)
+        text.seek(0)
+        child = subprocess.Popen(juman, stdin=text, stdout=subprocess.PIPE, stderr=errors)
+        ended = sum(1 for line in child.stdout if line == b"EOS\n")
+        status = child.wait()
+        errors.seek(0)
+        said = errors.readline(200).decode("utf-8", "replace").strip()
+    said = f" (it said: {said[:60]}{'...' if len(said) > 60 else ''})" if said else ""
+    if status != 0:
+        return f"juman stopped with status {status}{said}"
     if ended != count:
         return f"juman ended {ended} of the {count} lines with EOS{said}"
     return ""
