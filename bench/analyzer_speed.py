@@ -125,6 +125,10 @@ def main():
         t, rss = results[name]
         against = "" if name in theirs else "".join(f"  {results[o][0] / t:.2f}x {o}" for o in theirs)
         print(f"{name:9} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  max resident {rss:3.0f} MB{against}")
+    if a.juman_root:
+        # Before ten times the text is made: a program started from here counts this process's
+        # largest memory so far as its own.
+        time_juman(a.juman_root, a.juman_rc, lines, chars, utf8, sjis)
     startup = best_of(20, cbf, "今日は良い天気です。\r\n".encode("cp932"), cwd=a.lib)
     print(f"cbf start-up and one line: {startup * 1000:.1f} ms")
     ten = best_of(3, cbf, sjis * 10, cwd=a.lib)
@@ -132,8 +136,6 @@ def main():
     one = best_of(3, cbf + ["-t", "1"], sjis, cwd=a.lib)
     ten = best_of(3, cbf + ["-t", "1"], sjis * 10, cwd=a.lib)
     print(f"ten times the text, one thread: {ten / one:.2f} times as long")
-    if a.juman_root:
-        time_juman(a.juman_root, a.juman_rc, lines, chars, utf8, sjis)
     return time_builds(a)
 
 
