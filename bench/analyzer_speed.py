@@ -3,6 +3,7 @@
 on the same Japanese prose, and the parser build against mecab-dict-index.
 
     bench/analyzer_speed.py [--lib LIB] [--text UTF8_TEXT] [--chars N] [--builder PROGRAM] [--build-only]
+                            [--juman-root ROOT --juman-rc RC]
 
 LIB is a parser's lib folder (default build/breakfast-root/lib, which the set-up builds).
 PROGRAM is sorvanta-build-parser (default build/sorvanta-build-parser), which builds a copy of
@@ -16,6 +17,11 @@ nine tools on the full ipadic faster than mecab-dict-index, and so the whole bui
 sorvanta-build-parser (backup, tools, profile, installation); ten times the text in at most
 eleven times the time. The builds run five times each, taking turns, and are reported side
 by side: best, median and worst of the five.
+With --juman-root (a JUMAN-dialect root, as scripts/build-juman-parser.sh builds it) and
+--juman-rc (the jumanrc of a JUMAN 7.0 on the same rules and dictionaries), one thread of cbf
+on that root is also timed side by side with `juman -r RC` on the same prose; target: ten
+times juman's characters per second. juman reads the prose first, untimed, to check that it
+ends every line with EOS: a text it cannot read whole (a line too long for it) is not timed.
 """
 import argparse
 import os
@@ -94,7 +100,11 @@ def main():
     p.add_argument("--chars", type=int, default=1500000)
     p.add_argument("--builder", default=os.path.join(ROOT, "build", "sorvanta-build-parser"))
     p.add_argument("--build-only", action="store_true")
+    p.add_argument("--juman-root")
+    p.add_argument("--juman-rc")
     a = p.parse_args()
+    if bool(a.juman_root) != bool(a.juman_rc):
+        p.error("--juman-root and --juman-rc go together")
     if a.build_only:
         return time_builds(a)
     lines = [l.rstrip("\n") for l in open(a.text, encoding="utf-8")] if a.text else prose(a.chars)
@@ -115,6 +125,10 @@ def main():
         t, rss = results[name]
         against = "" if name in theirs else "".join(f"  {results[o][0] / t:.2f}x {o}" for o in theirs)
         print(f"{name:9} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  max resident {rss:3.0f} MB{against}")
+    if a.juman_root:
+        # Before ten times the text is made: a program started from here counts this process's
+        # largest memory so far as its own.
+        time_juman(a.juman_root, a.juman_rc, lines, chars, utf8, sjis)
     startup = best_of(20, cbf, "今日は良い天気です。\r\n".encode("cp932"), cwd=a.lib)
     print(f"cbf start-up and one line: {startup * 1000:.1f} ms")
     ten = best_of(3, cbf, sjis * 10, cwd=a.lib)
@@ -123,6 +137,52 @@ def main():
     ten = best_of(3, cbf + ["-t", "1"], sjis * 10, cwd=a.lib)
     print(f"ten times the text, one thread: {ten / one:.2f} times as long")
     return time_builds(a)
+
+
+def time_juman(root, rc, lines, chars, utf8, sjis):
+    """One thread of cbf on the JUMAN-dialect root `root` side by side with `juman -r rc`, on
+    the same prose: the prose in Shift-JIS for cbf, in UTF-8 for juman."""
+    lib = os.path.join(root, "lib")
+    cbf = [os.path.join(root, "bin", "cbf"), "-y", "-t", "1"]
+    juman = ["juman", "-r", rc]
+    if not shutil.which("juman"):
+        print("JUMAN dialect not timed: juman is missing (apt-get install juman juman-dic)")
+        return
+    for path in (cbf[0], os.path.join(lib, "profile"), rc):
+        if not os.path.exists(path):
+            print(f"JUMAN dialect not timed: {path} is missing")
+            return
+    unread = juman_unread(juman, utf8, len(lines))
+    if unread:
+        print(f"JUMAN dialect not timed: {unread}; the comparison needs the same prose read whole by both")
+        return
+    (ours, our_rss), (theirs, their_rss) = side_by_side(5, [(cbf, sjis, lib), (juman, utf8, None)])
+    print(f"JUMAN dialect ({root}), side by side with juman -r {rc}:")
+    print(f"{'cbf -t 1':9} {ours:7.3f} s  {chars / ours / 1e6:5.2f} M chars/s  max resident {our_rss:3.0f} MB"
+          f"  {theirs / ours:.2f}x juman")
+    print(f"{'juman':9} {theirs:7.3f} s  {chars / theirs / 1e6:5.2f} M chars/s  max resident {their_rss:3.0f} MB")
+
+
+def juman_unread(juman, utf8, count):
+    """Runs juman once on the prose and says what it left unread, or "" when it ended each of
+    the `count` lines with EOS. juman leaves out a line it cannot take (one over its buffer)
+    with a complaint on its standard error, and goes on with the next. Its output is counted
+    as it comes, not kept: the memory of this process would count towards that of each
+    program it starts afterwards."""
+    with tempfile.TemporaryFile() as text, tempfile.TemporaryFile() as errors:
+        text.write(utf8)
+        text.seek(0)
+        child = subprocess.Popen(juman, stdin=text, stdout=subprocess.PIPE, stderr=errors)
+        ended = sum(1 for line in child.stdout if line == b"EOS\n")
+        status = child.wait()
+        errors.seek(0)
+        said = errors.readline(200).decode("utf-8", "replace").strip()
+    said = f" (it said: {said[:60]}{'...' if len(said) > 60 else ''})" if said else ""
+    if status != 0:
+        return f"juman stopped with status {status}{said}"
+    if ended != count:
+        return f"juman ended {ended} of the {count} lines with EOS{said}"
+    return ""
 
 
 def time_builds(a):
