@@ -495,9 +495,10 @@ int Analyzer::search(std::string_view sentence)
 }
 
 // The cheapest path's nodes between the sentence start and `eos`, in order.
-std::vector<int> Analyzer::bestPath(int eosIndex) const
+const std::vector<int> &Analyzer::bestPath(int eosIndex)
 {
-    std::vector<int> path;
+    std::vector<int> &path = m_path; // its room kept from sentence to sentence
+    path.clear();
     int node = m_nodes[std::size_t(eosIndex)].prev, state = m_nodes[std::size_t(eosIndex)].prevState;
     while (node > 0) {
         path.push_back(node);

@@ -128,7 +128,7 @@ private:
     // A connection's cost as a path counts it, weighted; -1 where the pair never connects
     // (unless the search takes what it can get).
     long long weighted(long long connection) const;
-    std::vector<int> bestPath(int eos) const;
+    const std::vector<int> &bestPath(int eos);
     bool joinsNeverConnecting(const std::vector<int> &path, int eos) const;
     void print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const;
     void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, OutputText &out) const;
@@ -146,6 +146,7 @@ private:
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;
+    std::vector<int> m_path; // the cheapest path, as bestPath found it last
     std::vector<Node> m_nodes;
     std::vector<State> m_states;
     std::vector<Middle> m_middles;
