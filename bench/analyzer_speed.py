@@ -84,13 +84,37 @@ def side_by_side(runs, commands):
                 with open(inputs[k], "rb") as text:
                     start = time.perf_counter()
                     child = subprocess.Popen(command, stdin=text, cwd=cwd, stdout=subprocess.DEVNULL)
-                    _, status, usage = os.wait4(child.pid, 0)
+                    _, status, _ = os.wait4(child.pid, 0)
                     times[k].append(time.perf_counter() - start)
                 child.returncode = os.waitstatus_to_exitcode(status)
                 if child.returncode != 0:
                     raise subprocess.CalledProcessError(child.returncode, command)
-                rss[k] = max(rss[k], usage.ru_maxrss / 1024)
+        # Apart from the timed runs: the peak is watched while the program runs.
+        for k, (command, _, cwd) in enumerate(commands):
+            rss[k] = resident_mb(command, inputs[k], cwd)
     return [(min(t), r) for t, r in zip(times, rss)]
+
+
+def resident_mb(command, input_path, cwd):
+    """The most resident memory (MB) of one run, as the program's own high-water mark
+    (VmHWM) shows it, read until it ends. The rusage of a child started from this script
+    would count the script's own memory too: the child's peak starts from it until exec."""
+    peak = 0
+    with open(input_path, "rb") as text:
+        child = subprocess.Popen(command, stdin=text, cwd=cwd, stdout=subprocess.DEVNULL)
+        status = f"/proc/{child.pid}/status"
+        while child.poll() is None:
+            try:
+                with open(status) as f:
+                    for line in f:
+                        if line.startswith("VmHWM:"):
+                            peak = max(peak, int(line.split()[1]))
+            except (FileNotFoundError, ProcessLookupError, ValueError):
+                pass
+            time.sleep(0.001)
+    if child.returncode != 0:
+        raise subprocess.CalledProcessError(child.returncode, command)
+    return peak / 1024
 
 
 def main():
