@@ -448,7 +448,7 @@ void Analyzer::build(std::string_view s)
     }
 }
 
-void Analyzer::print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const
+void Analyzer::print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out)
 {
     char digits[24];
     const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, cost);
@@ -471,8 +471,27 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
             });
             continue;
         }
-        printMorpheme(s.substr(n.start, n.end - n.start), n.pos, n.ctype, n.cform, m_parser.record(n.record), out);
+        printKnown(s.substr(n.start, n.end - n.start), n, out);
     }
+}
+
+// A dictionary word's line: what follows its surface depends on its record alone, so the
+// lines of the words met most are kept made (a few hundred kilobytes), and the record is
+// read only for the others.
+void Analyzer::printKnown(std::string_view surface, const Node &n, OutputText &out)
+{
+    TailSlot &slot = m_tails[(n.record * 2654435761u) >> (32 - kTailBits)];
+    if (slot.record == n.record && slot.length > 0) {
+        out.appendAll(surface, std::string_view(slot.text, slot.length));
+        return;
+    }
+    const std::size_t before = out.size();
+    printMorpheme(surface, n.pos, n.ctype, n.cform, m_parser.record(n.record), out);
+    const std::string_view tail = out.view().substr(before + surface.size());
+    slot.record = n.record;
+    slot.length = tail.size() <= sizeof slot.text ? static_cast<std::uint8_t>(tail.size()) : 0;
+    if (slot.length > 0)
+        std::memcpy(slot.text, tail.data(), tail.size());
 }
 
 // A morpheme's line.

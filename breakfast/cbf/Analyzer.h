@@ -130,8 +130,9 @@ private:
     long long weighted(long long connection) const;
     const std::vector<int> &bestPath(int eos);
     bool joinsNeverConnecting(const std::vector<int> &path, int eos) const;
-    void print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out) const;
+    void print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out);
     void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, OutputText &out) const;
+    void printKnown(std::string_view surface, const Node &n, OutputText &out);
     void printAsOneWord(std::string_view s, OutputText &out) const;
     // The N best, printed; false when the search reached its bound first.
     bool nBest(int eos, int solutions, std::string_view s, OutputText &out, int &found);
@@ -147,6 +148,14 @@ private:
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;
     std::vector<int> m_path; // the cheapest path, as bestPath found it last
+    // A dictionary word's line after its surface, by its record, for the words printed most.
+    struct TailSlot {
+        std::uint32_t record = 0xFFFFFFFFu;
+        std::uint8_t length = 0; // 0: none kept (a line too long to keep)
+        char text[123];
+    };
+    static constexpr unsigned kTailBits = 12;
+    std::vector<TailSlot> m_tails = std::vector<TailSlot>(std::size_t(1) << kTailBits);
     std::vector<Node> m_nodes;
     std::vector<State> m_states;
     std::vector<Middle> m_middles;
