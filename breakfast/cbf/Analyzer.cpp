@@ -214,6 +214,15 @@ inline long long Analyzer::weighted(long long connection) const
     return way;
 }
 
+// The nodes that end where a node starting at `start` begins, in the order of their chain,
+// gathered side by side once per start position: every class starting there reads them.
+inline const Analyzer::Left *Analyzer::nearAt(std::uint32_t start)
+{
+    if (m_nearStamp != m_currentStamp)
+        gatherNear(start);
+    return m_near.data();
+}
+
 // The cheapest ways into `node` from the nodes that end where it starts. They depend only on
 // how the node's class is reached, so they are worked out once per such class and start
 // position.
@@ -300,29 +309,24 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
     in.setFrom(from, best.state);
 }
 
-// The nodes that end where a node starting at `start` begins, in the order of their chain,
-// gathered side by side once per start position: every class starting there reads them.
-const Analyzer::Left *Analyzer::nearAt(std::uint32_t start)
+void Analyzer::gatherNear(std::uint32_t start)
 {
-    if (m_nearStamp != m_currentStamp) {
-        m_nearStamp = m_currentStamp;
-        std::size_t count = 0;
-        bool states = false;
-        for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-            if (count == m_near.size())
-                m_near.resize(2 * count + 16);
-            const Node &n = m_nodes[std::size_t(p)];
-            Left &left = m_near[count++];
-            left.best = n.best;
-            left.node = p;
-            left.column = n.column;
-            left.states = n.middle >= 0;
-            states = states || left.states;
-        }
-        m_nearCount = count;
-        m_nearStates = states;
+    m_nearStamp = m_currentStamp;
+    std::size_t count = 0;
+    bool states = false;
+    for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        if (count == m_near.size())
+            m_near.resize(2 * count + 16);
+        const Node &n = m_nodes[std::size_t(p)];
+        Left &left = m_near[count++];
+        left.best = n.best;
+        left.node = p;
+        left.column = n.column;
+        left.states = n.middle >= 0;
+        states = states || left.states;
     }
-    return m_near.data();
+    m_nearCount = count;
+    m_nearStates = states;
 }
 
 void Analyzer::build(std::string_view s)

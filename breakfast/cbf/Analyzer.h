@@ -121,6 +121,7 @@ private:
     void findWayIn(WayIn &in, int cls, std::uint32_t start);
     // The nodes before a start position, m_nearCount of them in m_near.
     const Left *nearAt(std::uint32_t start);
+    void gatherNear(std::uint32_t start);
     // The cheapest path through `left` into a node of class `next`, whose costs in are
     // `into`, and the state of the node before it uses.
     Way via(const Left &left, const std::int32_t *into, int next) const;
