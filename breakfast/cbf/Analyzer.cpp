@@ -148,7 +148,7 @@ long long Analyzer::compoundCost(const Token &r) const
 }
 
 // Made in place in the lattice: a node built aside and copied in costs more than its search.
-Analyzer::Node &Analyzer::addNode(std::size_t start, std::size_t end, int cls)
+inline Analyzer::Node &Analyzer::addNode(std::size_t start, std::size_t end, int cls)
 {
     Node &n = m_nodes.emplace_back();
     n.start = static_cast<std::uint32_t>(start);
