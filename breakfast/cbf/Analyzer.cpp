@@ -38,16 +38,17 @@ CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length
         return CharClass::Other;
     length = 2;
     const unsigned code = (b << 8) | t;
-    if (code >= 0x824F && code <= 0x8258)
-        return CharClass::Digit;
-    if ((code >= 0x8260 && code <= 0x8279) || (code >= 0x8281 && code <= 0x829A))
-        return CharClass::Alphabet;
+    // The ranges do not overlap: the commonest classes of Japanese text are asked first.
+    if (code >= 0x889F)
+        return CharClass::Kanji;
     if (code >= 0x829F && code <= 0x82F1)
         return CharClass::Hiragana;
     if ((code >= 0x8340 && code <= 0x8396) || code == 0x815B)
         return CharClass::Katakana;
-    if (code >= 0x889F)
-        return CharClass::Kanji;
+    if (code >= 0x824F && code <= 0x8258)
+        return CharClass::Digit;
+    if ((code >= 0x8260 && code <= 0x8279) || (code >= 0x8281 && code <= 0x829A))
+        return CharClass::Alphabet;
     if (code == 0x8140)
         return CharClass::Space;
     return CharClass::Symbol;
