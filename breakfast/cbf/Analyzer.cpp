@@ -100,6 +100,8 @@ Analyzer::Analyzer(const Parser &parser)
             if (named ? t.unknownChars[u] == chars : t.unknownChars[u].empty())
                 m_unknownFor[c].push_back(u);
     }
+    for (const auto multiplier : t.posMultiplier)
+        m_posWeight.push_back(std::int64_t(multiplier) * std::int64_t(t.morphemeWeight));
     if (m_juman) {
         m_closingBracket = t.grammar.findPos({"特殊", "括弧終"});
         m_blank = t.grammar.findPos({"特殊", "空白"});
@@ -391,7 +393,7 @@ void Analyzer::build(std::string_view s)
                 n.pos = r.pos;
                 n.ctype = r.ctype;
                 n.cform = r.cform;
-                n.cost = std::int64_t(r.cost) * std::int64_t(t.posMultiplier[r.pos]) * std::int64_t(t.morphemeWeight);
+                n.cost = std::int64_t(r.cost) * m_posWeight[r.pos];
             }
             if (isTransparent(n.pos)) {
                 const Node bracket = n; // not a node of its own: a copy after each node before it

@@ -60,12 +60,13 @@ private:
         std::uint16_t column = 0;  // outCls's column in the connection matrix
         std::uint16_t pos = 0; // parts of speech number up to 0xFFFF
         std::int16_t ctype = -1, cform = -1;
-        bool known : 1;            // false for an unknown word
-        bool compound : 1;         // a run of morphemes the dictionary lists as one
-        bool transparent : 1;      // JUMAN's closing bracket or blank: connects as the node before
-        unsigned char unknown : 4; // the CharClass of an unknown word
-        Node() : known(false), compound(false), transparent(false), unknown(static_cast<unsigned char>(CharClass::Other)) {}
+        // Whole bytes, not bits: the line has room, and a node is made with plain stores.
+        bool known = false;       // false for an unknown word
+        bool compound = false;    // a run of morphemes the dictionary lists as one
+        bool transparent = false; // JUMAN's closing bracket or blank: connects as the node before
+        unsigned char unknown = static_cast<unsigned char>(CharClass::Other); // the CharClass of an unknown word
     };
+    static_assert(sizeof(Node) == 64, "a node is a cache line");
     // A node whose class is the middle of a three-position rule has a state per node before
     // it, since what follows depends on both: they lie together in m_states.
     struct Middle {
@@ -148,6 +149,7 @@ private:
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;
+    std::vector<std::int64_t> m_posWeight; // a part of speech's multiplier times the morpheme weight
     std::vector<int> m_path; // the cheapest path, as bestPath found it last
     // A dictionary word's line after its surface, by its record, for the words printed most.
     struct TailSlot {
