@@ -81,6 +81,32 @@ void ConnectionMatrix::compress(const unsigned char *matrix, long long defaultCo
         }
 }
 
+void ConnectionMatrix::KeyTable::set(std::uint64_t key, std::int16_t value)
+{
+    if (2 * (m_count + 1) > m_keys.size()) { // grown to keep it at most half full
+        std::vector<std::uint64_t> keys;
+        std::vector<std::int16_t> values;
+        keys.swap(m_keys);
+        values.swap(m_values);
+        const std::size_t size = std::max<std::size_t>(16, 2 * keys.size());
+        m_keys.assign(size, kEmpty);
+        m_values.assign(size, 0);
+        m_shift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+        m_count = 0;
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (keys[i] != kEmpty)
+                set(keys[i], values[i]);
+    }
+    std::size_t at = slot(key);
+    while (m_keys[at] != kEmpty && m_keys[at] != key)
+        at = (at + 1) & (m_keys.size() - 1);
+    if (m_keys[at] == kEmpty) {
+        m_keys[at] = key;
+        ++m_count;
+    }
+    m_values[at] = value; // a later rule for the same classes wins
+}
+
 ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::string &name, int classCount,
                                         int defaultCost, bool verify)
 {
@@ -110,6 +136,7 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
                                 std::to_string(i / n) + " is out of range (build the parser again)");
     m.compress(matrix, defaultCost == 0 ? kForbidden : defaultCost);
     m.m_middles.assign(n, 0);
+    std::vector<bool> endsTriple(n);
     triples += 4;
     for (std::uint32_t i = 0; i < t; ++i, triples += 8) {
         const unsigned a = get16(triples) & 0xFFFF, b = get16(triples + 2) & 0xFFFF, c = get16(triples + 4) & 0xFFFF;
@@ -117,16 +144,14 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
         if (a >= n || b >= n || c >= n || !validCost(cost) || cost == kNoRule)
             throw ToolError(name + ": damaged, three-position rule " + std::to_string(i) +
                             " is out of range (build the parser again)");
-        m.m_triples[(std::uint64_t(a) << 32) | (std::uint64_t(b) << 16) | c] = cost;
+        m.m_triples.set((std::uint64_t(a) << 32) | (std::uint64_t(b) << 16) | c, cost);
         m.m_middles[b] = true;
-        m.m_pairs.insert((b << 16) | c);
+        m.m_pairs.set((std::uint64_t(b) << 16) | c, 0);
+        endsTriple[c] = true;
     }
     // A class some three-position rule ends in is its own: the nodes before it reach it
     // each by their states.
     const std::size_t rows = m.m_costs.size() / std::max<std::size_t>(1, m.m_columns);
-    std::vector<bool> endsTriple(n);
-    for (const auto &[key, cost] : m.m_triples)
-        endsTriple[key & 0xFFFF] = true;
     m.m_alike.resize(n);
     for (std::uint32_t c = 0; c < n; ++c)
         m.m_alike[c] = (endsTriple[c] ? std::uint32_t(rows + c) : m.m_row[c]) | (m.m_middles[c] ? kMiddleMark : 0);

@@ -14,8 +14,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace bf {
@@ -50,9 +48,10 @@ public:
     long long connection(int first, int middle, int next) const
     {
         if (m_middles[std::size_t(middle)]) {
-            auto it = m_triples.find((std::uint64_t(first) << 32) | (std::uint64_t(middle) << 16) | std::uint64_t(next));
-            if (it != m_triples.end())
-                return it->second == kNeverCost ? kForbidden : it->second;
+            const std::int16_t *cost =
+                m_triples.find((std::uint64_t(first) << 32) | (std::uint64_t(middle) << 16) | std::uint64_t(next));
+            if (cost)
+                return *cost == kNeverCost ? kForbidden : *cost;
         }
         return connection(middle, next);
     }
@@ -68,7 +67,7 @@ public:
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const
     {
-        return m_pairs.count((std::uint32_t(middle) << 16) | std::uint32_t(next)) != 0;
+        return m_pairs.find((std::uint64_t(middle) << 16) | std::uint64_t(next)) != nullptr;
     }
 
 private:
@@ -84,9 +83,38 @@ private:
     std::vector<std::uint16_t> m_row, m_column;
     std::size_t m_columns = 0;
     std::vector<std::int32_t> m_costs;
-    std::unordered_map<std::uint64_t, std::int16_t> m_triples;
+    // Keys and their costs, found without a division a lookup (the standard unordered
+    // containers take one): open addressing in a table of a power of two, at most half full.
+    class KeyTable {
+    public:
+        void set(std::uint64_t key, std::int16_t value);
+        const std::int16_t *find(std::uint64_t key) const
+        {
+            if (m_keys.empty())
+                return nullptr;
+            for (std::size_t at = slot(key);; at = (at + 1) & (m_keys.size() - 1)) {
+                if (m_keys[at] == key)
+                    return &m_values[at];
+                if (m_keys[at] == kEmpty)
+                    return nullptr;
+            }
+        }
+        std::size_t size() const { return m_count; }
+
+    private:
+        static constexpr std::uint64_t kEmpty = ~std::uint64_t(0); // no key: classes are below 0xFFFF
+        std::size_t slot(std::uint64_t key) const
+        {
+            return std::size_t((key * 0x9E3779B97F4A7C15ULL) >> m_shift) & (m_keys.size() - 1);
+        }
+        std::vector<std::uint64_t> m_keys;
+        std::vector<std::int16_t> m_values;
+        std::size_t m_count = 0;
+        unsigned m_shift = 64;
+    };
+    KeyTable m_triples; // (first, middle, next) of the three-position rules, and their costs
     std::vector<unsigned char> m_middles; // classes that stand in the middle of a three-position rule
-    std::unordered_set<std::uint32_t> m_pairs; // (middle, next) of those rules
+    KeyTable m_pairs; // (middle, next) of those rules
     std::vector<std::uint32_t> m_alike;
     std::size_t m_alikeCount = 0;
 };
