@@ -6,6 +6,7 @@
 #include "core/SealedFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace bf {
 namespace {
@@ -63,14 +64,15 @@ void ConnectionMatrix::compress(const unsigned char *matrix, long long defaultCo
     numberAlike(matrix, n, 2 * n, 2 * n, m_row, rows);
     // The different rows side by side, a class's column of them together: alike columns are
     // then alike byte strings.
-    std::vector<unsigned char> across(2 * rows.size() * n);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t p = 0; p < n; ++p) {
-            const unsigned char *from = matrix + 2 * (rows[r] * n + p);
-            across[2 * (p * rows.size() + r)] = from[0];
-            across[2 * (p * rows.size() + r) + 1] = from[1];
-        }
-    numberAlike(across.data(), n, 2 * rows.size(), 2 * rows.size(), m_column, columns);
+    // Moved a cost (two bytes, as the file holds them) at a time.
+    std::vector<std::uint16_t> across(rows.size() * n);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const unsigned char *from = matrix + 2 * rows[r] * n;
+        for (std::size_t p = 0; p < n; ++p)
+            std::memcpy(&across[p * rows.size() + r], from + 2 * p, 2);
+    }
+    numberAlike(reinterpret_cast<const unsigned char *>(across.data()), n, 2 * rows.size(), 2 * rows.size(), m_column,
+                columns);
     m_columns = columns.size();
     m_costs.resize(rows.size() * m_columns);
     for (std::size_t r = 0; r < rows.size(); ++r)

@@ -127,8 +127,8 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
             it = words.emplace(sjis, isAscii(sjis) ? std::string(sjis) : fromSjis(std::string(sjis))).first;
         return it->second;
     };
-    const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
-    if (withKeys) { // nearly every line is a key
+    if (withKeys) { // nearly every line is a key (counted only then: the analyzer skips them)
+        const auto lineCount = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
         t.keys.reserve(lineCount);
         t.keyClass.reserve(lineCount);
     }
