@@ -6,7 +6,6 @@
 #include "core/SealedFile.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace bf {
 namespace {
@@ -26,62 +25,7 @@ bool validCost(std::int16_t v)
     return v == kNoRule || v == kNoConnect || (v >= 0 && v <= kMaxConnectionCost);
 }
 
-// Numbers the different byte strings among `count` of `size` bytes each, `stride` apart:
-// `ids` gets each one's number, `firsts` the first of each number.
-void numberAlike(const unsigned char *bytes, std::size_t count, std::size_t size, std::size_t stride,
-                 std::vector<std::uint16_t> &ids, std::vector<std::size_t> &firsts)
-{
-    // A few bytes spread over each string tell most apart; equal strings are still compared
-    // whole. Hashing every byte of the matrix would take longer than the rest of a start.
-    struct Sample {
-        std::size_t operator()(std::string_view key) const
-        {
-            std::uint64_t h = key.size();
-            const std::size_t step = std::max<std::size_t>(1, key.size() / 64);
-            for (std::size_t i = 0; i < key.size(); i += step)
-                h = (h ^ static_cast<unsigned char>(key[i])) * 0x100000001B3ULL;
-            return static_cast<std::size_t>(h ^ (h >> 29));
-        }
-    };
-    std::unordered_map<std::string_view, std::uint16_t, Sample> seen;
-    seen.reserve(count);
-    ids.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string_view key(reinterpret_cast<const char *>(bytes + i * stride), size);
-        const auto [at, added] = seen.emplace(key, static_cast<std::uint16_t>(firsts.size()));
-        if (added)
-            firsts.push_back(i);
-        ids[i] = at->second;
-    }
-}
-
 } // namespace
-
-void ConnectionMatrix::compress(const unsigned char *matrix, long long defaultCost)
-{
-    const std::size_t n = std::size_t(m_classes);
-    std::vector<std::size_t> rows, columns;
-    numberAlike(matrix, n, 2 * n, 2 * n, m_row, rows);
-    // The different rows side by side, a class's column of them together: alike columns are
-    // then alike byte strings.
-    // Moved a cost (two bytes, as the file holds them) at a time.
-    std::vector<std::uint16_t> across(rows.size() * n);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        const unsigned char *from = matrix + 2 * rows[r] * n;
-        for (std::size_t p = 0; p < n; ++p)
-            std::memcpy(&across[p * rows.size() + r], from + 2 * p, 2);
-    }
-    numberAlike(reinterpret_cast<const unsigned char *>(across.data()), n, 2 * rows.size(), 2 * rows.size(), m_column,
-                columns);
-    m_columns = columns.size();
-    m_costs.resize(rows.size() * m_columns);
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (std::size_t c = 0; c < m_columns; ++c) {
-            const std::int16_t v = get16(matrix + 2 * (rows[r] * n + columns[c]));
-            m_costs[r * m_columns + c] =
-                static_cast<std::int32_t>(v == kNoRuleCost ? defaultCost : v == kNeverCost ? kForbidden : v);
-        }
-}
 
 void ConnectionMatrix::KeyTable::set(std::uint64_t key, std::int16_t value)
 {
@@ -127,16 +71,54 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
         throw ToolError(name + ": damaged, the matrix is cut short (build the parser again)");
     const unsigned char *triples = u + 4 + 2 * cells;
     const std::uint32_t t = get32(triples);
-    if (payload.size() != 8 + 2 * cells + 8 * std::size_t(t))
-        throw ToolError(name + ": damaged, its size does not fit its class count (build the parser again)");
+    auto sizeDoesNotFit = [&] {
+        return ToolError(name + ": damaged, its size does not fit its class count (build the parser again)");
+    };
+    // Then the matrix packed: u32 rows R and columns C, a u16 row for each class as the one
+    // after and a u16 column for each as the one before, R×C i16 costs.
+    const std::size_t packedAt = 8 + 2 * cells + 8 * std::size_t(t);
+    if (payload.size() < packedAt + 8)
+        throw sizeDoesNotFit();
+    const std::uint32_t rows = get32(u + packedAt), columns = get32(u + packedAt + 4);
+    if (rows < 1 || rows > n || columns < 1 || columns > n ||
+        payload.size() != packedAt + 8 + 4 * std::size_t(n) + 2 * std::size_t(rows) * columns)
+        throw sizeDoesNotFit();
     m.m_classes = classCount;
+    auto damaged = [&](const std::string &what) {
+        return ToolError(name + ": damaged, " + what + " (build the parser again)");
+    };
+    const unsigned char *ids = u + packedAt + 8, *packed = ids + 4 * std::size_t(n);
+    m.m_row.resize(n);
+    m.m_column.resize(n);
+    for (std::uint32_t c = 0; c < n; ++c) {
+        m.m_row[c] = static_cast<std::uint16_t>(get16(ids + 2 * c));
+        m.m_column[c] = static_cast<std::uint16_t>(get16(ids + 2 * (n + c)));
+        if (m.m_row[c] >= rows || m.m_column[c] >= columns)
+            throw damaged("the packed matrix of class " + std::to_string(c) + " is out of range");
+    }
+    const long long noRule = defaultCost == 0 ? kForbidden : defaultCost;
+    m.m_columns = columns;
+    m.m_costs.resize(std::size_t(rows) * columns);
+    for (std::size_t i = 0; i < m.m_costs.size(); ++i) {
+        const std::int16_t v = get16(packed + 2 * i);
+        if (!validCost(v))
+            throw damaged("a cost of the packed matrix is out of range");
+        m.m_costs[i] = static_cast<std::int32_t>(v == kNoRuleCost ? noRule : v == kNeverCost ? kForbidden : v);
+    }
     const unsigned char *matrix = u + 4;
-    if (verify)
+    if (verify) {
         for (std::size_t i = 0; i < cells; ++i)
             if (!validCost(get16(matrix + 2 * i)))
                 throw ToolError(name + ": damaged, the cost of class " + std::to_string(i % n) + " before class " +
                                 std::to_string(i / n) + " is out of range (build the parser again)");
-    m.compress(matrix, defaultCost == 0 ? kForbidden : defaultCost);
+        // The packed matrix is what the analysis reads: it must be the whole one.
+        for (std::uint32_t next = 0; next < n; ++next)
+            for (std::uint32_t previous = 0; previous < n; ++previous)
+                if (get16(matrix + 2 * (std::size_t(next) * n + previous)) !=
+                    get16(packed + 2 * (std::size_t(m.m_row[next]) * columns + m.m_column[previous])))
+                    throw damaged("its packed matrix differs from the whole one for class " + std::to_string(previous) +
+                                  " before class " + std::to_string(next));
+    }
     m.m_middles.assign(n, 0);
     std::vector<bool> endsTriple(n);
     triples += 4;
@@ -153,7 +135,6 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
     }
     // A class some three-position rule ends in is its own: the nodes before it reach it
     // each by their states.
-    const std::size_t rows = m.m_costs.size() / std::max<std::size_t>(1, m.m_columns);
     m.m_alike.resize(n);
     for (std::uint32_t c = 0; c < n; ++c)
         m.m_alike[c] = (endsTriple[c] ? std::uint32_t(rows + c) : m.m_row[c]) | (m.m_middles[c] ? kMiddleMark : 0);

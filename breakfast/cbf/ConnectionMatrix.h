@@ -3,12 +3,15 @@
 //
 // Payload (sealed): u32 class count n, n×n i16 costs, next class major (the costs into one
 // class lie together); -2 for "no rule" (the default cost applies), -1 for "never connects";
-// then u32 t and t three-position costs (u16 first, middle and next class, i16 cost).
+// then u32 t and t three-position costs (u16 first, middle and next class, i16 cost); then
+// the same matrix packed (core/PackedMatrix.h): u32 rows R and columns C, n u16 rows, n u16
+// columns, R×C i16 costs.
 //
 // Most classes connect alike (ipadic's 1,688 classes have 268 different rows of costs into
-// them and 308 different columns out of them), so the matrix is kept with each different row
-// and column once: a few hundred kilobytes that stay in the processor's cache, where the
-// whole matrix would not. The file's bytes are not read after the load.
+// them and 308 different columns out of them), so the analysis reads the packed matrix, each
+// different row and column once: a few hundred kilobytes that stay in the processor's cache,
+// where the whole matrix would not. The whole one is read only when the file is checked,
+// against the packed one. The file's bytes are not read after the load.
 #pragma once
 
 #include <cstdint>
@@ -71,9 +74,6 @@ public:
     }
 
 private:
-    // Keeps the matrix of the file, `m_classes` square, with each different row and column once.
-    void compress(const unsigned char *matrix, long long defaultCost);
-
     static constexpr std::int16_t kNoRuleCost = -2, kNeverCost = -1;
     static constexpr std::uint32_t kMiddleMark = 0x80000000u;
     int m_classes = 0;

@@ -19,7 +19,7 @@ enum class SealKind { ConnectionTable, Records, Index };
 constexpr std::size_t kSealHeader = 32;
 // The version of the binary formats; a file of another version is refused ("build the
 // parser again"), never read.
-constexpr std::uint32_t kSealVersion = 3;
+constexpr std::uint32_t kSealVersion = 4;
 
 std::uint64_t checksum(std::string_view bytes);
 

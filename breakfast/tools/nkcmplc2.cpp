@@ -3,6 +3,7 @@
 // connection table CTB and the part-of-speech connection table PCT.
 #include "core/Connect.h"
 #include "core/Files.h"
+#include "core/PackedMatrix.h"
 #include "core/PosTable.h"
 #include "core/Records.h"
 #include "core/SealedFile.h"
@@ -50,6 +51,17 @@ int main(int argc, char **argv)
             put16(t.next);
             put16(static_cast<std::uint16_t>(t.cost));
         }
+        // The matrix with each different row and column once, which the analyzer keeps.
+        const bf::PackedMatrix packed = bf::packMatrix(table.matrix.data(), n);
+        for (const std::size_t v : {packed.rows, packed.columns})
+            for (int shift = 0; shift < 32; shift += 8)
+                ctb += static_cast<char>((v >> shift) & 0xFF);
+        for (const std::uint16_t v : packed.row)
+            put16(v);
+        for (const std::uint16_t v : packed.column)
+            put16(v);
+        for (const std::int16_t v : packed.costs)
+            put16(static_cast<std::uint16_t>(v));
         const std::string pct = bf::sealedText(bf::toSjis(bf::PosTable::fromCompiled(grammar, table).text(), args[5]));
         bf::writeFileAtomically(args[4], bf::sealed(bf::SealKind::ConnectionTable, ctb));
         bf::writeFileAtomically(args[5], pct);

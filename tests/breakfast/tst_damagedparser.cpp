@@ -278,11 +278,24 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
     QTest::newRow("a connection cost of -7")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) { p[4] = char(-7), p[5] = char(0xFF); }) << "ctb"
         << "the cost of class 0 before class 0 is out of range";
+    // The analysis reads the packed matrix: one that is not the whole matrix is refused.
+    QTest::newRow("a packed matrix that differs from the whole one")
+        << resealed("ctb", K::ConnectionTable, [](QByteArray &p) {
+               const qsizetype last = p.size() - 2; // the last packed cost
+               p[last] = char(p[last] == 7 ? 8 : 7), p[last + 1] = 0;
+           })
+        << "ctb" << "its packed matrix differs from the whole one";
+    QTest::newRow("a packed matrix whose rows are out of range")
+        << resealed("ctb", K::ConnectionTable, [](QByteArray &p) {
+               const qsizetype n = get32(p, 0), at = 4 + 2 * n * n, packed = at + 4 + 8 * get32(p, at);
+               p[packed + 8] = char(0xFF), p[packed + 9] = char(0xFF); // the row of class 0
+           })
+        << "ctb" << "the packed matrix of class 0 is out of range";
     QTest::newRow("a three-position rule naming class 9999")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) {
-               const qsizetype n = get32(p, 0), at = 4 + 2 * n * n;
-               put32(p, at, get32(p, at) + 1);
-               p.append(QByteArray("\x0f\x27\x00\x00\x00\x00\x0a\x00", 8));
+               const qsizetype n = get32(p, 0), at = 4 + 2 * n * n, rules = get32(p, at);
+               put32(p, at, rules + 1);
+               p.insert(at + 4 + 8 * rules, QByteArray("\x0f\x27\x00\x00\x00\x00\x0a\x00", 8)); // before the packed matrix
            })
         << "ctb" << "is out of range";
 
