@@ -12,7 +12,7 @@ the parser builds.
 Without --text, prose is taken from chasen's Japanese manual, read with pdftotext (package
 poppler-utils), and repeated to N characters (default 1,500,000). Targets: at least twice
 the characters per second of both, one thread of cbf included; start-up under 10 ms; resident
-memory of one thread with the full ipadic under 60 MB; the
+memory of one thread with the full ipadic no more than mecab's + 20 %; the
 nine tools on the full ipadic faster than mecab-dict-index, and so the whole build through
 sorvanta-build-parser (backup, tools, profile, installation); ten times the text in at most
 eleven times the time. The builds run five times each, taking turns, and are reported side
