@@ -1,6 +1,8 @@
 #include "ParserCatalogue.h"
 
 #include "common/TextFile.h"
+#include "core/Records.h"
+#include "core/SealedFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,12 +14,14 @@
 
 namespace {
 
-// A sealed parser file: 8 bytes of magic, u32 version, u32 zero, u64 payload size, u64
-// checksum; then the payload. A record: u16 length, u16 surface length, u16 class, u16 part
-// of speech, i16 type, i16 form, i32 cost, three u16 string lengths, then the strings.
-constexpr qsizetype kSealHeader = 32;
-constexpr qsizetype kRecordHeader = 22;
-constexpr quint16 kCompoundPos = 0xFFFF;
+// A sealed parser file (core/SealedFile.h): 8 bytes of magic, u32 version, u32 zero, u64
+// payload size, u64 checksum; then the payload. A record (core/Records.h): u16 length, u16
+// surface length, u16 class, u16 part of speech, i16 type, i16 form, i32 cost, three u16
+// string lengths, then the strings. The analyzer's own sizes and version are used, so that a
+// change of the format cannot be misread here.
+constexpr qsizetype kSealHeader = qsizetype(bf::kSealHeader);
+constexpr qsizetype kRecordHeader = qsizetype(bf::kRecordHeader);
+constexpr quint16 kCompoundPos = bf::kCompoundPos;
 
 quint16 u16At(const char *p) { return qFromLittleEndian<quint16>(p); }
 
@@ -148,8 +152,9 @@ bool ParserCatalogue::parseTable(const QString &text, ParserCatalogue &catalogue
 QHash<int, qint64> ParserCatalogue::medianCosts(const QByteArray &records)
 {
     QHash<int, qint64> medians;
-    if (records.size() < kSealHeader || !records.startsWith(QByteArrayLiteral("BFREC\0\0\0")))
-        return medians;
+    if (records.size() < kSealHeader || !records.startsWith(QByteArrayLiteral("BFREC\0\0\0")) ||
+        qFromLittleEndian<quint32>(records.constData() + 8) != bf::kSealVersion)
+        return medians; // records of another format: no proposal rather than a wrong one
     const quint64 payload = qFromLittleEndian<quint64>(records.constData() + 16);
     if (payload > quint64(records.size() - kSealHeader))
         return medians;

@@ -57,6 +57,7 @@ private slots:
     void initTestCase();
     void catalogueOfTheTinyParsers_data();
     void catalogueOfTheTinyParsers();
+    void recordsOfAnotherFormatProposeNoCost();
     void proposalFromARow_data();
     void proposalFromARow();
     void entryBuildsIntoTheParserAsOneMorpheme_data();
@@ -142,6 +143,18 @@ void tst_Lexicon::catalogueOfTheTinyParsers()
         names << c.types[t].name;
     QCOMPARE(names, types);
     QCOMPARE(costText(c.dialect, p.defaultCost), cost);
+}
+
+// The proposed cost is the median of a part of speech's records; records of another format
+// version would be read as the wrong fields, so they propose nothing.
+void tst_Lexicon::recordsOfAnotherFormatProposeNoCost()
+{
+    QFile file(QDir(m_parsers->lib(DictionaryDialect::ChaSen)).filePath(QStringLiteral("sys.dic.rcd")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray records = file.readAll();
+    QVERIFY(!ParserCatalogue::medianCosts(records).isEmpty());
+    records[8] = char(records[8] + 1); // the format version
+    QVERIFY(ParserCatalogue::medianCosts(records).isEmpty());
 }
 
 void tst_Lexicon::proposalFromARow_data()
