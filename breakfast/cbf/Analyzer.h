@@ -7,6 +7,7 @@
 #include "OutputText.h"
 #include "Parser.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -100,10 +101,12 @@ private:
         // could not hand on to the load without a stall.
         void setFrom(int node, int state)
         {
+            static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the node before comes first in memory");
             const std::uint64_t both = std::uint32_t(node) | (std::uint64_t(std::uint32_t(state)) << 32);
             std::memcpy(&from, &both, sizeof both);
         }
     };
+    static_assert(offsetof(WayIn, fromState) == offsetof(WayIn, from) + sizeof(int), "stored together");
 
     // Builds the lattice and finds the cheapest path to the end node it adds: its index, or
     // -1 when no path reaches it.
