@@ -2,6 +2,7 @@
 
 #include "JumanUnknown.h"
 #include "core/Limits.h"
+#include "core/ShiftJis.h"
 
 #include <algorithm>
 #include <charconv>
@@ -30,8 +31,7 @@ CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length
     }
     if (b >= 0xA1 && b <= 0xDF)
         return CharClass::HalfKatakana;
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    if (!lead || left < 2)
+    if (!isSjisLead(b) || left < 2)
         return CharClass::Other;
     const unsigned t = p[1];
     if (t < 0x40 || t == 0x7F || t > 0xFC)

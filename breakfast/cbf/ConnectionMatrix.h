@@ -99,7 +99,6 @@ private:
                     return nullptr;
             }
         }
-        std::size_t size() const { return m_count; }
 
     private:
         static constexpr std::uint64_t kEmpty = ~std::uint64_t(0); // no key: classes are below 0xFFFF

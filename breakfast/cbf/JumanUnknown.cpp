@@ -1,5 +1,7 @@
 #include "JumanUnknown.h"
 
+#include "core/ShiftJis.h"
+
 namespace bf {
 namespace {
 
@@ -14,8 +16,7 @@ Kind kindOf(const unsigned char *p, std::size_t left, std::size_t &length)
         return Kind::Ascii;
     if (b >= 0xA1 && b <= 0xDF)
         return Kind::HalfKatakana;
-    const bool lead = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-    if (!lead || left < 2)
+    if (!isSjisLead(b) || left < 2)
         return Kind::Other;
     length = 2;
     const unsigned code = (b << 8) | p[1];

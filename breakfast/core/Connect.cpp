@@ -25,6 +25,24 @@ bool Pattern::operator==(const Pattern &o) const
     return std::tie(pos, ctype, cform, word) == std::tie(o.pos, o.ctype, o.cform, o.word);
 }
 
+void setConjugation(Pattern &p, const std::string &ctype, const std::string &cform, const Grammar &g,
+                    const std::string &file, int line)
+{
+    if (ctype != "*") {
+        p.ctype = g.findCtype(ctype);
+        if (p.ctype < 0)
+            throw errorAt(file, line, "unknown conjugation type " + ctype);
+    }
+    if (cform != "*") {
+        bool known = false;
+        for (int ct = 0; ct < static_cast<int>(g.ctypes.size()) && !known; ++ct)
+            known = (p.ctype < 0 || ct == p.ctype) && g.findForm(ct, cform) >= 0;
+        if (!known)
+            throw errorAt(file, line, "unknown conjugation form " + cform + (p.ctype < 0 ? "" : " of " + ctype));
+        p.cform = cform;
+    }
+}
+
 namespace {
 
 Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
@@ -45,19 +63,7 @@ Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
         return canonicalName(alt.items[i].atom);
     };
     const std::string ctype = atomAt(1), cform = atomAt(2), word = atomAt(3);
-    if (ctype != "*") {
-        p.ctype = g.findCtype(ctype);
-        if (p.ctype < 0)
-            throw errorAt(file, alt.line, "unknown conjugation type " + ctype);
-    }
-    if (cform != "*") {
-        bool known = false;
-        for (int ct = 0; ct < static_cast<int>(g.ctypes.size()) && !known; ++ct)
-            known = (p.ctype < 0 || ct == p.ctype) && g.findForm(ct, cform) >= 0;
-        if (!known)
-            throw errorAt(file, alt.line, "unknown conjugation form " + cform + (p.ctype < 0 ? "" : " of " + ctype));
-        p.cform = cform;
-    }
+    setConjugation(p, ctype, cform, g, file, alt.line);
     if (word != "*")
         p.word = word;
     return p;

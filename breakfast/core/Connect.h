@@ -24,6 +24,12 @@ struct Pattern {
     bool operator==(const Pattern &o) const;
 };
 
+// Sets the conjugation type and form a rule position names ("*" for any) in `p`: a form alone
+// fits every type that has it. Throws the error at FILE:LINE when the grammar has no such type
+// or form.
+void setConjugation(Pattern &p, const std::string &ctype, const std::string &cform, const Grammar &g,
+                    const std::string &file, int line);
+
 struct Rule {
     std::vector<std::vector<Pattern>> positions; // each position: its alternatives
     int cost = 0;

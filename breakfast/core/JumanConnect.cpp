@@ -40,19 +40,7 @@ Pattern readStructure(const SExpr &s, const Grammar &g, const std::string &file)
     } else if (sub != "*") {
         throw errorAt(file, s.line, "the subcategory " + sub + " needs its part of speech");
     }
-    if (ctype != "*") {
-        p.ctype = g.findCtype(ctype);
-        if (p.ctype < 0)
-            throw errorAt(file, s.line, "unknown conjugation type " + ctype);
-    }
-    if (cform != "*") {
-        bool known = false;
-        for (int ct = 0; ct < static_cast<int>(g.ctypes.size()) && !known; ++ct)
-            known = (p.ctype < 0 || ct == p.ctype) && g.findForm(ct, cform) >= 0;
-        if (!known)
-            throw errorAt(file, s.line, "unknown conjugation form " + cform + (p.ctype < 0 ? "" : " of " + ctype));
-        p.cform = cform;
-    }
+    setConjugation(p, ctype, cform, g, file, s.line);
     if (word != "*") {
         if (p.pos < 0)
             throw errorAt(file, s.line, "the word " + word + " needs its part of speech");

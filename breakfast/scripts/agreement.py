@@ -50,6 +50,22 @@ def ours(lib, lines, part_of_speech):
     return sentences
 
 
+def theirs_of(command, lines, add_word):
+    """The other analyzer's sentences: COMMAND run on the lines in UTF-8, a sentence ending at
+    each line "EOS"; add_word(words, line) takes each other line of output into the words of
+    its sentence."""
+    text = "".join(l + "\n" for l in lines).encode("utf-8")
+    out = subprocess.run(command, input=text, capture_output=True, check=True).stdout
+    sentences, words = [], []
+    for line in out.decode("utf-8").split("\n"):
+        if line == "EOS":
+            sentences.append(words)
+            words = []
+        elif line:
+            add_word(words, line)
+    return sentences
+
+
 def spans(words, skip_blanks):
     """The words by their (start, end) in the sentence; with skip_blanks, a blank word takes
     its place in the sentence but is no span."""

@@ -6,10 +6,9 @@ speech. Usage: compare-with-chasen.py LIB_FOLDER TEXT_FILE [--show N]
 LIB_FOLDER is the parser's lib folder (with its profile); TEXT_FILE is UTF-8, one sentence
 a line. Unknown words count as chasen's part of speech for them, 名詞-サ変接続.
 """
-import subprocess
 import sys
 
-from agreement import compare, ours, read_text, report
+from agreement import compare, ours, read_text, report, theirs_of
 
 UNKNOWN_POS = "名詞-サ変接続"
 
@@ -19,17 +18,11 @@ def our_part_of_speech(rest):
 
 
 def theirs(lines):
-    text = "".join(l + "\n" for l in lines).encode("utf-8")
-    out = subprocess.run(["chasen", "-F", "%m\t%P-\n"], input=text, capture_output=True, check=True).stdout
-    sentences, words = [], []
-    for line in out.decode("utf-8").split("\n"):
-        if line == "EOS":
-            sentences.append(words)
-            words = []
-        elif line:
-            surface, _, pos = line.partition("\t")
-            words.append((surface, {pos}))
-    return sentences
+    def add_word(words, line):
+        surface, _, pos = line.partition("\t")
+        words.append((surface, {pos}))
+
+    return theirs_of(["chasen", "-F", "%m\t%P-\n"], lines, add_word)
 
 
 def main():

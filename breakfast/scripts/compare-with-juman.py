@@ -8,10 +8,9 @@ dictionaries as JUMAN's JUMANRC (scripts/build-juman-parser.sh); TEXT_FILE is UT
 sentence a line. A reading JUMAN lists as an alternative of equal cost (its `@` lines: the
 same span) counts as the same part of speech.
 """
-import subprocess
 import sys
 
-from agreement import compare, ours, read_text, report
+from agreement import compare, ours, read_text, report, theirs_of
 
 
 def our_part_of_speech(rest):
@@ -21,25 +20,19 @@ def our_part_of_speech(rest):
 
 
 def theirs(jumanrc, lines):
-    text = "".join(l + "\n" for l in lines).encode("utf-8")
-    out = subprocess.run(["juman", "-r", jumanrc], input=text, capture_output=True, check=True).stdout
-    sentences, words = [], []
-    for line in out.decode("utf-8").split("\n"):
-        if line == "EOS":
-            sentences.append(words)
-            words = []
-        elif line:
-            # "@ " starts an alternative; a morpheme "@" itself has its word class fifth.
-            fields = line.split(" ")
-            alternative = fields[0] == "@" and len(fields) > 5 and fields[5].isdigit()
-            if alternative:
-                fields = fields[1:]
-            pos = fields[3] + ("" if fields[5] == "*" else "-" + fields[5])
-            if alternative and words:
-                words[-1][1].add(pos)
-            else:
-                words.append((fields[0], {pos}))
-    return sentences
+    def add_word(words, line):
+        # "@ " starts an alternative; a morpheme "@" itself has its word class fifth.
+        fields = line.split(" ")
+        alternative = fields[0] == "@" and len(fields) > 5 and fields[5].isdigit()
+        if alternative:
+            fields = fields[1:]
+        pos = fields[3] + ("" if fields[5] == "*" else "-" + fields[5])
+        if alternative and words:
+            words[-1][1].add(pos)
+        else:
+            words.append((fields[0], {pos}))
+
+    return theirs_of(["juman", "-r", jumanrc], lines, add_word)
 
 
 def main():
