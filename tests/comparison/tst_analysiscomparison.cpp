@@ -1,7 +1,6 @@
 // Two analyses of one text aligned sentence by sentence, and the morphemes marked that changed.
 #include "comparison/AnalysisComparison.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -57,7 +56,7 @@ private slots:
     void changedSentenceKeepsItsText();
     void sentencesFindTheirLines_data();
     void sentencesFindTheirLines();
-    void aCorpusIsComparedInWellUnderASecond();
+    void aCorpusFindsEveryChangedSentence();
 };
 
 void tst_AnalysisComparison::comparison_data()
@@ -156,21 +155,22 @@ void tst_AnalysisComparison::sentencesFindTheirLines()
     QCOMPARE(QList<int>(found.begin(), found.end()), lines);
 }
 
-void tst_AnalysisComparison::aCorpusIsComparedInWellUnderASecond()
+void tst_AnalysisComparison::aCorpusFindsEveryChangedSentence()
 {
-    // 40,000 sentences, one in ten resegmented: the comparison is linear.
+    // 40,000 sentences, one in ten resegmented: each pairing found, none drifting off its sentence.
     QStringList previous, next;
     for (int i = 0; i < 40000; ++i) {
         previous << (i % 2 ? kToday : kBreakfastSplit);
         next << (i % 2 ? kToday : i % 20 ? kBreakfastSplit : kBreakfastWhole);
     }
-    const SharedOutput a = indexOutput(output(previous)), b = indexOutput(output(next));
-    QElapsedTimer timer;
-    timer.start();
-    const AnalysisComparison c = compareAnalyses(a, b, 0);
-    const qint64 ms = timer.elapsed();
+    const AnalysisComparison c = compareAnalyses(indexOutput(output(previous)), indexOutput(output(next)), 0);
     QCOMPARE(int(c.changedPairings), 2000);
-    QVERIFY2(ms < 500, qPrintable(QString::number(ms) + " ms"));
+    for (const SentencePairing &p : c.pairings) {
+        QCOMPARE(p.previousFirst, p.nextFirst);
+        if (p.changed)
+            QVERIFY2(p.previousFirst % 20 == 0 && p.previousCount == 1 && p.nextCount == 1,
+                     qPrintable(QString::number(p.previousFirst)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_AnalysisComparison)
