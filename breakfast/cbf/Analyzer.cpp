@@ -276,6 +276,39 @@ void Analyzer::relaxMiddle(int index)
     }
 }
 
+namespace {
+
+// Keeps the cheaper of the way in so far (best, from) and the way through `node` (its path's
+// cost `through`, the connection's `link`), a pair that never connects passed over. Without a
+// branch: which node before is cheapest is as good as random, and a mispredicted branch a
+// node before had cost a third of the search. The compiler turns the choice back into
+// branches, so on x86-64 its moves are written out.
+[[gnu::always_inline]] inline void takeCheaper(std::int32_t link, long long through, int node, long long weight,
+                                               long long &best, int &from)
+{
+    long long c = through + link * weight;
+#if defined(__x86_64__)
+    asm("cmp %[forbidden], %[link]\n\t"
+        "cmove %[never], %[c]\n\t"
+        "cmp %[best], %[c]\n\t"
+        "cmovl %[c], %[best]\n\t"
+        "cmovl %[node], %[from]"
+        : [best] "+r"(best), [from] "+r"(from), [c] "+r"(c)
+        : [link] "r"(link), [forbidden] "i"(int(Parser::kForbidden)),
+          [never] "r"(std::numeric_limits<long long>::max()), [node] "r"(node)
+        : "cc");
+#else
+    if (link == Parser::kForbidden)
+        c = std::numeric_limits<long long>::max();
+    if (c < best) {
+        best = c;
+        from = node;
+    }
+#endif
+}
+
+} // namespace
+
 void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
 {
     const Left *near = nearAt(start);
@@ -287,14 +320,8 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
         // to weigh, and a pair that never connects is passed over.
         long long best = std::numeric_limits<long long>::max();
         int from = -1;
-        for (const Left *left = near; left != nearEnd; ++left) {
-            const std::int32_t link = into[left->column];
-            const long long c = left->best + link * m_weight;
-            if (link != Parser::kForbidden && c < best) {
-                best = c;
-                from = left->node;
-            }
-        }
+        for (const Left *left = near; left != nearEnd; ++left)
+            takeCheaper(into[left->column], left->best, left->node, m_weight, best, from);
         in.cost = from < 0 ? -1 : best;
         in.setFrom(from, -1);
         return;
