@@ -102,6 +102,10 @@ Analyzer::Analyzer(const Parser &parser)
     }
     for (const auto multiplier : t.posMultiplier)
         m_posWeight.push_back(std::int64_t(multiplier) * std::int64_t(t.morphemeWeight));
+    // Classes reached alike share their row of costs in.
+    m_wayIn.assign(parser.alikeCount(), WayIn());
+    for (int c = 0; c < parser.classCount(); ++c)
+        m_wayIn[ConnectionMatrix::alikeNumber(parser.alikeInto(c))].into = parser.costsInto(c);
     if (m_juman) {
         m_closingBracket = t.grammar.findPos({"特殊", "括弧終"});
         m_blank = t.grammar.findPos({"特殊", "空白"});
@@ -313,23 +317,28 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
 {
     const Left *near = nearAt(start);
     const Left *const nearEnd = near + m_nearCount;
-    const std::int32_t *into = m_parser.costsInto(cls);
     in.stamp = m_currentStamp;
-    if (!m_nearStates && !m_lenient) {
-        // The common case, kept to a load, a sum and a comparison a node before: no state
-        // to weigh, and a pair that never connects is passed over.
-        long long best = std::numeric_limits<long long>::max();
-        int from = -1;
-        for (const Left *left = near; left != nearEnd; ++left)
-            takeCheaper(into[left->column], left->best, left->node, m_weight, best, from);
-        in.cost = from < 0 ? -1 : best;
-        in.setFrom(from, -1);
+    if (m_nearStates || m_lenient) {
+        findWayInThroughStates(in, cls, near, nearEnd);
         return;
     }
+    // The common case, kept to a load, a sum and a comparison a node before: no state to
+    // weigh, and a pair that never connects is passed over.
+    const std::int32_t *into = in.into;
+    long long best = std::numeric_limits<long long>::max();
+    int from = -1;
+    for (const Left *left = near; left != nearEnd; ++left)
+        takeCheaper(into[left->column], left->best, left->node, m_weight, best, from);
+    in.cost = from < 0 ? -1 : best;
+    in.setFrom(from, -1);
+}
+
+void Analyzer::findWayInThroughStates(WayIn &in, int cls, const Left *near, const Left *nearEnd)
+{
     Way best;
     int from = -1;
     for (const Left *left = near; left != nearEnd; ++left) {
-        const Way w = via(*left, into, cls);
+        const Way w = via(*left, in.into, cls);
         if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
             best = w;
             from = left->node;
@@ -369,8 +378,6 @@ void Analyzer::build(std::string_view s)
     m_middles.clear();
     m_gap = false;
     m_endingAt.assign(len + 1, -1);
-    if (m_wayIn.size() != m_parser.alikeCount())
-        m_wayIn.assign(m_parser.alikeCount(), WayIn());
     m_link.resize(len + 1);
     for (std::size_t i = 0; i <= len; ++i)
         m_link[i] = static_cast<std::uint32_t>(i);

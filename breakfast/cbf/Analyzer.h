@@ -97,6 +97,7 @@ private:
         std::uint32_t stamp = 0; // the start position it is for
         int from = -1, fromState = -1;
         long long cost = -1;
+        const std::int32_t *into = nullptr; // the row of costs into these classes
         // Both of the node before at once: a node reads them back as one, which two stores
         // could not hand on to the load without a stall.
         void setFrom(int node, int state)
@@ -123,6 +124,7 @@ private:
     void relax(int node);
     void relaxMiddle(int node);
     void findWayIn(WayIn &in, int cls, std::uint32_t start);
+    void findWayInThroughStates(WayIn &in, int cls, const Left *near, const Left *nearEnd);
     // The nodes before a start position, m_nearCount of them in m_near.
     const Left *nearAt(std::uint32_t start);
     void gatherNear(std::uint32_t start);
