@@ -415,6 +415,29 @@ void Analyzer::build(std::string_view s)
         bool found = false;
         m_parser.lookup(s.data() + i, len - i, [&](const Token &r, std::size_t length) {
             found = true;
+            const std::uint32_t alike = m_parser.alikeInto(r.cls);
+            if (r.pos != kCompoundPos && !ConnectionMatrix::isMiddleMark(alike) && !isTransparent(r.pos)) {
+                // The common word: its way in found from the token as read, and the node
+                // made only when something reaches it, whole, with plain stores.
+                WayIn &in = m_wayIn[ConnectionMatrix::alikeNumber(alike)];
+                if (in.stamp != m_currentStamp)
+                    findWayIn(in, r.cls, static_cast<std::uint32_t>(i));
+                const long long cost = std::int64_t(r.cost) * m_posWeight[r.pos];
+                if (in.from < 0 || in.cost + cost < 0)
+                    return;
+                Node &n = addNode(i, i + length, r.cls);
+                n.record = r.record;
+                n.known = true;
+                n.pos = r.pos;
+                n.ctype = r.ctype;
+                n.cform = r.cform;
+                n.cost = cost;
+                n.prev = in.from;
+                n.prevState = in.fromState;
+                n.best = in.cost + cost;
+                linkEnding(lastNode());
+                return;
+            }
             Node &n = addNode(i, i + length, r.cls);
             n.record = r.record;
             n.known = true;
