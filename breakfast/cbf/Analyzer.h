@@ -157,11 +157,14 @@ private:
     std::vector<std::int64_t> m_posWeight; // a part of speech's multiplier times the morpheme weight
     std::vector<int> m_path; // the cheapest path, as bestPath found it last
     // A dictionary word's line after its surface, by its record, for the words printed most.
+    // A cache line each, 256 KB in all: most lines fit, and the table leaves the processor's
+    // second-level cache to the lattice and the index.
     struct TailSlot {
         std::uint32_t record = 0xFFFFFFFFu;
         std::uint8_t length = 0; // 0: none kept (a line too long to keep)
-        char text[123];
+        char text[59];
     };
+    static_assert(sizeof(TailSlot) == 64, "a slot is a cache line");
     static constexpr unsigned kTailBits = 12;
     std::vector<TailSlot> m_tails = std::vector<TailSlot>(std::size_t(1) << kTailBits);
     std::vector<Node> m_nodes;
