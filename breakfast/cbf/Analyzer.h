@@ -159,7 +159,7 @@ private:
     // A dictionary word's line after its surface, by its record, for the words printed most.
     // A cache line each, 256 KB in all: most lines fit, and the table leaves the processor's
     // second-level cache to the lattice and the index.
-    struct TailSlot {
+    struct alignas(64) TailSlot {
         std::uint32_t record = 0xFFFFFFFFu;
         std::uint8_t length = 0; // 0: none kept (a line too long to keep)
         char text[59];
