@@ -318,19 +318,21 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
     const Left *near = nearAt(start);
     const Left *const nearEnd = near + m_nearCount;
     in.stamp = m_currentStamp;
-    if (m_nearStates || m_lenient) {
+    if (m_lenient || (m_nearStates && m_parser.endsTriple(cls))) {
         findWayInThroughStates(in, cls, near, nearEnd);
         return;
     }
-    // The common case, kept to a load, a sum and a comparison a node before: no state to
-    // weigh, and a pair that never connects is passed over.
+    // The common case, kept to a load, a sum and a comparison a node before: no rule of
+    // three positions ends here, so a node with states serves with its cheapest, and a pair
+    // that never connects is passed over.
     const std::int32_t *into = in.into;
     long long best = std::numeric_limits<long long>::max();
     int from = -1;
     for (const Left *left = near; left != nearEnd; ++left)
         takeCheaper(into[left->column], left->best, left->node, m_weight, best, from);
     in.cost = from < 0 ? -1 : best;
-    in.setFrom(from, -1);
+    const int middle = from < 0 ? -1 : m_nodes[std::size_t(from)].middle;
+    in.setFrom(from, middle < 0 ? -1 : m_middles[std::size_t(middle)].bestState);
 }
 
 void Analyzer::findWayInThroughStates(WayIn &in, int cls, const Left *near, const Left *nearEnd)

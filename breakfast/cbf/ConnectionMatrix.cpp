@@ -139,6 +139,7 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
     for (std::uint32_t c = 0; c < n; ++c)
         m.m_alike[c] = (endsTriple[c] ? std::uint32_t(rows + c) : m.m_row[c]) | (m.m_middles[c] ? kMiddleMark : 0);
     m.m_alikeCount = rows + n;
+    m.m_endsTriple.assign(endsTriple.begin(), endsTriple.end());
     return m;
 }
 

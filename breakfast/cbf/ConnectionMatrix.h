@@ -67,6 +67,8 @@ public:
     static bool isMiddleMark(std::uint32_t alike) { return (alike & kMiddleMark) != 0; }
     static std::uint32_t alikeNumber(std::uint32_t alike) { return alike & ~kMiddleMark; }
     std::size_t alikeCount() const { return m_alikeCount; }
+    // True when some three-position rule ends in `next`.
+    bool endsTriple(int next) const { return m_endsTriple[std::size_t(next)] != 0; }
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const
     {
@@ -113,6 +115,7 @@ private:
     };
     KeyTable m_triples; // (first, middle, next) of the three-position rules, and their costs
     std::vector<unsigned char> m_middles; // classes that stand in the middle of a three-position rule
+    std::vector<unsigned char> m_endsTriple; // classes some three-position rule ends in
     KeyTable m_pairs; // (middle, next) of those rules
     std::vector<std::uint32_t> m_alike;
     std::size_t m_alikeCount = 0;

@@ -37,6 +37,7 @@ public:
     bool isMiddle(int cls) const { return m_connections.isMiddle(cls); }
     std::uint32_t alikeInto(int next) const { return m_connections.alikeInto(next); }
     std::size_t alikeCount() const { return m_connections.alikeCount(); }
+    bool endsTriple(int next) const { return m_connections.endsTriple(next); }
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const { return m_connections.hasTriple(middle, next); }
 
