@@ -70,8 +70,8 @@ def best_of(runs, command, data, cwd=None):
 
 def side_by_side(runs, commands):
     """Each of (command, standard input, folder) run `runs` times, taking turns, so that a busy
-    moment of the machine falls on each alike: the best time of each and its most resident
-    memory (MB)."""
+    moment of the machine falls on each alike: the best time of each, its most resident memory
+    (MB), and its time in each round."""
     times, rss = [[] for _ in commands], [0.0 for _ in commands]
     with tempfile.TemporaryDirectory() as work:
         inputs = []
@@ -92,7 +92,13 @@ def side_by_side(runs, commands):
         # Apart from the timed runs: the peak is watched while the program runs.
         for k, (command, _, cwd) in enumerate(commands):
             rss[k] = resident_mb(command, inputs[k], cwd)
-    return [(min(t), r) for t, r in zip(times, rss)]
+    return [(min(t), r, t) for t, r in zip(times, rss)]
+
+
+def paired(ours, theirs):
+    """The median of their time over ours, round by round. The machine's speed can change
+    by half within seconds: runs a moment apart see it alike, the best of each need not."""
+    return statistics.median(b / a for a, b in zip(ours, theirs))
 
 
 def resident_mb(command, input_path, cwd):
@@ -143,12 +149,14 @@ def main():
             ("cbf -t 2", cbf + ["-t", "2"], sjis, a.lib)]
     theirs = [name for name in ("mecab", "chasen") if shutil.which(name)]
     rows += [(name, [name], utf8, None) for name in theirs]
-    results = dict(zip((r[0] for r in rows), side_by_side(5, [r[1:] for r in rows])))
+    results = dict(zip((r[0] for r in rows), side_by_side(7, [r[1:] for r in rows])))
     ours = results["cbf"][0]
     for name, _, _, _ in rows:
-        t, rss = results[name]
-        against = "" if name in theirs else "".join(f"  {results[o][0] / t:.2f}x {o}" for o in theirs)
+        t, rss, rounds = results[name]
+        against = "" if name in theirs else "".join(
+            f"  {results[o][0] / t:.2f}x {o} ({paired(rounds, results[o][2]):.2f}x)" for o in theirs)
         print(f"{name:9} {t:7.3f} s  {chars / t / 1e6:5.2f} M chars/s  max resident {rss:3.0f} MB{against}")
+    print("(best of 7 each; in brackets the median of the 7 rounds' ratios)")
     if a.juman_root:
         # Before ten times the text is made: a program started from here counts this process's
         # largest memory so far as its own.
@@ -180,10 +188,11 @@ def time_juman(root, rc, lines, chars, utf8, sjis):
     if unread:
         print(f"JUMAN dialect not timed: {unread}; the comparison needs the same prose read whole by both")
         return
-    (ours, our_rss), (theirs, their_rss) = side_by_side(5, [(cbf, sjis, lib), (juman, utf8, None)])
+    (ours, our_rss, our_rounds), (theirs, their_rss, their_rounds) = side_by_side(
+        5, [(cbf, sjis, lib), (juman, utf8, None)])
     print(f"JUMAN dialect ({root}), side by side with juman -r {rc}:")
     print(f"{'cbf -t 1':9} {ours:7.3f} s  {chars / ours / 1e6:5.2f} M chars/s  max resident {our_rss:3.0f} MB"
-          f"  {theirs / ours:.2f}x juman")
+          f"  {theirs / ours:.2f}x juman ({paired(our_rounds, their_rounds):.2f}x)")
     print(f"{'juman':9} {theirs:7.3f} s  {chars / theirs / 1e6:5.2f} M chars/s  max resident {their_rss:3.0f} MB")
 
 
