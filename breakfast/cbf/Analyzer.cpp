@@ -537,18 +537,25 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
             });
             continue;
         }
-        printKnown(s.substr(n.start, n.end - n.start), n, out);
+        printKnown(s, n, out);
     }
 }
 
 // A dictionary word's line: what follows its surface depends on its record alone, so the
 // lines of the words met most are kept made (a few hundred kilobytes), and the record is
 // read only for the others.
-void Analyzer::printKnown(std::string_view surface, const Node &n, OutputText &out)
+void Analyzer::printKnown(std::string_view s, const Node &n, OutputText &out)
 {
+    const std::string_view surface = s.substr(n.start, n.end - n.start);
     TailSlot &slot = m_tails[(n.record * 2654435761u) >> (32 - kTailBits)];
     if (slot.record == n.record && slot.length > 0) {
-        out.appendAll(surface, std::string_view(slot.text, slot.length));
+        // The surface too as a block, where the sentence goes on far enough to read one.
+        constexpr std::size_t kBlock = 32;
+        if (surface.size() <= kBlock && s.size() - n.start >= kBlock)
+            out.appendFromBlock<kBlock>(surface.data(), surface.size());
+        else
+            out.append(surface);
+        out.appendFromBlock<sizeof(TailSlot)>(reinterpret_cast<const char *>(&slot), slot.length);
         return;
     }
     const std::size_t before = out.size();

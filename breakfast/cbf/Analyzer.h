@@ -139,7 +139,8 @@ private:
     bool joinsNeverConnecting(const std::vector<int> &path, int eos) const;
     void print(const std::vector<int> &path, long long cost, std::string_view s, OutputText &out);
     void printMorpheme(std::string_view surface, int pos, int ctype, int cform, const Record &r, OutputText &out) const;
-    void printKnown(std::string_view surface, const Node &n, OutputText &out);
+    // A dictionary word of sentence `s`.
+    void printKnown(std::string_view s, const Node &n, OutputText &out);
     void printAsOneWord(std::string_view s, OutputText &out) const;
     // The N best, printed; false when the search reached its bound first.
     bool nBest(int eos, int solutions, std::string_view s, OutputText &out, int &found);
@@ -160,9 +161,9 @@ private:
     // A cache line each, 256 KB in all: most lines fit, and the table leaves the processor's
     // second-level cache to the lattice and the index.
     struct alignas(64) TailSlot {
-        std::uint32_t record = 0xFFFFFFFFu;
+        char text[59];           // first: the slot is copied whole, the text's length kept
         std::uint8_t length = 0; // 0: none kept (a line too long to keep)
-        char text[59];
+        std::uint32_t record = 0xFFFFFFFFu;
     };
     static_assert(sizeof(TailSlot) == 64, "a slot is a cache line");
     static constexpr unsigned kTailBits = 12;

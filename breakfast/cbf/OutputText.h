@@ -36,6 +36,15 @@ public:
         (put(to, pieces), ...);
         m_size += total;
     }
+    // The first `length` bytes of a block of N, copied as the whole block: a copy of a fixed
+    // size is a few moves, where one of a size known only now is a loop that must start up.
+    template <std::size_t N> void appendFromBlock(const char *block, std::size_t length)
+    {
+        if (m_size + N > m_capacity)
+            grow(N);
+        std::memcpy(m_data.get() + m_size, block, N);
+        m_size += length;
+    }
     std::string_view view() const { return std::string_view(m_data.get(), m_size); }
     std::size_t size() const { return m_size; }
     // Empty again, its room kept.
