@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 
 namespace bf {
 
@@ -22,7 +24,7 @@ static_assert(sizeof(TrieUnit) == 8, "units are stored as darts lays them out");
 class TrieSearch {
 public:
     TrieSearch() = default;
-    TrieSearch(const TrieUnit *units, std::size_t count) : m_units(units), m_count(count) {}
+    TrieSearch(const TrieUnit *units, std::size_t count) : m_units(units), m_count(count) { walkFirstCharacters(); }
     std::size_t size() const { return m_count; }
 
     // A walk from the root, a byte at a time: the root node, the node a byte leads to from
@@ -59,11 +61,28 @@ public:
         std::uint32_t node = 0, value = 0;
         if (!root(node))
             return;
-        for (std::size_t i = 0;; ++i) {
+        if (m_rootLeaf != 0)
+            found(static_cast<std::uint32_t>(m_rootLeaf - 1), 0);
+        std::size_t i = 0;
+        const auto *k = reinterpret_cast<const unsigned char *>(key);
+        if (length >= 2 && isLead(k[0])) {
+            // A character of two bytes, the walk over it looked up.
+            const std::size_t lead = leadIndex(k[0]);
+            if (m_leadLeaf[lead] != 0)
+                found(static_cast<std::uint32_t>(m_leadLeaf[lead] - 1), 1);
+            const AfterLead after = m_afterLead[lead * 256 + k[1]];
+            const std::uint32_t second = after.leaf & ~kGoesOn;
+            if (second != 0)
+                found(second - 1, 2);
+            if ((after.leaf & kGoesOn) == 0)
+                return;
+            node = after.node;
+            i = 2;
+        }
+        while (i < length && child(node, k[i])) {
+            ++i;
             if (leaf(node, value))
                 found(value, i);
-            if (i == length || !child(node, static_cast<unsigned char>(key[i])))
-                return;
         }
     }
 
@@ -78,8 +97,49 @@ public:
     }
 
 private:
+    // The lead bytes of Shift-JIS, as darts keyed them.
+    static bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+    static std::size_t leadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 31u; }
+    static constexpr std::size_t kLeads = 60;
+    // Nearly every walk starts with a character of two bytes: the two steps over each, and the
+    // keys that end on the way, are worked out once, at load, for every lead and next byte.
+    // A value is kept plus one (0: no key ends there). After both bytes it is kept below
+    // kGoesOn, values from there on as kGoesOn - 2: no pair has such a number (an index
+    // would take 16 GB), so those are passed over all the same.
+    static constexpr std::uint32_t kGoesOn = 0x80000000u; // the walk goes on past the character
+    struct AfterLead {
+        std::uint32_t node = 0; // where it goes on
+        std::uint32_t leaf = 0; // the key ending after both bytes, plus one; and kGoesOn
+    };
+    void walkFirstCharacters()
+    {
+        std::uint32_t root = 0, value = 0;
+        if (!this->root(root))
+            return;
+        m_rootLeaf = leaf(root, value) ? std::uint64_t(value) + 1 : 0;
+        m_leadLeaf.assign(kLeads, 0);
+        m_afterLead.assign(kLeads * 256, AfterLead());
+        for (unsigned b = 0x81; b <= 0xFC; ++b) {
+            std::uint32_t first = root;
+            if (!isLead(static_cast<unsigned char>(b)) || !child(first, static_cast<unsigned char>(b)))
+                continue;
+            const std::size_t lead = leadIndex(static_cast<unsigned char>(b));
+            m_leadLeaf[lead] = leaf(first, value) ? std::uint64_t(value) + 1 : 0;
+            for (unsigned c = 0; c < 256; ++c) {
+                std::uint32_t second = first;
+                if (!child(second, static_cast<unsigned char>(c)))
+                    continue;
+                const std::uint32_t kept = leaf(second, value) ? std::min(value, kGoesOn - 2) + 1 : 0;
+                m_afterLead[lead * 256 + c] = {second, kept | kGoesOn};
+            }
+        }
+    }
+
     const TrieUnit *m_units = nullptr;
     std::size_t m_count = 0;
+    std::uint64_t m_rootLeaf = 0; // the empty key's value, plus one
+    std::vector<std::uint64_t> m_leadLeaf; // a key of one lead byte's value, plus one, by lead
+    std::vector<AfterLead> m_afterLead;   // by lead and next byte
 };
 
 } // namespace bf
