@@ -81,7 +81,8 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
         throw ToolError(name + ": damaged, its size does not fit its counts" + kAgain);
     d.m_pairs = reinterpret_cast<const IndexEntry *>(idx.data() + kIndexHeader);
     d.m_tokens = reinterpret_cast<const Token *>(idx.data() + kIndexHeader + pairBytes);
-    d.m_trie = TrieSearch(reinterpret_cast<const TrieUnit *>(idx.data() + kIndexHeader + pairBytes + tokenBytes), units);
+    d.m_trie = TrieSearch(reinterpret_cast<const TrieUnit *>(idx.data() + kIndexHeader + pairBytes + tokenBytes), units,
+                          d.m_pairCount);
     if (!verify)
         return d;
 

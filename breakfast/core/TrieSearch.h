@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
-#include <vector>
+#include <atomic>
+#include <memory>
 
 namespace bf {
 
@@ -24,7 +24,12 @@ static_assert(sizeof(TrieUnit) == 8, "units are stored as darts lays them out");
 class TrieSearch {
 public:
     TrieSearch() = default;
-    TrieSearch(const TrieUnit *units, std::size_t count) : m_units(units), m_count(count) { walkFirstCharacters(); }
+    // `valueBound`: commonPrefixes reports only the values below it (those that name something).
+    TrieSearch(const TrieUnit *units, std::size_t count, std::uint32_t valueBound)
+        : m_units(units), m_count(count), m_valueBound(valueBound)
+    {
+        walkLeads();
+    }
     std::size_t size() const { return m_count; }
 
     // A walk from the root, a byte at a time: the root node, the node a byte leads to from
@@ -55,33 +60,35 @@ public:
     }
 
     // Calls found(value, length) for every key that is a prefix of the first `length` bytes
-    // of `key`, shortest first.
+    // of `key` and whose value is below the bound, shortest first. Any thread may call it.
     template <class F> void commonPrefixes(const char *key, std::size_t length, F found) const
     {
         std::uint32_t node = 0, value = 0;
         if (!root(node))
             return;
         if (m_rootLeaf != 0)
-            found(static_cast<std::uint32_t>(m_rootLeaf - 1), 0);
+            found(m_rootLeaf - 1, std::size_t(0));
         std::size_t i = 0;
         const auto *k = reinterpret_cast<const unsigned char *>(key);
-        if (length >= 2 && isLead(k[0])) {
+        if (length >= 2 && isLead(k[0]) && m_afterLead) {
             // A character of two bytes, the walk over it looked up.
-            const std::size_t lead = leadIndex(k[0]);
-            if (m_leadLeaf[lead] != 0)
-                found(static_cast<std::uint32_t>(m_leadLeaf[lead] - 1), 1);
-            const AfterLead after = m_afterLead[lead * 256 + k[1]];
-            const std::uint32_t second = after.leaf & ~kGoesOn;
-            if (second != 0)
-                found(second - 1, 2);
-            if ((after.leaf & kGoesOn) == 0)
+            const Lead &lead = m_leads[leadIndex(k[0])];
+            if (!lead.on)
                 return;
-            node = after.node;
+            if (lead.leaf != 0)
+                found(lead.leaf - 1, std::size_t(1));
+            const std::uint64_t after = afterLead(leadIndex(k[0]), k[1]);
+            const auto second = static_cast<std::uint32_t>((after >> 32) & kLeafBits);
+            if (second != 0)
+                found(second - 1, std::size_t(2));
+            if ((after & kGoesOn) == 0)
+                return;
+            node = static_cast<std::uint32_t>(after);
             i = 2;
         }
         while (i < length && child(node, k[i])) {
             ++i;
-            if (leaf(node, value))
+            if (leaf(node, value) && value < m_valueBound)
                 found(value, i);
         }
     }
@@ -102,44 +109,64 @@ private:
     static std::size_t leadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81u : b - 0xE0u + 31u; }
     static constexpr std::size_t kLeads = 60;
     // Nearly every walk starts with a character of two bytes: the two steps over each, and the
-    // keys that end on the way, are worked out once, at load, for every lead and next byte.
-    // A value is kept plus one (0: no key ends there). After both bytes it is kept below
-    // kGoesOn, values from there on as kGoesOn - 2: no pair has such a number (an index
-    // would take 16 GB), so those are passed over all the same.
-    static constexpr std::uint32_t kGoesOn = 0x80000000u; // the walk goes on past the character
-    struct AfterLead {
-        std::uint32_t node = 0; // where it goes on
-        std::uint32_t leaf = 0; // the key ending after both bytes, plus one; and kGoesOn
+    // keys that end on the way, are worked out once, for every lead byte at load, for every
+    // next byte when first met. A value is kept plus one (0: no key ends there).
+    struct Lead {
+        std::uint32_t node = 0; // where the lead byte leads
+        bool on = false;        // it leads somewhere
+        std::uint32_t leaf = 0; // the key of the lead byte alone
     };
-    void walkFirstCharacters()
+    // After a lead and its next byte, in one word, so that any thread may fill it in: the node
+    // it leads to, the key ending there (bits 32 to 61), whether it leads on, and that it is
+    // worked out. Values that fit (below 2^30 - 1) are all a bound allows, or none is kept.
+    static constexpr std::uint64_t kKnown = std::uint64_t(1) << 63, kGoesOn = std::uint64_t(1) << 62;
+    static constexpr std::uint64_t kLeafBits = (std::uint64_t(1) << 30) - 1;
+    void walkLeads()
     {
         std::uint32_t root = 0, value = 0;
         if (!this->root(root))
             return;
-        m_rootLeaf = leaf(root, value) ? std::uint64_t(value) + 1 : 0;
-        m_leadLeaf.assign(kLeads, 0);
-        m_afterLead.assign(kLeads * 256, AfterLead());
+        m_rootLeaf = leaf(root, value) && value < m_valueBound ? value + 1 : 0;
         for (unsigned b = 0x81; b <= 0xFC; ++b) {
-            std::uint32_t first = root;
-            if (!isLead(static_cast<unsigned char>(b)) || !child(first, static_cast<unsigned char>(b)))
+            if (!isLead(static_cast<unsigned char>(b)))
                 continue;
-            const std::size_t lead = leadIndex(static_cast<unsigned char>(b));
-            m_leadLeaf[lead] = leaf(first, value) ? std::uint64_t(value) + 1 : 0;
-            for (unsigned c = 0; c < 256; ++c) {
-                std::uint32_t second = first;
-                if (!child(second, static_cast<unsigned char>(c)))
-                    continue;
-                const std::uint32_t kept = leaf(second, value) ? std::min(value, kGoesOn - 2) + 1 : 0;
-                m_afterLead[lead * 256 + c] = {second, kept | kGoesOn};
-            }
+            Lead &lead = m_leads[leadIndex(static_cast<unsigned char>(b))];
+            lead.node = root;
+            if (!child(lead.node, static_cast<unsigned char>(b)))
+                continue;
+            lead.on = true;
+            lead.leaf = leaf(lead.node, value) && value < m_valueBound ? value + 1 : 0;
         }
+        if (m_valueBound >= kLeafBits)
+            return; // values too large to keep: every walk goes byte by byte
+        m_afterLead.reset(new std::atomic<std::uint64_t>[kLeads * 256]);
+        for (std::size_t i = 0; i < kLeads * 256; ++i)
+            m_afterLead[i].store(0, std::memory_order_relaxed);
+    }
+    std::uint64_t afterLead(std::size_t lead, unsigned char next) const
+    {
+        std::atomic<std::uint64_t> &slot = m_afterLead[lead * 256 + next];
+        std::uint64_t after = slot.load(std::memory_order_relaxed);
+        if (after & kKnown)
+            return after;
+        // Whichever thread comes first works it out; another doing so too stores the same.
+        after = kKnown;
+        std::uint32_t node = m_leads[lead].node, value = 0;
+        if (child(node, next)) {
+            after |= kGoesOn | node;
+            if (leaf(node, value) && value < m_valueBound)
+                after |= (std::uint64_t(value) + 1) << 32;
+        }
+        slot.store(after, std::memory_order_relaxed);
+        return after;
     }
 
     const TrieUnit *m_units = nullptr;
     std::size_t m_count = 0;
-    std::uint64_t m_rootLeaf = 0; // the empty key's value, plus one
-    std::vector<std::uint64_t> m_leadLeaf; // a key of one lead byte's value, plus one, by lead
-    std::vector<AfterLead> m_afterLead;   // by lead and next byte
+    std::uint32_t m_valueBound = 0;
+    std::uint32_t m_rootLeaf = 0; // the empty key's value, plus one
+    Lead m_leads[kLeads];
+    std::unique_ptr<std::atomic<std::uint64_t>[]> m_afterLead; // by lead and next byte
 };
 
 } // namespace bf
