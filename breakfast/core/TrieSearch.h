@@ -7,10 +7,10 @@
 // base is negative, is a leaf: the key ends there with the value -base - 1.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <atomic>
 #include <memory>
 
 namespace bf {
