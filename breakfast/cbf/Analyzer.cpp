@@ -230,6 +230,16 @@ inline const Analyzer::Left *Analyzer::nearAt(std::uint32_t start)
     return m_near.data();
 }
 
+// The cheapest way into a class reached as `alike` says, from the nodes that end at `start`:
+// worked out for the first class so reached there, and kept for the others.
+inline const Analyzer::WayIn &Analyzer::wayInto(std::uint32_t alike, int cls, std::uint32_t start)
+{
+    WayIn &in = m_wayIn[ConnectionMatrix::alikeNumber(alike)];
+    if (in.stamp != m_currentStamp)
+        findWayIn(in, cls, start);
+    return in;
+}
+
 // The cheapest ways into `node` from the nodes that end where it starts. They depend only on
 // how the node's class is reached, so they are worked out once per such class and start
 // position.
@@ -241,9 +251,7 @@ inline void Analyzer::relax(int index)
         relaxMiddle(index);
         return;
     }
-    WayIn &in = m_wayIn[ConnectionMatrix::alikeNumber(alike)];
-    if (in.stamp != m_currentStamp)
-        findWayIn(in, n.cls, n.start);
+    const WayIn &in = wayInto(alike, n.cls, n.start);
     n.prev = in.from;
     n.prevState = in.fromState;
     n.best = in.from < 0 ? -1 : in.cost + n.cost;
@@ -421,9 +429,7 @@ void Analyzer::build(std::string_view s)
             if (r.pos != kCompoundPos && !ConnectionMatrix::isMiddleMark(alike) && !isTransparent(r.pos)) {
                 // The common word: its way in found from the token as read, and the node
                 // made only when something reaches it, whole, with plain stores.
-                WayIn &in = m_wayIn[ConnectionMatrix::alikeNumber(alike)];
-                if (in.stamp != m_currentStamp)
-                    findWayIn(in, r.cls, static_cast<std::uint32_t>(i));
+                const WayIn &in = wayInto(alike, r.cls, static_cast<std::uint32_t>(i));
                 const long long cost = std::int64_t(r.cost) * m_posWeight[r.pos];
                 if (in.from < 0 || in.cost + cost < 0)
                     return;

@@ -123,6 +123,7 @@ private:
     void linkEnding(int index);
     void relax(int node);
     void relaxMiddle(int node);
+    const WayIn &wayInto(std::uint32_t alike, int cls, std::uint32_t start);
     void findWayIn(WayIn &in, int cls, std::uint32_t start);
     void findWayInThroughStates(WayIn &in, int cls, const Left *near, const Left *nearEnd);
     // The nodes before a start position, m_nearCount of them in m_near.

@@ -40,9 +40,8 @@ public:
         };
         Hit hits[kLongest + 1];
         std::size_t count = 0;
+        // The trie reports only values that name a pair (its bound is the pair count).
         m_trie.commonPrefixes(text, std::min(length, kLongest), [&](std::uint32_t v, std::size_t matched) {
-            if (v >= m_pairCount)
-                return;
             __builtin_prefetch(m_pairs + v);
             hits[count++] = {v, static_cast<std::uint32_t>(matched)};
         });
