@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if ((data[0] & 2) && payload.size() >= 4)
         classes = static_cast<int>(static_cast<unsigned char>(payload[0]) | (static_cast<unsigned char>(payload[1]) << 8));
     try {
-        const bf::ConnectionMatrix m = bf::ConnectionMatrix::load(file, "ctb", classes, data[0] & 4 ? 0 : 500, true);
+        const bf::ConnectionMatrix m = bf::ConnectionMatrix::load(file, "ctb", classes, data[0] & 4 ? 0 : 500, 1, true);
         long long sum = 0;
         for (int a = 0; a < m.classCount(); ++a)
             for (int b = 0; b < m.classCount(); ++b) {

@@ -105,7 +105,7 @@ Analyzer::Analyzer(const Parser &parser)
     // Classes reached alike share their row of costs in.
     m_wayIn.assign(parser.alikeCount(), WayIn());
     for (int c = 0; c < parser.classCount(); ++c)
-        m_wayIn[ConnectionMatrix::alikeNumber(parser.alikeInto(c))].into = parser.costsInto(c);
+        m_wayIn[ConnectionMatrix::alikeNumber(parser.alikeInto(c))].into = parser.weighedInto(c);
     if (m_juman) {
         m_closingBracket = t.grammar.findPos({"特殊", "括弧終"});
         m_blank = t.grammar.findPos({"特殊", "空白"});
@@ -290,28 +290,20 @@ void Analyzer::relaxMiddle(int index)
 
 namespace {
 
-// Keeps the cheaper of the way in so far (best, from) and the way through `node` (its path's
-// cost `through`, the connection's `link`), a pair that never connects passed over. Without a
-// branch: which node before is cheapest is as good as random, and a mispredicted branch a
-// node before had cost a third of the search. The compiler turns the choice back into
-// branches, so on x86-64 its moves are written out.
-[[gnu::always_inline]] inline void takeCheaper(std::int32_t link, long long through, int node, long long weight,
-                                               long long &best, int &from)
+// Keeps the cheaper of the way in so far (best, from) and the way through `node`, which costs
+// `c` with its connection. Without a branch: which node before is cheapest is as good as
+// random, and a mispredicted branch a node before had cost a third of the search. The
+// compiler turns the choice back into branches, so on x86-64 its moves are written out.
+[[gnu::always_inline]] inline void takeCheaper(std::uint64_t c, int node, std::uint64_t &best, int &from)
 {
-    long long c = through + link * weight;
 #if defined(__x86_64__)
-    asm("cmp %[forbidden], %[link]\n\t"
-        "cmove %[never], %[c]\n\t"
-        "cmp %[best], %[c]\n\t"
-        "cmovl %[c], %[best]\n\t"
-        "cmovl %[node], %[from]"
-        : [best] "+r"(best), [from] "+r"(from), [c] "+r"(c)
-        : [link] "r"(link), [forbidden] "i"(int(Parser::kForbidden)),
-          [never] "r"(std::numeric_limits<long long>::max()), [node] "r"(node)
+    asm("cmp %[best], %[c]\n\t"
+        "cmovb %[c], %[best]\n\t"
+        "cmovb %[node], %[from]"
+        : [best] "+r"(best), [from] "+r"(from)
+        : [c] "r"(c), [node] "r"(node)
         : "cc");
 #else
-    if (link == Parser::kForbidden)
-        c = std::numeric_limits<long long>::max();
     if (c < best) {
         best = c;
         from = node;
@@ -331,24 +323,28 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
         return;
     }
     // The common case, kept to a load, a sum and a comparison a node before: no rule of
-    // three positions ends here, so a node with states serves with its cheapest, and a pair
-    // that never connects is passed over.
-    const std::int32_t *into = in.into;
-    long long best = std::numeric_limits<long long>::max();
+    // three positions ends here, so a node with states serves with its cheapest. A way
+    // through a pair that never connects costs at least kNeverWeighed, so it is taken only
+    // where there is no other, and then it is no way.
+    const std::uint64_t *into = in.into;
+    std::uint64_t best = ~std::uint64_t(0);
     int from = -1;
     for (const Left *left = near; left != nearEnd; ++left)
-        takeCheaper(into[left->column], left->best, left->node, m_weight, best, from);
-    in.cost = from < 0 ? -1 : best;
+        takeCheaper(into[left->column] + std::uint64_t(left->best), left->node, best, from);
+    if (best >= ConnectionMatrix::kNeverWeighed)
+        from = -1;
+    in.cost = from < 0 ? -1 : static_cast<long long>(best);
     const int middle = from < 0 ? -1 : m_nodes[std::size_t(from)].middle;
     in.setFrom(from, middle < 0 ? -1 : m_middles[std::size_t(middle)].bestState);
 }
 
 void Analyzer::findWayInThroughStates(WayIn &in, int cls, const Left *near, const Left *nearEnd)
 {
+    const std::int32_t *into = m_parser.costsInto(cls);
     Way best;
     int from = -1;
     for (const Left *left = near; left != nearEnd; ++left) {
-        const Way w = via(*left, in.into, cls);
+        const Way w = via(*left, into, cls);
         if (w.cost >= 0 && (best.cost < 0 || w.cost < best.cost)) {
             best = w;
             from = left->node;
@@ -361,20 +357,23 @@ void Analyzer::findWayInThroughStates(WayIn &in, int cls, const Left *near, cons
 void Analyzer::gatherNear(std::uint32_t start)
 {
     m_nearStamp = m_currentStamp;
-    std::size_t count = 0;
+    // No chain holds more nodes than the lattice: room for them all, and no test a node.
+    if (m_near.size() < m_nodes.size())
+        m_near.resize(2 * m_nodes.size());
+    const Node *const nodes = m_nodes.data();
+    Left *const first = m_near.data();
+    Left *left = first;
     bool states = false;
-    for (int p = m_endingAt[m_link[start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-        if (count == m_near.size())
-            m_near.resize(2 * count + 16);
-        const Node &n = m_nodes[std::size_t(p)];
-        Left &left = m_near[count++];
-        left.best = n.best;
-        left.node = p;
-        left.column = n.column;
-        left.states = n.middle >= 0;
-        states = states || left.states;
+    for (int p = m_endingAt[m_link[start]]; p >= 0; ++left) {
+        const Node &n = nodes[p];
+        left->best = n.best;
+        left->node = p;
+        left->column = n.column;
+        left->states = n.middle >= 0;
+        states |= left->states;
+        p = n.nextEnding;
     }
-    m_nearCount = count;
+    m_nearCount = static_cast<std::size_t>(left - first);
     m_nearStates = states;
 }
 

@@ -54,7 +54,7 @@ void ConnectionMatrix::KeyTable::set(std::uint64_t key, std::int16_t value)
 }
 
 ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::string &name, int classCount,
-                                        int defaultCost, bool verify)
+                                        int defaultCost, std::int64_t weight, bool verify)
 {
     static_assert(kNoRule == kNoRuleCost && kNoConnect == kNeverCost, "the table's marks are the compiler's");
     const std::string_view payload = openSealedFile(bytes, SealKind::ConnectionTable, name, verify).payload;
@@ -105,6 +105,9 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
             throw damaged("a cost of the packed matrix is out of range");
         m.m_costs[i] = static_cast<std::int32_t>(v == kNoRuleCost ? noRule : v == kNeverCost ? kForbidden : v);
     }
+    m.m_weighed.resize(m.m_costs.size());
+    for (std::size_t i = 0; i < m.m_costs.size(); ++i)
+        m.m_weighed[i] = m.m_costs[i] == kForbidden ? kNeverWeighed : std::uint64_t(m.m_costs[i] * weight);
     const unsigned char *matrix = u + 4;
     if (verify) {
         for (std::size_t i = 0; i < cells; ++i)

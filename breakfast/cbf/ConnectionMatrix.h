@@ -28,11 +28,12 @@ public:
 
     ConnectionMatrix() = default;
     // From the file's bytes, for a part-of-speech table of `classCount` classes whose default
-    // connection cost is `defaultCost` (0: such pairs never connect). Throws ToolError
+    // connection cost is `defaultCost` (0: such pairs never connect) and whose connections
+    // weigh `weight` each (CONN_WEIGHT). Throws ToolError
     // "NAME: what" when the file is not such a table. With `verify`, its checksum and every
     // cost are checked too (a file known good skips that, which pages the matrix in).
     static ConnectionMatrix load(std::string_view bytes, const std::string &name, int classCount, int defaultCost,
-                                 bool verify);
+                                 std::int64_t weight, bool verify);
 
     int classCount() const { return m_classes; }
 
@@ -45,6 +46,15 @@ public:
         return m_costs.data() + std::size_t(m_row[std::size_t(next)]) * m_columns;
     }
     std::uint16_t column(int previous) const { return m_column[std::size_t(previous)]; }
+    // The same costs times the connection weight, as the cheapest way in sums them:
+    // kNeverWeighed where the pair never connects. Every path of a sentence costs at most
+    // 2^62, so a sum with a pair that never connects is at least 2^63 and no other reaches it:
+    // the search needs no test of its own for such a pair.
+    static constexpr std::uint64_t kNeverWeighed = std::uint64_t(1) << 63;
+    const std::uint64_t *weighedInto(int next) const
+    {
+        return m_weighed.data() + std::size_t(m_row[std::size_t(next)]) * m_columns;
+    }
 
     // The cost of `next` after `middle` when `middle` follows `first`, where a three-position
     // rule gives one; else the pair's.
@@ -85,6 +95,7 @@ private:
     std::vector<std::uint16_t> m_row, m_column;
     std::size_t m_columns = 0;
     std::vector<std::int32_t> m_costs;
+    std::vector<std::uint64_t> m_weighed; // m_costs weighed, in the same places
     // Keys and their costs, found without a division a lookup (the standard unordered
     // containers take one): open addressing in a table of a power of two, at most half full.
     class KeyTable {

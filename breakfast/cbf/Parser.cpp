@@ -46,7 +46,8 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
     });
     const std::string stampPath = folderOf(profilePath) + "/parser.verified";
     const bool verify = !stamp.matches(stampPath);
-    m_connections = ConnectionMatrix::load(ctb.bytes(), ctbPath, m_table.classCount, m_table.defaultConnectionCost, verify);
+    m_connections = ConnectionMatrix::load(ctb.bytes(), ctbPath, m_table.classCount, m_table.defaultConnectionCost,
+                                           m_table.connectionWeight, verify);
     m_records = DictionaryRecords::load(m_rcd->bytes(), rcdPath, verify);
     m_index = DictionaryIndex::load(m_idx->bytes(), idxPath, m_table, m_table.classCount, m_records, verify);
     if (verify)

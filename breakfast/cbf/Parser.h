@@ -31,6 +31,9 @@ public:
     // The same for many classes before one: costsInto(next)[column(previous)].
     const std::int32_t *costsInto(int next) const { return m_connections.costsInto(next); }
     std::uint16_t column(int previous) const { return m_connections.column(previous); }
+    // The same times the connection weight; ConnectionMatrix::kNeverWeighed where the pair
+    // never connects.
+    const std::uint64_t *weighedInto(int next) const { return m_connections.weighedInto(next); }
     // The cost of `next` after `middle` when `middle` follows `first`, where a three-position
     // rule gives one; else the pair's.
     long long connection(int first, int middle, int next) const { return m_connections.connection(first, middle, next); }
