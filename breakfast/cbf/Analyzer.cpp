@@ -421,9 +421,7 @@ void Analyzer::build(std::string_view s)
             i += charLength;
             continue;
         }
-        bool found = false;
-        m_parser.lookup(s.data() + i, len - i, [&](const Token &r, std::size_t length) {
-            found = true;
+        const bool found = m_parser.lookup(s.data() + i, len - i, [&](const Token &r, std::size_t length) {
             const std::uint32_t alike = m_parser.alikeInto(r.cls);
             if (r.pos != kCompoundPos && !ConnectionMatrix::isMiddleMark(alike) && !isTransparent(r.pos)) {
                 // The common word: its way in found from the token as read, and the node
@@ -432,17 +430,12 @@ void Analyzer::build(std::string_view s)
                 const long long cost = std::int64_t(r.cost) * m_posWeight[r.pos];
                 if (in.from < 0 || in.cost + cost < 0)
                     return;
-                Node &n = addNode(i, i + length, r.cls);
-                n.record = r.record;
-                n.known = true;
-                n.pos = r.pos;
-                n.ctype = r.ctype;
-                n.cform = r.cform;
-                n.cost = cost;
-                n.prev = in.from;
-                n.prevState = in.fromState;
-                n.best = in.cost + cost;
-                linkEnding(lastNode());
+                const std::size_t end = i + length;
+                const int index = static_cast<int>(m_nodes.size());
+                m_nodes.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end), r,
+                                     m_parser.column(r.cls), cost, in.cost + cost, in.from, in.fromState,
+                                     m_endingAt[end]);
+                m_endingAt[end] = index;
                 return;
             }
             Node &n = addNode(i, i + length, r.cls);

@@ -66,6 +66,17 @@ private:
         bool compound = false;    // a run of morphemes the dictionary lists as one
         bool transparent = false; // JUMAN's closing bracket or blank: connects as the node before
         unsigned char unknown = static_cast<unsigned char>(CharClass::Other); // the CharClass of an unknown word
+
+        Node() = default;
+        // A dictionary word reached from the node before (`from`, in its state `fromState`)
+        // by a path of `best`, next in the chain after `nextEnding`: each field stored once.
+        Node(std::uint32_t start, std::uint32_t end, const Token &t, std::uint16_t column, long long cost, long long best,
+             int from, int fromState, int nextEnding)
+            : cost(cost), best(best), start(start), end(end), record(t.record), prev(from), prevState(fromState),
+              nextEnding(nextEnding), cls(t.cls), outCls(t.cls), column(column), pos(t.pos), ctype(t.ctype),
+              cform(t.cform), known(true)
+        {
+        }
     };
     static_assert(sizeof(Node) == 64, "a node is a cache line");
     // A node whose class is the middle of a three-position rule has a state per node before

@@ -25,12 +25,13 @@ public:
     static DictionaryIndex load(std::string_view bytes, const std::string &name, const PosTable &table,
                                 int classCount, const DictionaryRecords &records, bool verify);
 
-    // The tokens whose surface is a prefix of text, calling found(token, length).
+    // The tokens whose surface is a prefix of text, calling found(token, length); false when
+    // there are none.
     //
     // The trie is walked to its end first and each pair it names fetched ahead, then each
     // pair's first tokens: the loads of pair and tokens overlap the walk instead of waiting in
     // turn after every hit.
-    template <class F> void lookup(const char *text, std::size_t length, F found) const
+    template <class F> bool lookup(const char *text, std::size_t length, F found) const
     {
         // No surface is longer than 255 bytes, as darts searched: at most a hit per length.
         constexpr std::size_t kLongest = 255;
@@ -46,17 +47,20 @@ public:
             hits[count++] = {v, static_cast<std::uint32_t>(matched)};
         });
         IndexEntry entries[kLongest + 1];
+        bool any = false;
         for (std::size_t h = 0; h < count; ++h) {
             IndexEntry e = m_pairs[hits[h].pair];
             if (e.firstToken > m_tokenCount || e.count > m_tokenCount - e.firstToken)
                 e.count = 0;
             else
                 __builtin_prefetch(m_tokens + e.firstToken);
+            any |= e.count > 0;
             entries[h] = e;
         }
         for (std::size_t h = 0; h < count; ++h)
             for (std::uint32_t k = 0; k < entries[h].count; ++k)
                 found(m_tokens[entries[h].firstToken + k], std::size_t(hits[h].length));
+        return any;
     }
 
     std::uint32_t pairCount() const { return m_pairCount; }

@@ -44,10 +44,11 @@ public:
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const { return m_connections.hasTriple(middle, next); }
 
-    // The tokens whose surface is a prefix of text, calling found(token, length).
-    template <class F> void lookup(const char *text, std::size_t length, F found) const
+    // The tokens whose surface is a prefix of text, calling found(token, length); false when
+    // there are none.
+    template <class F> bool lookup(const char *text, std::size_t length, F found) const
     {
-        m_index.lookup(text, length, found);
+        return m_index.lookup(text, length, found);
     }
 
     // The record at an offset the lookup reported.

@@ -11,14 +11,31 @@
 #include <fcntl.h>
 #include <iostream>
 #include <sys/sendfile.h>
+#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 
 namespace bf {
+namespace {
+
+bool isNullDevice(int fd)
+{
+    struct stat out, null;
+    return ::fstat(fd, &out) == 0 && S_ISCHR(out.st_mode) && ::stat("/dev/null", &null) == 0 &&
+           S_ISCHR(null.st_mode) && out.st_rdev == null.st_rdev;
+}
+
+} // namespace
 
 RunWriter::RunWriter(const std::string &path, std::size_t runs) : m_path(path), m_waiting(runs)
 {
     if (path.empty()) {
+        if (isNullDevice(STDOUT_FILENO)) {
+            // Nothing is kept of it, so nothing half-written can be: no need to wait.
+            m_fd = STDOUT_FILENO;
+            m_discarded = true;
+            return;
+        }
         const char *dir = std::getenv("TMPDIR");
         m_fd = ::open(dir && *dir ? dir : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         m_spool = m_fd >= 0;
@@ -33,6 +50,8 @@ RunWriter::RunWriter(const std::string &path, std::size_t runs) : m_path(path), 
 
 RunWriter::~RunWriter()
 {
+    if (m_discarded)
+        return;
     if (m_spool) {
         ::close(m_fd);
         return;
@@ -52,7 +71,7 @@ void RunWriter::write(const OutputText &text)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) // the system's reason ("No space left on device") is what the user needs
-            throw ToolError((m_spool ? std::string("standard output") : m_temp) + ": " +
+            throw ToolError((m_spool || m_discarded ? std::string("standard output") : m_temp) + ": " +
                             (n < 0 ? std::strerror(errno) : "write failed"));
         at += std::size_t(n);
     }
@@ -122,6 +141,8 @@ void RunWriter::copySpoolToStdout()
 
 void RunWriter::finish()
 {
+    if (m_discarded)
+        return;
     if (m_spool) {
         copySpoolToStdout();
         return;

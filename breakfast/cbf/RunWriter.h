@@ -3,7 +3,8 @@
 // temporary one beside it ("OUTPUT.part"), renamed when complete and removed on a failure
 // (also when an input file is cut short while it is read); standard output gets it whole at
 // the end, so that a failure there leaves it empty: until then it waits in a temporary file
-// without a name (in TMPDIR, else /tmp), or in memory where none can be made.
+// without a name (in TMPDIR, else /tmp), or in memory where none can be made. Standard
+// output that is /dev/null is written at once, as nothing of it is kept.
 #pragma once
 
 #include "OutputText.h"
@@ -41,6 +42,7 @@ private:
     std::string m_path, m_temp;
     int m_fd = -1;
     bool m_spool = false; // m_fd is the temporary file standard output's text waits in
+    bool m_discarded = false; // m_fd is standard output, /dev/null
     std::mutex m_lock;
     std::vector<std::optional<OutputText>> m_waiting;
     std::size_t m_next = 0; // the first run not yet written
