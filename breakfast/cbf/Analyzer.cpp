@@ -377,6 +377,41 @@ void Analyzer::gatherNear(std::uint32_t start)
     m_nearStates = states;
 }
 
+// A dictionary word whose way in is not the common one: a compound, the middle of a
+// three-position rule, or JUMAN's transparent bracket or blank.
+void Analyzer::addUncommonWord(const Token &r, std::size_t start, std::size_t end)
+{
+    Node &n = addNode(start, end, r.cls);
+    n.record = r.record;
+    n.known = true;
+    if (r.pos == kCompoundPos) {
+        n.compound = true;
+        n.outCls = static_cast<std::uint16_t>(r.ctype);
+        n.column = m_parser.column(n.outCls);
+        n.cost = compoundCost(r);
+    } else {
+        n.pos = r.pos;
+        n.ctype = r.ctype;
+        n.cform = r.cform;
+        n.cost = std::int64_t(r.cost) * m_posWeight[r.pos];
+    }
+    if (isTransparent(n.pos)) {
+        const Node bracket = n; // not a node of its own: a copy after each node before it
+        m_nodes.pop_back();
+        addTransparent(bracket);
+        return;
+    }
+    finish(lastNode());
+}
+
+// A node other than a common word's: reached from the nodes before, and linked when reached.
+void Analyzer::finish(int index)
+{
+    relax(index);
+    if (m_nodes[std::size_t(index)].best >= 0)
+        linkEnding(index);
+}
+
 void Analyzer::build(std::string_view s)
 {
     const PosTable &t = m_parser.table();
@@ -393,14 +428,6 @@ void Analyzer::build(std::string_view s)
 
     addNode(0, 0, t.bosClass).best = 0;
     linkEnding(lastNode());
-
-    auto finish = [&](int index) {
-        relax(index);
-        Node &n = m_nodes[std::size_t(index)];
-        if (n.best < 0)
-            return;
-        linkEnding(index);
-    };
 
     // The run of one class last found: every position inside it ends its run at the same place,
     // so a long run is walked once, not once per position.
@@ -421,45 +448,30 @@ void Analyzer::build(std::string_view s)
             i += charLength;
             continue;
         }
-        const bool found = m_parser.lookup(s.data() + i, len - i, [&](const Token &r, std::size_t length) {
-            const std::uint32_t alike = m_parser.alikeInto(r.cls);
-            if (r.pos != kCompoundPos && !ConnectionMatrix::isMiddleMark(alike) && !isTransparent(r.pos)) {
-                // The common word: its way in found from the token as read, and the node
-                // made only when something reaches it, whole, with plain stores.
-                const WayIn &in = wayInto(alike, r.cls, static_cast<std::uint32_t>(i));
-                const long long cost = std::int64_t(r.cost) * m_posWeight[r.pos];
+        Parser::Match matches[Parser::kMaxMatches];
+        const std::size_t matchCount = m_parser.matches(s.data() + i, len - i, matches);
+        const bool found = matchCount > 0;
+        for (std::size_t h = 0; h < matchCount; ++h) {
+            const std::size_t end = i + matches[h].length;
+            for (const Token *r = matches[h].first, *last = r + matches[h].count; r != last; ++r) {
+                const std::uint32_t alike = m_parser.alikeInto(r->cls);
+                if (r->pos == kCompoundPos || ConnectionMatrix::isMiddleMark(alike) || isTransparent(r->pos)) {
+                    addUncommonWord(*r, i, end);
+                    continue;
+                }
+                // The common word: its way in found from the token as read, and the node made
+                // only when something reaches it, whole, each field stored once.
+                const WayIn &in = wayInto(alike, r->cls, static_cast<std::uint32_t>(i));
+                const long long cost = std::int64_t(r->cost) * m_posWeight[r->pos];
                 if (in.from < 0 || in.cost + cost < 0)
-                    return;
-                const std::size_t end = i + length;
+                    continue;
                 const int index = static_cast<int>(m_nodes.size());
-                m_nodes.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end), r,
-                                     m_parser.column(r.cls), cost, in.cost + cost, in.from, in.fromState,
+                m_nodes.emplace_back(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(end), *r,
+                                     m_parser.column(r->cls), cost, in.cost + cost, in.from, in.fromState,
                                      m_endingAt[end]);
                 m_endingAt[end] = index;
-                return;
             }
-            Node &n = addNode(i, i + length, r.cls);
-            n.record = r.record;
-            n.known = true;
-            if (r.pos == kCompoundPos) {
-                n.compound = true;
-                n.outCls = static_cast<std::uint16_t>(r.ctype);
-                n.column = m_parser.column(n.outCls);
-                n.cost = compoundCost(r);
-            } else {
-                n.pos = r.pos;
-                n.ctype = r.ctype;
-                n.cform = r.cform;
-                n.cost = std::int64_t(r.cost) * m_posWeight[r.pos];
-            }
-            if (isTransparent(n.pos)) {
-                const Node bracket = n; // not a node of its own: a copy after each node before it
-                m_nodes.pop_back();
-                addTransparent(bracket);
-                return;
-            }
-            finish(lastNode());
-        });
+        }
         auto unknownWord = [&](std::size_t u, std::size_t end, CharClass kind) {
             Node &n = addNode(i, end, t.unknownClass[u]);
             n.pos = static_cast<std::uint16_t>(t.unknownPos[u]);

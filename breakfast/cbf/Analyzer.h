@@ -130,6 +130,8 @@ private:
     bool isTransparent(int pos) const;
     void addTransparent(const Node &n);
     Node &addNode(std::size_t start, std::size_t end, int cls);
+    void addUncommonWord(const Token &r, std::size_t start, std::size_t end);
+    void finish(int index);
     int lastNode() const;
     void linkEnding(int index);
     void relax(int node);

@@ -25,16 +25,23 @@ public:
     static DictionaryIndex load(std::string_view bytes, const std::string &name, const PosTable &table,
                                 int classCount, const DictionaryRecords &records, bool verify);
 
-    // The tokens whose surface is a prefix of text, calling found(token, length); false when
-    // there are none.
+    // The surfaces that are a prefix of a text, each with its tokens side by side.
+    struct Match {
+        const Token *first;
+        std::uint32_t count;  // 1 or more
+        std::uint32_t length; // of the surface, in bytes
+    };
+    // No surface is longer than 255 bytes, as darts searched: at most a match per length.
+    static constexpr std::size_t kLongest = 255;
+    static constexpr std::size_t kMaxMatches = kLongest + 1;
+
+    // The matches of a text, shortest first, into `out` (room for kMaxMatches): their count.
     //
     // The trie is walked to its end first and each pair it names fetched ahead, then each
     // pair's first tokens: the loads of pair and tokens overlap the walk instead of waiting in
     // turn after every hit.
-    template <class F> bool lookup(const char *text, std::size_t length, F found) const
+    std::size_t matches(const char *text, std::size_t length, Match *out) const
     {
-        // No surface is longer than 255 bytes, as darts searched: at most a hit per length.
-        constexpr std::size_t kLongest = 255;
         struct Hit {
             std::uint32_t pair;
             std::uint32_t length;
@@ -46,21 +53,27 @@ public:
             __builtin_prefetch(m_pairs + v);
             hits[count++] = {v, static_cast<std::uint32_t>(matched)};
         });
-        IndexEntry entries[kLongest + 1];
-        bool any = false;
+        std::size_t kept = 0;
         for (std::size_t h = 0; h < count; ++h) {
-            IndexEntry e = m_pairs[hits[h].pair];
-            if (e.firstToken > m_tokenCount || e.count > m_tokenCount - e.firstToken)
-                e.count = 0;
-            else
-                __builtin_prefetch(m_tokens + e.firstToken);
-            any |= e.count > 0;
-            entries[h] = e;
+            const IndexEntry e = m_pairs[hits[h].pair];
+            if (e.count == 0 || e.firstToken > m_tokenCount || e.count > m_tokenCount - e.firstToken)
+                continue;
+            __builtin_prefetch(m_tokens + e.firstToken);
+            out[kept++] = {m_tokens + e.firstToken, e.count, hits[h].length};
         }
-        for (std::size_t h = 0; h < count; ++h)
-            for (std::uint32_t k = 0; k < entries[h].count; ++k)
-                found(m_tokens[entries[h].firstToken + k], std::size_t(hits[h].length));
-        return any;
+        return kept;
+    }
+
+    // The tokens whose surface is a prefix of text, calling found(token, length); false when
+    // there are none.
+    template <class F> bool lookup(const char *text, std::size_t length, F found) const
+    {
+        Match all[kMaxMatches];
+        const std::size_t count = matches(text, length, all);
+        for (std::size_t m = 0; m < count; ++m)
+            for (std::uint32_t k = 0; k < all[m].count; ++k)
+                found(all[m].first[k], std::size_t(all[m].length));
+        return count > 0;
     }
 
     std::uint32_t pairCount() const { return m_pairCount; }

@@ -44,11 +44,12 @@ public:
     // True when some three-position rule ends in `next` after `middle`.
     bool hasTriple(int middle, int next) const { return m_connections.hasTriple(middle, next); }
 
-    // The tokens whose surface is a prefix of text, calling found(token, length); false when
-    // there are none.
-    template <class F> bool lookup(const char *text, std::size_t length, F found) const
+    // The surfaces that are a prefix of text and their tokens (room for kMaxMatches): their count.
+    using Match = DictionaryIndex::Match;
+    static constexpr std::size_t kMaxMatches = DictionaryIndex::kMaxMatches;
+    std::size_t matches(const char *text, std::size_t length, Match *out) const
     {
-        return m_index.lookup(text, length, found);
+        return m_index.matches(text, length, out);
     }
 
     // The record at an offset the lookup reported.
