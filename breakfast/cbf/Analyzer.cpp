@@ -16,7 +16,10 @@ namespace {
 constexpr long long kNoLink = std::numeric_limits<long long>::min();
 } // namespace
 
-CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length)
+namespace {
+
+// Inline where the lattice is built: it is asked at every position.
+[[gnu::always_inline]] inline CharClass classOf(const unsigned char *p, std::size_t left, std::size_t &length)
 {
     const unsigned b = p[0];
     length = 1;
@@ -52,6 +55,13 @@ CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length
     if (code == 0x8140)
         return CharClass::Space;
     return CharClass::Symbol;
+}
+
+} // namespace
+
+CharClass classify(const unsigned char *p, std::size_t left, std::size_t &length)
+{
+    return classOf(p, left, length);
 }
 
 std::string_view charClassKey(CharClass c)
@@ -437,7 +447,7 @@ void Analyzer::build(std::string_view s)
     while (i < len) {
         ++m_currentStamp; // a new start position: no class has its way in yet
         std::size_t charLength = 1;
-        const CharClass cc = classify(text + i, len - i, charLength);
+        const CharClass cc = classOf(text + i, len - i, charLength);
         if (m_endingAt[m_link[i]] < 0) { // nothing reaches here
             i += charLength;
             continue;
@@ -509,7 +519,7 @@ void Analyzer::build(std::string_view s)
         } else if (run) {
             while (end < len) {
                 std::size_t l = 1;
-                if (classify(text + end, len - end, l) != cc)
+                if (classOf(text + end, len - end, l) != cc)
                     break;
                 end += l;
             }
