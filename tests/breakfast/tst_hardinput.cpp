@@ -68,6 +68,7 @@ private slots:
     void theBestSolutionsSayWhenThereAreFewer_data();
     void theBestSolutionsSayWhenThereAreFewer();
     void warningsStayReadableOnABigText();
+    void anAnalysisThrownAwayStillSaysWhatWentWrong();
     void wrongCommandLines_data();
     void wrongCommandLines();
     void threadsThatCannotStartLeaveTheWorkToTheOthers();
@@ -202,6 +203,22 @@ void tst_HardInput::warningsStayReadableOnABigText()
         expected << QStringLiteral("cbf: standard input:%1: only 2 of 5 solutions exist").arg(line);
     expected << QStringLiteral("cbf: standard input: 990 more warnings like these") << QString();
     QCOMPARE(r.err.split(u'\n'), expected);
+}
+
+void tst_HardInput::anAnalysisThrownAwayStillSaysWhatWentWrong()
+{
+    // Standard output that is /dev/null is written as the runs are done, not kept aside:
+    // a text of many runs in several threads still ends well and warns as ever.
+    put(QDir(lib()).filePath(QStringLiteral("thrown.txt")), sjis(QStringLiteral("今日\r\n").repeated(100000)));
+    const Run r = runFiles(lib(), QStringLiteral("../bin/cbf"),
+                           {QStringLiteral("-y"), QStringLiteral("-ab5"), QStringLiteral("-t"), QStringLiteral("4"),
+                            QStringLiteral("thrown.txt")},
+                           {}, QStringLiteral("/dev/null"));
+    QCOMPARE(r.exitCode, 0);
+    const QStringList said = r.err.split(u'\n');
+    QCOMPARE(said.size(), 12);
+    QCOMPARE(said.first(), QStringLiteral("cbf: thrown.txt:1: only 2 of 5 solutions exist"));
+    QCOMPARE(said.at(10), QStringLiteral("cbf: thrown.txt: 99990 more warnings like these"));
 }
 
 void tst_HardInput::wrongCommandLines_data()
