@@ -458,6 +458,8 @@ void Analyzer::build(std::string_view s)
             i += charLength;
             continue;
         }
+        // The next position's walk through the index, set going while this one is searched.
+        m_parser.prefetchMatches(s.data() + i + charLength, len - i - charLength);
         Parser::Match matches[Parser::kMaxMatches];
         const std::size_t matchCount = m_parser.matches(s.data() + i, len - i, matches);
         const bool found = matchCount > 0;

@@ -64,6 +64,9 @@ public:
         return kept;
     }
 
+    // Starts fetching what the matches of `text` will read first (see TrieSearch::prefetch).
+    void prefetch(const char *text, std::size_t length) const { m_trie.prefetch(text, length); }
+
     // The tokens whose surface is a prefix of text, calling found(token, length); false when
     // there are none.
     template <class F> bool lookup(const char *text, std::size_t length, F found) const

@@ -51,6 +51,7 @@ public:
     {
         return m_index.matches(text, length, out);
     }
+    void prefetchMatches(const char *text, std::size_t length) const { m_index.prefetch(text, length); }
 
     // The record at an offset the lookup reported.
     Record record(std::uint32_t offset) const { return m_records.record(offset); }

@@ -93,6 +93,22 @@ public:
         }
     }
 
+    // Starts fetching what a walk along `key` reads after its first character, where that is
+    // a character of two bytes already met: a walk a position ahead, begun while this one is
+    // searched, finds it on hand.
+    void prefetch(const char *key, std::size_t length) const
+    {
+        const auto *k = reinterpret_cast<const unsigned char *>(key);
+        if (length < 3 || !isLead(k[0]) || !m_afterLead)
+            return;
+        const std::uint64_t after = m_afterLead[leadIndex(k[0]) * 256 + k[1]].load(std::memory_order_relaxed);
+        if ((after & (kKnown | kGoesOn)) != (kKnown | kGoesOn))
+            return;
+        const std::uint64_t p = std::uint64_t(static_cast<std::uint32_t>(after)) + k[2] + 1;
+        if (p < m_count)
+            __builtin_prefetch(m_units + p);
+    }
+
     // How many units hold something: every one but the root is a step or a leaf of some key
     // (free units are all zero).
     std::size_t usedUnits() const
