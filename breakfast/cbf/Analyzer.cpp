@@ -300,20 +300,28 @@ void Analyzer::relaxMiddle(int index)
 
 namespace {
 
-// Keeps the cheaper of the way in so far (best, from) and the way through `node`, which costs
-// `c` with its connection. Without a branch: which node before is cheapest is as good as
-// random, and a mispredicted branch a node before had cost a third of the search. The
-// compiler turns the choice back into branches, so on x86-64 its moves are written out.
-[[gnu::always_inline]] inline void takeCheaper(std::uint64_t c, int node, std::uint64_t &best, int &from)
+// Keeps the cheaper of the way in so far (best, from) and the way through `node`: its path's
+// cost `through` and the connection's weighed cost `link`, a pair that never connects passed
+// over. Without a branch: which node before is cheapest is as good as random, and a
+// mispredicted branch a node before had cost a third of the search. The compiler turns the
+// choice back into branches, so on x86-64 its moves are written out.
+[[gnu::always_inline]] inline void takeCheaper(std::uint32_t link, std::uint64_t through, int node,
+                                               std::uint64_t &best, int &from)
 {
+    std::uint64_t c = through + link;
 #if defined(__x86_64__)
-    asm("cmp %[best], %[c]\n\t"
+    asm("cmp %[never], %[link]\n\t"
+        "cmove %[none], %[c]\n\t"
+        "cmp %[best], %[c]\n\t"
         "cmovb %[c], %[best]\n\t"
         "cmovb %[node], %[from]"
-        : [best] "+r"(best), [from] "+r"(from)
-        : [c] "r"(c), [node] "r"(node)
+        : [best] "+r"(best), [from] "+r"(from), [c] "+r"(c)
+        : [link] "r"(link), [node] "r"(node), [never] "i"(ConnectionMatrix::kNeverWeighed),
+          [none] "r"(~std::uint64_t(0))
         : "cc");
 #else
+    if (link == ConnectionMatrix::kNeverWeighed)
+        c = ~std::uint64_t(0);
     if (c < best) {
         best = c;
         from = node;
@@ -333,16 +341,13 @@ void Analyzer::findWayIn(WayIn &in, int cls, std::uint32_t start)
         return;
     }
     // The common case, kept to a load, a sum and a comparison a node before: no rule of
-    // three positions ends here, so a node with states serves with its cheapest. A way
-    // through a pair that never connects costs at least kNeverWeighed, so it is taken only
-    // where there is no other, and then it is no way.
-    const std::uint64_t *into = in.into;
+    // three positions ends here, so a node with states serves with its cheapest, and a pair
+    // that never connects is passed over.
+    const std::uint32_t *into = in.into;
     std::uint64_t best = ~std::uint64_t(0);
     int from = -1;
     for (const Left *left = near; left != nearEnd; ++left)
-        takeCheaper(into[left->column] + std::uint64_t(left->best), left->node, best, from);
-    if (best >= ConnectionMatrix::kNeverWeighed)
-        from = -1;
+        takeCheaper(into[left->column], std::uint64_t(left->best), left->node, best, from);
     in.cost = from < 0 ? -1 : static_cast<long long>(best);
     const int middle = from < 0 ? -1 : m_nodes[std::size_t(from)].middle;
     in.setFrom(from, middle < 0 ? -1 : m_middles[std::size_t(middle)].bestState);

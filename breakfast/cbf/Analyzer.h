@@ -108,7 +108,7 @@ private:
         std::uint32_t stamp = 0; // the start position it is for
         int from = -1, fromState = -1;
         long long cost = -1;
-        const std::uint64_t *into = nullptr; // the row of weighed costs into these classes
+        const std::uint32_t *into = nullptr; // the row of weighed costs into these classes
         // Both of the node before at once: a node reads them back as one, which two stores
         // could not hand on to the load without a stall.
         void setFrom(int node, int state)

@@ -105,9 +105,11 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
             throw damaged("a cost of the packed matrix is out of range");
         m.m_costs[i] = static_cast<std::int32_t>(v == kNoRuleCost ? noRule : v == kNeverCost ? kForbidden : v);
     }
+    static_assert(kMaxPosCost * kMaxWeight < kNeverWeighed && kMaxConnectionCost <= kMaxPosCost,
+                  "every cost weighed fits below the mark of a pair that never connects");
     m.m_weighed.resize(m.m_costs.size());
     for (std::size_t i = 0; i < m.m_costs.size(); ++i)
-        m.m_weighed[i] = m.m_costs[i] == kForbidden ? kNeverWeighed : std::uint64_t(m.m_costs[i] * weight);
+        m.m_weighed[i] = m.m_costs[i] == kForbidden ? kNeverWeighed : std::uint32_t(m.m_costs[i] * weight);
     const unsigned char *matrix = u + 4;
     if (verify) {
         for (std::size_t i = 0; i < cells; ++i)

@@ -47,11 +47,10 @@ public:
     }
     std::uint16_t column(int previous) const { return m_column[std::size_t(previous)]; }
     // The same costs times the connection weight, as the cheapest way in sums them:
-    // kNeverWeighed where the pair never connects. Every path of a sentence costs at most
-    // 2^62, so a sum with a pair that never connects is at least 2^63 and no other reaches it:
-    // the search needs no test of its own for such a pair.
-    static constexpr std::uint64_t kNeverWeighed = std::uint64_t(1) << 63;
-    const std::uint64_t *weighedInto(int next) const
+    // kNeverWeighed where the pair never connects. The largest cost the table holds (the
+    // default cost) times the largest weight stays below it, so 32 bits a cost serve.
+    static constexpr std::uint32_t kNeverWeighed = 0xFFFFFFFFu;
+    const std::uint32_t *weighedInto(int next) const
     {
         return m_weighed.data() + std::size_t(m_row[std::size_t(next)]) * m_columns;
     }
@@ -95,7 +94,7 @@ private:
     std::vector<std::uint16_t> m_row, m_column;
     std::size_t m_columns = 0;
     std::vector<std::int32_t> m_costs;
-    std::vector<std::uint64_t> m_weighed; // m_costs weighed, in the same places
+    std::vector<std::uint32_t> m_weighed; // m_costs weighed, in the same places
     // Keys and their costs, found without a division a lookup (the standard unordered
     // containers take one): open addressing in a table of a power of two, at most half full.
     class KeyTable {

@@ -33,7 +33,7 @@ public:
     std::uint16_t column(int previous) const { return m_connections.column(previous); }
     // The same times the connection weight; ConnectionMatrix::kNeverWeighed where the pair
     // never connects.
-    const std::uint64_t *weighedInto(int next) const { return m_connections.weighedInto(next); }
+    const std::uint32_t *weighedInto(int next) const { return m_connections.weighedInto(next); }
     // The cost of `next` after `middle` when `middle` follows `first`, where a three-position
     // rule gives one; else the pair's.
     long long connection(int first, int middle, int next) const { return m_connections.connection(first, middle, next); }
