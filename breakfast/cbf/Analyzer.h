@@ -105,7 +105,9 @@ private:
     };
     // The best way in for classes reached alike at the current start position, computed once.
     struct WayIn {
-        std::uint32_t stamp = 0; // the start position it is for
+        // The start position it is for, counted over all the analyzer's sentences: in 64 bits,
+        // so that no count comes round again to a stamp left from long before.
+        std::uint64_t stamp = 0;
         int from = -1, fromState = -1;
         long long cost = -1;
         const std::uint32_t *into = nullptr; // the row of weighed costs into these classes
@@ -119,6 +121,7 @@ private:
         }
     };
     static_assert(offsetof(WayIn, fromState) == offsetof(WayIn, from) + sizeof(int), "stored together");
+    static_assert(sizeof(WayIn) == 32, "two to a cache line");
 
     // Builds the lattice and finds the cheapest path to the end node it adds: its index, or
     // -1 when no path reaches it.
@@ -188,11 +191,11 @@ private:
     std::vector<int> m_endingAt;  // first node ending at each position
     std::vector<std::uint32_t> m_link; // where the nodes that precede a start position end
     std::vector<WayIn> m_wayIn; // by classes reached alike, what is read together lying together
-    std::uint32_t m_currentStamp = 0;
+    std::uint64_t m_currentStamp = 0;
     std::vector<Left> m_near; // the nodes before the current start position, side by side
     std::size_t m_nearCount = 0;
     bool m_nearStates = false; // some of them have states
-    std::uint32_t m_nearStamp = 0;
+    std::uint64_t m_nearStamp = 0;
 };
 
 } // namespace bf
