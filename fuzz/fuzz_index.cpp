@@ -44,28 +44,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                                    "\x82\xf0\x8f\x91\x82\xa2\x82\xbd\xff\x00\x80";
         std::string printed;
         long long cost = 0;
-        for (std::size_t at = 0; at < sizeof text - 1; ++at)
-            index.lookup(text + at, sizeof text - 1 - at, [&](const bf::Token &t, std::size_t length) {
-                if (length == 0 || length > sizeof text - 1 - at || t.cls >= table.classCount)
-                    __builtin_trap();
-                if (t.pos == bf::kCompoundPos) {
-                    records.forEachComponent(t.record, [&](const bf::Record &c) {
-                        cost += static_cast<long long>(c.cost) * table.posMultiplier.at(c.pos);
-                        printed.append(table.grammar.pos.at(c.pos).name());
-                        if (c.ctype >= 0)
-                            printed.append(table.grammar.ctypes.at(std::size_t(c.ctype)).forms.at(std::size_t(c.cform)).name);
-                    });
-                    return;
-                }
-                cost += static_cast<long long>(t.cost) * table.posMultiplier.at(t.pos);
-                printed.append(table.grammar.pos.at(t.pos).name());
-                if (t.ctype >= 0)
-                    printed.append(table.grammar.ctypes.at(std::size_t(t.ctype)).forms.at(std::size_t(t.cform)).name);
-                const bf::Record r = records.record(t.record);
-                if (r.surface != std::string_view(text + at, length))
-                    __builtin_trap(); // the trie and the records agree on every surface found
-                printed.append(r.reading).append(r.base).append(r.pron);
-            });
+        auto check = [&](const bf::Token &t, std::size_t length, std::size_t at) {
+            if (length == 0 || length > sizeof text - 1 - at || t.cls >= table.classCount)
+                __builtin_trap();
+            if (t.pos == bf::kCompoundPos) {
+                records.forEachComponent(t.record, [&](const bf::Record &c) {
+                    cost += static_cast<long long>(c.cost) * table.posMultiplier.at(c.pos);
+                    printed.append(table.grammar.pos.at(c.pos).name());
+                    if (c.ctype >= 0)
+                        printed.append(table.grammar.ctypes.at(std::size_t(c.ctype)).forms.at(std::size_t(c.cform)).name);
+                });
+                return;
+            }
+            cost += static_cast<long long>(t.cost) * table.posMultiplier.at(t.pos);
+            printed.append(table.grammar.pos.at(t.pos).name());
+            if (t.ctype >= 0)
+                printed.append(table.grammar.ctypes.at(std::size_t(t.ctype)).forms.at(std::size_t(t.cform)).name);
+            const bf::Record r = records.record(t.record);
+            if (r.surface != std::string_view(text + at, length))
+                __builtin_trap(); // the trie and the records agree on every surface found
+            printed.append(r.reading).append(r.base).append(r.pron);
+        };
+        bf::DictionaryIndex::Match matches[bf::DictionaryIndex::kMaxMatches];
+        for (std::size_t at = 0; at < sizeof text - 1; ++at) {
+            const std::size_t count = index.matches(text + at, sizeof text - 1 - at, matches);
+            for (std::size_t m = 0; m < count; ++m)
+                for (std::uint32_t k = 0; k < matches[m].count; ++k)
+                    check(matches[m].first[k], matches[m].length, at);
+        }
         if (cost < 0)
             __builtin_trap();
     } catch (const bf::ToolError &) {

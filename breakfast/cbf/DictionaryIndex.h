@@ -67,18 +67,6 @@ public:
     // Starts fetching what the matches of `text` will read first (see TrieSearch::prefetch).
     void prefetch(const char *text, std::size_t length) const { m_trie.prefetch(text, length); }
 
-    // The tokens whose surface is a prefix of text, calling found(token, length); false when
-    // there are none.
-    template <class F> bool lookup(const char *text, std::size_t length, F found) const
-    {
-        Match all[kMaxMatches];
-        const std::size_t count = matches(text, length, all);
-        for (std::size_t m = 0; m < count; ++m)
-            for (std::uint32_t k = 0; k < all[m].count; ++k)
-                found(all[m].first[k], std::size_t(all[m].length));
-        return count > 0;
-    }
-
     std::uint32_t pairCount() const { return m_pairCount; }
     std::uint32_t tokenCount() const { return m_tokenCount; }
 

@@ -53,7 +53,7 @@ public:
     }
     void prefetchMatches(const char *text, std::size_t length) const { m_index.prefetch(text, length); }
 
-    // The record at an offset the lookup reported.
+    // The record at an offset a token names.
     Record record(std::uint32_t offset) const { return m_records.record(offset); }
     // The components of a compound's record, in order: calls each(record) for every one.
     template <class F> void forEachComponent(std::uint32_t offset, F each) const
