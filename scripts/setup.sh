@@ -22,28 +22,67 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-build() { # folder, extra cmake options...
+configure() { # folder, extra cmake options...
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" --parallel "$(nproc)"
+}
+
+compile() { # folder
+  cmake --build "$1" --parallel "$(nproc)"
   # The default analyzer the shipped settings point at.
-  bash scripts/build-default-parser.sh "$dir/breakfast-root" "$dir/breakfast/bin"
+  bash scripts/build-default-parser.sh "$1/breakfast-root" "$1/breakfast/bin"
+}
+
+build() { # folder, extra cmake options...
+  configure "$@"
+  compile "$1"
+}
+
+# One run of the analyzer over a text of our own, forty times over, counted by the build
+# that TRAIN makes.
+training_run() { # folder
+  local cbf text
+  cbf=$(realpath "$1/breakfast/bin/cbf")
+  text=$(realpath "$1/breakfast")/training.sjis
+  iconv -f UTF-8 -t CP932 breakfast/training/prose.txt | sed 's/$/\r/' >"$text"
+  (cd "$1/breakfast-root/lib" && for _ in $(seq 40); do cat "$text"; done | "$cbf" -y -t 1 >/dev/null)
+}
+
+# The analyzer built by the counts of a run of its own (breakfast/CMakeLists.txt says how),
+# about a tenth faster. The counts are made again only when the analyzer's code or the text
+# have changed since; a training run that fails leaves the analyzer untrained, and says so.
+trained_build() { # folder, extra cmake options...
+  local dir=$1
+  shift
+  local counts=$dir/breakfast/CMakeFiles/cbfcore.dir/cbf/Analyzer.cpp.gcda
+  if [ ! -f "$counts" ] || [ -n "$(find breakfast scripts/setup.sh -newer "$counts" -print -quit)" ]; then
+    echo "Training the analyzer"
+    build "$dir" -DBREAKFAST_TRAINING=TRAIN "$@"
+    find "$dir/breakfast" -name '*.gcda' -delete
+    if ! training_run "$dir"; then
+      echo "The analyzer's training run failed: the analyzer is built untrained." >&2
+      find "$dir/breakfast" -name '*.gcda' -delete
+      build "$dir" -DBREAKFAST_TRAINING=OFF "$@"
+      return
+    fi
+  fi
+  build "$dir" -DBREAKFAST_TRAINING=USE "$@"
 }
 
 mode=${1:-start}
 install_missing
 case "$mode" in
   start)
-    build build
+    trained_build build
     exec build/sorvanta
     ;;
   test)
-    build build
+    trained_build build
     QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     ;;
   test-sanitize)
-    build build-sanitize -DSORVANTA_SANITIZE=ON -DSORVANTA_BENCH=OFF
+    build build-sanitize -DSORVANTA_SANITIZE=ON -DSORVANTA_BENCH=OFF -DBREAKFAST_TRAINING=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
