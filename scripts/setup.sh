@@ -45,7 +45,7 @@ training_run() { # folder
   local cbf text
   cbf=$(realpath "$1/breakfast/bin/cbf")
   text=$(realpath "$1/breakfast")/training.sjis
-  iconv -f UTF-8 -t CP932 breakfast/training/prose.txt | sed 's/$/\r/' >"$text"
+  iconv -f UTF-8 -t CP932 breakfast/training/prose.txt | sed 's/$/\r/' >"$text" || return 1
   (cd "$1/breakfast-root/lib" && for _ in $(seq 40); do cat "$text"; done | "$cbf" -y -t 1 >/dev/null)
 }
 
