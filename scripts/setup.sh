@@ -22,21 +22,13 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-configure() { # folder, extra cmake options...
+build() { # folder, extra cmake options...
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-}
-
-compile() { # folder
-  cmake --build "$1" --parallel "$(nproc)"
+  cmake --build "$dir" --parallel "$(nproc)"
   # The default analyzer the shipped settings point at.
-  bash scripts/build-default-parser.sh "$1/breakfast-root" "$1/breakfast/bin"
-}
-
-build() { # folder, extra cmake options...
-  configure "$@"
-  compile "$1"
+  bash scripts/build-default-parser.sh "$dir/breakfast-root" "$dir/breakfast/bin"
 }
 
 # One run of the analyzer over a text of our own, forty times over, counted by the build
