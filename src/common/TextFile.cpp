@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace {
 
 bool hasNonAscii(const QByteArray &bytes)
@@ -181,6 +183,29 @@ QString saveFileError(const QSaveFile &file, int reason)
     return file.errorString();
 }
 
+// Puts the save file in the old file's place only once every byte has reached the disk. Qt's
+// commit() says true although data still in its buffer could not be written (a full disk),
+// and would then put an empty or short file in the old one's place: flush and sync first.
+bool commitSaveFile(QSaveFile &file, QString *error)
+{
+    errno = 0;
+    const bool written = file.flush() && ::fsync(file.handle()) == 0;
+    const int reason = errno;
+    if (!written) {
+        if (error)
+            *error = saveFileError(file, reason != 0 ? reason : EIO);
+        file.cancelWriting();
+        return false; // the old file stays whole
+    }
+    errno = 0;
+    if (!file.commit()) {
+        if (error)
+            *error = saveFileError(file, errno);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool encodeText(const QString &crlf, QByteArray &bytes, QString *error)
@@ -236,24 +261,19 @@ bool writeEncodedText(const QString &path, const QList<QStringView> &pieces, QSt
             at += n;
         }
     }
-    errno = 0;
-    if (!file.commit()) {
-        if (error)
-            *error = saveFileError(file, errno);
-        return false;
-    }
-    return true;
+    return commitSaveFile(file, error);
 }
 
 bool writeFileBytes(const QString &path, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
         if (error)
             *error = saveFileError(file, errno);
+        file.cancelWriting();
         return false; // the temporary file is discarded, the old file stays whole
     }
-    return true;
+    return commitSaveFile(file, error);
 }
 

@@ -2,11 +2,15 @@
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QStringDecoder>
 #include <QTest>
 
 #include <random>
+
+#include <sched.h>
+#include <sys/mount.h>
 
 class tst_TextFile : public QObject {
     Q_OBJECT
@@ -20,6 +24,8 @@ private slots:
     void failsOnAMissingFileOrFolder();
     void piecesAreWrittenAsOneFile_data();
     void piecesAreWrittenAsOneFile();
+    void fullDiskKeepsTheOldFile_data();
+    void fullDiskKeepsTheOldFile();
 
 private:
     // Text with LF line ends written as a file: CR LF, Shift-JIS, through a save file.
@@ -174,6 +180,54 @@ void tst_TextFile::piecesAreWrittenAsOneFile()
         QVERIFY2(error.startsWith(named), qPrintable(error));
         QCOMPARE(fileBytes(path), QByteArray("old"));
     }
+}
+
+void tst_TextFile::fullDiskKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("asText");
+    QTest::addColumn<int>("size");
+    for (int size : {4, 1024, 16 * 1024}) {
+        QTest::addRow("bytes, %d B", size) << false << size;
+        QTest::addRow("text, %d B", size) << true << size;
+    }
+}
+
+// A write smaller than the save file's buffer on a disk with no room left: it fails, says
+// why, and the old file stays as it was. A file system of a few pages, filled up, mounted in
+// a mount namespace of this test's own.
+void tst_TextFile::fullDiskKeepsTheOldFile()
+{
+    QFETCH(bool, asText);
+    QFETCH(int, size);
+    static bool ownNamespace = ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    const QString disk = m_dir.filePath(QStringLiteral("full"));
+    QVERIFY(QDir().mkpath(disk));
+    const QByteArray mountPoint = QFile::encodeName(disk);
+    if (!ownNamespace || ::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        QSKIP("no mount namespace of our own here");
+    const QString path = disk + QStringLiteral("/keep.txt");
+    const QByteArray old("old text\r\n");
+    QVERIFY(writeFileBytes(path, old, nullptr));
+    QFile filler(disk + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray page(4096, 'x');
+    while (filler.write(page) == page.size()) {
+    }
+    filler.close();
+
+    QString error;
+    bool written;
+    if (asText) {
+        const QString text(size / 2, u'あ');
+        written = writeEncodedText(path, {QStringView(text)}, &error);
+    } else {
+        written = writeFileBytes(path, QByteArray(size, 'a'), &error);
+    }
+    const QByteArray after = fileBytes(path);
+    ::umount(mountPoint.constData());
+    QVERIFY(!written);
+    QCOMPARE(error, QStringLiteral("ディスクの空きが足りません。"));
+    QCOMPARE(after, old);
 }
 
 QTEST_GUILESS_MAIN(tst_TextFile)
