@@ -60,6 +60,38 @@ bool samePath(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+// True when the file holds more than line ends: a result saved before.
+bool holdsAResult(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() == 0)
+        return false;
+    QByteArray bytes;
+    if (!readFileBytes(path, bytes, nullptr))
+        return false;
+    for (char c : bytes)
+        if (c != '\r' && c != '\n')
+            return true;
+    return false;
+}
+
+// A window with no analysis would save an empty result over one saved before: only when the
+// user agrees, and a user who does not is told that the file was kept.
+bool mayWriteResult(const QString &resultPath, const QString &result)
+{
+    if (!result.isEmpty() || !holdsAResult(resultPath))
+        return true;
+    ui::setBusy(false);
+    const bool replace =
+        ui::MsgBox(resultPath + QStringLiteral("\r\nこのﾌｧｲﾙには解析結果が保存されていますが、このｳｨﾝﾄﾞｳには解析結果がありません。"
+                                               "空の結果で置き換えますか？\r\n\r\n「いいえ」を選ぶと、このﾌｧｲﾙは今のまま残します。"),
+                   ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
+    if (!replace)
+        ui::MsgBox(resultPath + QStringLiteral("\r\n結果ﾌｧｲﾙは以前の解析結果のまま残しました。"), ui::Buttons::OK, ui::Icon::Information);
+    ui::setBusy(true);
+    return replace;
+}
+
 } // namespace
 
 bool SaveTextAndResult(frmEditor1 *window, const QString &path)
@@ -100,22 +132,30 @@ bool SaveTextAndResult(frmEditor1 *window, const QString &path)
         else
             failures << error;
     } else {
-        if (writeWithFinalLineEnd(path, {text}, &error, FinalLineEnd::IfMissing))
+        const bool textSaved = writeWithFinalLineEnd(path, {text}, &error, FinalLineEnd::IfMissing);
+        if (textSaved)
             textWritten();
         else
             failures << error;
         QString resultPath = derivedResultPath(path, s.gCSVSet0);
-        // A result path that is the text path itself would write the result over the text.
-        if (resultPath.isEmpty() || samePath(resultPath, path)) {
+        if (!textSaved) {
+            // The result file stays as it was: written alone it would no longer match the
+            // text beside it.
+            failures << (resultPath.isEmpty() || samePath(resultPath, path) ? QString() : resultPath + QStringLiteral("\r\n")) +
+                            QStringLiteral("原文を保存できなかったため、結果ﾌｧｲﾙも保存しませんでした。結果ﾌｧｲﾙは以前のままです。");
+            resultPath.clear();
+        } else if (resultPath.isEmpty() || samePath(resultPath, path)) {
+            // A result path that is the text path itself would write the result over the text.
             ui::setBusy(false);
             resultPath = askResultPath(path);
             ui::setBusy(true);
+            if (resultPath.isEmpty())
+                complete = false; // no result file was written
         }
-        if (resultPath.isEmpty()) {
-            complete = false; // no result file was written
-        } else if (samePath(resultPath, path)) {
+        if (!resultPath.isEmpty() && samePath(resultPath, path)) {
             failures << resultPath + QStringLiteral("\r\n結果を原文と同じﾌｧｲﾙには保存できません。");
-        } else if (!writeWithFinalLineEnd(resultPath, {result}, &error)) {
+        } else if (!resultPath.isEmpty() && mayWriteResult(resultPath, result) &&
+                   !writeWithFinalLineEnd(resultPath, {result}, &error)) {
             failures << error;
         }
     }

@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -77,6 +78,9 @@ private slots:
     void resultPathAsked();
     void saveFailureIsReportedAtTheEnd();
     void everyFailedFileIsReported();
+    void savedResultIsNotEmptiedUnasked_data();
+    void savedResultIsNotEmptiedUnasked();
+    void refusedTextLeavesTheResultFile();
     void failedSaveKeepsTheWindowOpen_data();
     void failedSaveKeepsTheWindowOpen();
     void saveAsRenamesTheDocument();
@@ -697,6 +701,77 @@ void tst_AnalysisLoop::everyFailedFileIsReported()
     QVERIFY2(text.contains(file(QStringLiteral("both.csv"))), qPrintable(text));
     QVERIFY(text.indexOf(file(QStringLiteral("both.txt"))) < text.indexOf(file(QStringLiteral("both.csv"))));
     QVERIFY(gDocs[std::size_t(w->slot())].ResultChanged);
+}
+
+// A text opened with its analysis saved beside it, then saved without running the analyzer.
+// Each row: what the result file held, the answer to the question (none: no question), and
+// what the result file must hold after the save.
+void tst_AnalysisLoop::savedResultIsNotEmptiedUnasked_data()
+{
+    QTest::addColumn<QByteArray>("saved");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray rows("今日\tキョウ\t今日\t名詞-副詞可能\t\t\r\n");
+    QTest::newRow("kept when the user says no") << rows << "no" << rows;
+    QTest::newRow("emptied when the user agrees") << rows << "yes" << QByteArray("\r\n");
+    QTest::newRow("an empty result file, no question") << QByteArray("\r\n") << "" << QByteArray("\r\n");
+    QTest::newRow("no result file, no question") << QByteArray() << "" << QByteArray("\r\n");
+}
+
+void tst_AnalysisLoop::savedResultIsNotEmptiedUnasked()
+{
+    QFETCH(QByteArray, saved);
+    QFETCH(QString, answer);
+    QFETCH(QByteArray, after);
+    if (!saved.isEmpty())
+        m_wb->folder.write(QStringLiteral("sample.csv"), toShiftJis(QString::fromUtf8(saved)));
+    frmEditor1 *w = openSample();
+    w->RichTextBox1->setPlainText(QStringLiteral("今日は。"));
+    if (!answer.isEmpty())
+        m_wb->ui.answers << (answer == QLatin1String("yes") ? ui::Answer::Yes : ui::Answer::No);
+    m_wb->main->mnuFileItem_Click(2);
+    QCOMPARE(m_wb->folder.read(QStringLiteral("sample.txt")), toShiftJis(u"今日は。\r\n"));
+    QCOMPARE(m_wb->folder.read(QStringLiteral("sample.csv")), toShiftJis(QString::fromUtf8(after)));
+    if (answer.isEmpty()) {
+        QVERIFY(m_wb->ui.messages.isEmpty());
+        return;
+    }
+    QVERIFY(m_wb->ui.messages.size() >= 1);
+    QCOMPARE(m_wb->ui.messages[0].buttons, ui::Buttons::YesNo);
+    QVERIFY(m_wb->ui.messages[0].text.contains(file(QStringLiteral("sample.csv"))));
+    if (answer == QLatin1String("no")) {
+        QCOMPARE(m_wb->ui.messages.size(), 2); // what was done with the file is told
+        QVERIFY(m_wb->ui.messages[1].text.contains(QStringLiteral("以前の解析結果のまま残しました")));
+    } else {
+        QCOMPARE(m_wb->ui.messages.size(), 1);
+    }
+    QVERIFY(!gDocs[std::size_t(w->slot())].TextChanged);
+}
+
+// A text that cannot be saved leaves the result file beside it as it was, so that the pair on
+// disk still belongs together, and the message says so.
+void tst_AnalysisLoop::refusedTextLeavesTheResultFile()
+{
+    frmEditor1 *w = openSample();
+    run();
+    m_wb->main->mnuFileItem_Click(2);
+    const QByteArray text = m_wb->folder.read(QStringLiteral("sample.txt"));
+    const QByteArray rows = m_wb->folder.read(QStringLiteral("sample.csv"));
+    QVERIFY(rows.size() > 2);
+    w->RichTextBox1->setPlainText(QStringLiteral("野家で食べた。"));
+    run(); // the list now holds another text's analysis
+    w->RichTextBox1->moveCursor(QTextCursor::Start);
+    w->RichTextBox1->insertPlainText(QStringLiteral("𠮷"));
+    m_wb->ui.messages.clear();
+    m_wb->main->mnuFileItem_Click(2);
+    QCOMPARE(m_wb->folder.read(QStringLiteral("sample.txt")), text);
+    QCOMPARE(m_wb->folder.read(QStringLiteral("sample.csv")), rows);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    const QString message = m_wb->ui.messages[0].text;
+    QVERIFY2(message.contains(QStringLiteral("𠮷")), qPrintable(message));
+    QVERIFY2(message.contains(file(QStringLiteral("sample.csv")) + QStringLiteral("\r\n原文を保存できなかったため、結果ﾌｧｲﾙも保存しませんでした。")),
+             qPrintable(message));
+    QVERIFY(gDocs[std::size_t(w->slot())].TextChanged);
 }
 
 // Each row: what makes the save fail, and whether the window itself or the main window is
