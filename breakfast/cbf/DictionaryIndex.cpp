@@ -33,6 +33,19 @@ public:
                std::size_t(cform) < m_grammar.ctypes[std::size_t(ctype)].forms.size();
     }
 
+    // A token as the analysis reads it: its own numbers, and for a compound the components in
+    // its record.
+    bool token(const Token &t, std::string_view records) const
+    {
+        if (t.pos != kCompoundPos)
+            return morpheme(t.cls, t.pos, t.ctype, t.cform, t.cost);
+        if (t.cls >= m_classes || std::uint16_t(t.ctype) >= m_classes || t.cost < 0 || t.cost > kMaxCompoundWeight)
+            return false;
+        Record r;
+        std::size_t length = 0;
+        return readRecord(records, t.record, r, length) && r.pos == kCompoundPos && compound(r);
+    }
+
     // A compound: its classes in and out, its weight, and each component, which joined make
     // its surface.
     bool compound(const Record &r) const
@@ -83,13 +96,23 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
     d.m_tokens = reinterpret_cast<const Token *>(idx.data() + kIndexHeader + pairBytes);
     d.m_trie = TrieSearch(reinterpret_cast<const TrieUnit *>(idx.data() + kIndexHeader + pairBytes + tokenBytes), units,
                           d.m_pairCount);
-    if (!verify)
+    // What the analysis takes from a token, checked at every start, whatever the stamp of an
+    // earlier check says: a stamp vouches for a file only as far as its metadata does, and a
+    // number out of range would be read as an index into the tables.
+    auto damaged = [&](const std::string &what) { return ToolError(name + ": damaged, " + what + kAgain); };
+    const TokenCheck check(table, classCount);
+    if (!verify) {
+        const std::string_view all = records.bytes();
+        for (std::uint32_t k = 0; k < d.m_tokenCount; ++k) {
+            const Token &t = d.m_tokens[k];
+            if (t.record >= all.size() || !check.token(t, all))
+                throw damaged("token " + std::to_string(k) + " is out of range");
+        }
         return d;
+    }
 
     // The tokens are the records, one each, in their order; the pairs cut them into runs of
     // one surface each, in order, a surface after another.
-    auto damaged = [&](const std::string &what) { return ToolError(name + ": damaged, " + what + kAgain); };
-    const TokenCheck check(table, classCount);
     const std::string_view all = records.bytes();
     std::size_t offset = 0;
     std::uint32_t next = 0;

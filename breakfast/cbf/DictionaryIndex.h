@@ -21,7 +21,8 @@ public:
     // connection table of `classCount` classes. Throws ToolError "NAME: what" when they are
     // not such an index. With `verify`, the checksum is checked, and every pair, token and
     // surface: each token is its record's, in range of the tables, and the trie leads from
-    // each surface to its own pair and to nothing else.
+    // each surface to its own pair and to nothing else. Without it, every token is still
+    // checked to be in range of the tables and the records.
     static DictionaryIndex load(std::string_view bytes, const std::string &name, const PosTable &table,
                                 int classCount, const DictionaryRecords &records, bool verify);
 
@@ -66,6 +67,12 @@ public:
 
     // Starts fetching what the matches of `text` will read first (see TrieSearch::prefetch).
     void prefetch(const char *text, std::size_t length) const { m_trie.prefetch(text, length); }
+
+    // Where the tokens lie among the index's bytes.
+    std::string_view tokenBytes() const
+    {
+        return {reinterpret_cast<const char *>(m_tokens), std::size_t(m_tokenCount) * sizeof(Token)};
+    }
 
     std::uint32_t pairCount() const { return m_pairCount; }
     std::uint32_t tokenCount() const { return m_tokenCount; }

@@ -50,8 +50,14 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
                                            m_table.connectionWeight, verify);
     m_records = DictionaryRecords::load(m_rcd->bytes(), rcdPath, verify);
     m_index = DictionaryIndex::load(m_idx->bytes(), idxPath, m_table, m_table.classCount, m_records, verify);
-    if (verify)
+    if (verify) {
         stamp.write(stampPath);
+    } else {
+        // The tokens were all read to be checked: only those an analysis meets stay in memory.
+        const std::string_view tokens = m_index.tokenBytes();
+        const std::size_t at = std::size_t(tokens.data() - m_idx->bytes().data());
+        m_idx->release(at, at + tokens.size());
+    }
 
     const Grammar &g = m_table.grammar;
     for (const PartOfSpeech &p : g.pos)

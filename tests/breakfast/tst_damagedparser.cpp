@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace breakfast;
 
 namespace {
@@ -136,6 +138,43 @@ Damage cutShort(const char *name)
     return [=](const QString &lib) { put(in(lib, name), readAll(in(lib, name)).left(readAll(in(lib, name)).size() / 2)); };
 }
 
+void put16(QByteArray &b, qsizetype at, std::uint16_t v)
+{
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+}
+
+// The stamp of an earlier check made to vouch for the files as they are now, as a stamp
+// rewritten beside a damaged file, or left by a check on a file system whose times are too
+// coarse to tell a rewrite, would.
+void stampAsTheyAre(const QString &lib)
+{
+    const QByteArray old = bytes(bf::openSealedText(view(readAll(in(lib, "parser.verified"))), "parser.verified"));
+    QByteArray text;
+    for (const QByteArray &line : old.split('\n')) {
+        QList<QByteArray> f = line.split('\t');
+        if (f.size() == 8 && f[0] == "file") {
+            const QByteArray path = QFile::encodeName(QDir(lib).filePath(QString::fromUtf8(f[1])));
+            struct stat st {};
+            QCOMPARE(::stat(path.constData(), &st), 0);
+            f[2] = QByteArray::number(qulonglong(st.st_dev));
+            f[3] = QByteArray::number(qulonglong(st.st_ino));
+            f[4] = QByteArray::number(qlonglong(st.st_size));
+            f[5] = QByteArray::number(qulonglong(st.st_mtim.tv_sec) * 1000000000ull + qulonglong(st.st_mtim.tv_nsec));
+            f[6] = QByteArray::number(qulonglong(st.st_ctim.tv_sec) * 1000000000ull + qulonglong(st.st_ctim.tv_nsec));
+            if (f[1] == "./sys.dic.idx")
+                f[7] = QByteArray::number(
+                           qulonglong(bf::openSealedFile(view(readAll(QString::fromUtf8(path))), bf::SealKind::Index, "idx", false)
+                                          .checksum),
+                           16)
+                           .rightJustified(16, '0');
+        }
+        text += f.join('\t') + '\n';
+    }
+    text.chop(1);
+    put(in(lib, "parser.verified"), bytes(bf::sealedText(view(text))));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
@@ -148,6 +187,8 @@ private slots:
     void analyzerRefusesADamagedParser();
     void damageAfterAVerifiedStartIsFound_data();
     void damageAfterAVerifiedStartIsFound();
+    void damageBehindAStampThatMatchesIsFound_data();
+    void damageBehindAStampThatMatchesIsFound();
     void toolsRefuseDamagedInput_data();
     void toolsRefuseDamagedInput();
 
@@ -432,6 +473,46 @@ void tst_DamagedParser::damageAfterAVerifiedStartIsFound()
     const Run unstamped = analyze(clean);
     QVERIFY2(unstamped.exitCode == 0, qPrintable(unstamped.err));
     QCOMPARE(readAll(in(clean, "outtemp.txt")), expected);
+}
+
+// Each row: a token of the index changed so that it reads outside the tables or the records,
+// sealed again, with a stamp beside it that vouches for the files as they now are. What the
+// analysis reads of a token is checked at every start: it refuses, never crashes.
+void tst_DamagedParser::damageBehindAStampThatMatchesIsFound_data()
+{
+    QTest::addColumn<qsizetype>("field"); // the byte of the first token changed
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("a connection class past the table") << qsizetype(0) << 2 << qint64(0xFFFF);
+    QTest::newRow("a part of speech past the grammar") << qsizetype(2) << 2 << qint64(0xFFF0);
+    QTest::newRow("a conjugation type past the grammar") << qsizetype(4) << 2 << qint64(0x7FFF);
+    QTest::newRow("a cost below nothing") << qsizetype(8) << 4 << qint64(-5);
+    QTest::newRow("a record past the records") << qsizetype(12) << 4 << qint64(0x7FFFFFF0);
+}
+
+void tst_DamagedParser::damageBehindAStampThatMatchesIsFound()
+{
+    QFETCH(qsizetype, field);
+    QFETCH(int, width);
+    QFETCH(qint64, value);
+    QTemporaryDir work;
+    const QString lib = copyOfLib(work);
+    const Run first = analyze(lib);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.err));
+    QFile::remove(in(lib, "outtemp.txt"));
+    resealed("sys.dic.idx", bf::SealKind::Index, [&](QByteArray &p) {
+        const qsizetype at = IndexLayout(p).tokenAt + field;
+        if (width == 2)
+            put16(p, at, std::uint16_t(value));
+        else
+            put32(p, at, std::uint32_t(value));
+    })(lib);
+    stampAsTheyAre(lib);
+    const Run r = analyze(lib);
+    QCOMPARE(r.exitCode, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("cbf: ./sys.dic.idx:")) && r.err.contains(QStringLiteral("token 0 is out of range")),
+             qPrintable(r.err));
+    QVERIFY(!QFile::exists(in(lib, "outtemp.txt")));
 }
 
 // Each row: a tool, its arguments and standard input in a folder holding the parser's files
