@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DictionaryRecords.h"
+#include "core/Limits.h"
 #include "core/PosTable.h"
 #include "core/Records.h"
 #include "core/TrieSearch.h"
@@ -32,8 +33,9 @@ public:
         std::uint32_t count;  // 1 or more
         std::uint32_t length; // of the surface, in bytes
     };
-    // No surface is longer than 255 bytes, as darts searched: at most a match per length.
-    static constexpr std::size_t kLongest = 255;
+    // No surface is longer than 255 bytes, as darts searched (the tools refuse longer ones):
+    // at most a match per length.
+    static constexpr std::size_t kLongest = kMaxSurfaceBytes;
     static constexpr std::size_t kMaxMatches = kLongest + 1;
 
     // The matches of a text, shortest first, into `out` (room for kMaxMatches): their count.

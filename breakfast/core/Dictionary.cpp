@@ -14,6 +14,12 @@
 namespace bf {
 namespace {
 
+std::string tooLong(const std::string &surface)
+{
+    return excerpt(surface) + " is longer than " + std::to_string(kMaxSurfaceBytes) +
+           " bytes in Shift-JIS, more than the analyzer looks up";
+}
+
 constexpr int kDefaultWordCost = static_cast<int>(kMaxWordCost); // a headword without a cost
 
 struct Headword {
@@ -155,8 +161,10 @@ private:
     // connects as its first and last component there).
     std::pair<int, int> compoundClasses(const std::vector<std::vector<OwnedMorpheme>> &components,
                                         const std::vector<std::size_t> &choice) const;
-    // Appends a morpheme's line; false, with nothing appended, when Shift-JIS cannot hold it.
-    bool write(const Morpheme &m);
+    // Appends a morpheme's line, or nothing when Shift-JIS cannot hold it or its surface is
+    // longer than the analyzer finds.
+    enum class Written { Whole, NoShiftJis, TooLong };
+    Written write(const Morpheme &m, std::size_t *surfaceBytes = nullptr);
     const PosTable &m_table;
     const Grammar &m_forms;
     const DictionaryWarning &m_warn;
@@ -301,9 +309,12 @@ void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const st
 void Expander::expand(int pos, const SExpr &attrs, bool juman, const std::string &file)
 {
     forEachMorpheme(pos, attrs, juman, file, [&](const Morpheme &m) {
-        if (write(m))
+        const Written written = write(m);
+        if (written == Written::Whole)
             return;
         const std::string surface = std::string(m.surface.stem) + std::string(m.surface.ending);
+        if (written == Written::TooLong)
+            throw errorAt(file, attrs.line, tooLong(surface));
         m_warn(errorAt(file, attrs.line, excerpt(surface) + " has no Shift-JIS form; entry skipped").what());
     });
 }
@@ -351,8 +362,19 @@ void Expander::compound(const SExpr &item, const std::string &file)
         m_sjis += "compound\t" + std::to_string(components.size()) + '\t' + std::to_string(weight) + '\t' +
                   std::to_string(in) + '\t' + std::to_string(out) + "\r\n";
         bool whole = true;
-        for (std::size_t c = 0; c < components.size() && whole; ++c)
-            whole = write(components[c][choice[c]].view());
+        std::size_t surfaceBytes = 0;
+        for (std::size_t c = 0; c < components.size() && whole; ++c) {
+            std::size_t bytes = 0;
+            const Written written = write(components[c][choice[c]].view(), &bytes);
+            surfaceBytes += bytes;
+            if (written == Written::TooLong || surfaceBytes > kMaxSurfaceBytes) {
+                std::string surface;
+                for (std::size_t k = 0; k < components.size(); ++k)
+                    surface += components[k][choice[k]].surface;
+                throw errorAt(file, item.line, tooLong(surface));
+            }
+            whole = written == Written::Whole;
+        }
         if (!whole) {
             m_sjis.resize(at);
             m_warn(errorAt(file, item.line, "a compound has no Shift-JIS form; entry skipped").what());
@@ -386,7 +408,7 @@ std::pair<int, int> Expander::compoundClasses(const std::vector<std::vector<Owne
     return {named(compoundEntering(word)), named(compoundLeaving(word))};
 }
 
-bool Expander::write(const Morpheme &m)
+Expander::Written Expander::write(const Morpheme &m, std::size_t *surfaceBytes)
 {
     const Grammar &g = m_table.grammar;
     m_line.clear();
@@ -419,10 +441,19 @@ bool Expander::write(const Morpheme &m)
     m_sjis.resize(at + m_line.size());
     cp932::EncodeStats stats;
     m_sjis.resize(at + cp932::encodeUtf8Into(m_line.data(), m_line.size(), m_sjis.data() + at, stats));
-    if (stats.ok())
-        return true;
-    m_sjis.resize(at);
-    return false;
+    if (!stats.ok()) {
+        m_sjis.resize(at);
+        return Written::NoShiftJis;
+    }
+    // The surface is what stands before the first tab: no byte of a Shift-JIS character is one.
+    const std::size_t surface = m_sjis.find('\t', at) - at;
+    if (surfaceBytes)
+        *surfaceBytes = surface;
+    if (surface > kMaxSurfaceBytes) {
+        m_sjis.resize(at);
+        return Written::TooLong;
+    }
+    return Written::Whole;
 }
 
 } // namespace

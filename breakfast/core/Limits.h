@@ -24,6 +24,9 @@ constexpr std::int64_t kMaxCompoundWeight = 65535;
 // The combinations one compound gives (its components' headwords and forms multiplied):
 // JUMAN's compounds give at most a few hundred, a hostile entry could give billions.
 constexpr std::int64_t kMaxCompoundCombinations = 4096;
+// The longest surface, in bytes of Shift-JIS, that the analyzer looks up: a longer headword
+// could never be found, so the tools refuse it.
+constexpr std::size_t kMaxSurfaceBytes = 255;
 // How deep parts of speech nest below a top-level one. ipadic's deepest has four levels
 // (名詞-固有名詞-人名-姓); every part of speech keeps its whole path, so a deep hierarchy
 // costs its depth squared.

@@ -1,5 +1,6 @@
 #include "DictionaryEntry.h"
 
+#include "common/AnsiFunc.h"
 #include "common/ShiftJis.h"
 
 #include <QRegularExpression>
@@ -8,6 +9,8 @@ namespace {
 
 // breakfast/core/Limits.h: kMaxWordCost, a JUMAN weight counting in tenths.
 constexpr qint64 kMaxWordCost = 65535;
+// breakfast/core/Limits.h: kMaxSurfaceBytes, the longest headword the analyzer looks up.
+constexpr int kLongestHeadword = 255;
 
 QString costRangeMessage(DictionaryDialect dialect)
 {
@@ -108,6 +111,11 @@ QString entryProblem(const DictionaryEntry &e)
         if (breaksTheList(f.text))
             return name + QStringLiteral("に空白、括弧、引用符、「;」、「\\」は使えません。");
     }
+    if (AnsiLenB(e.headword) > kLongestHeadword)
+        return QStringLiteral("見出し語が長すぎます（Shift-JIS で %1 バイト）。解析プログラムが引ける見出し語は %2 バイト（全角で %3 文字）までです。")
+            .arg(AnsiLenB(e.headword))
+            .arg(kLongestHeadword)
+            .arg(kLongestHeadword / 2);
     if (e.posNames.isEmpty())
         return QStringLiteral("品詞を選んでください。");
     return QString();

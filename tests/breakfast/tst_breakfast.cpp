@@ -216,6 +216,9 @@ void tst_Breakfast::toolFailures_data()
         << "nkj2tsv" << QStringList{cf, "pct"}
         << "\n(品詞 (動詞 自立)) ((見出し語 (書け 10)) (読み カケ) (活用型 五段・カ行))" << 1
         << "standard input:2: 書け does not end in the basic form ending く";
+    QTest::newRow("headword longer than the analyzer looks up")
+        << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 一般)) ((見出し語 (" + QString(128, u'漢') + " 10)))" << 1
+        << "standard input:1: " + QString(13, u'漢') + "... is longer than 255 bytes in Shift-JIS";
     QTest::newRow("entry without attributes") << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 一般))" << 1
                                               << "the entry's attributes are missing";
     QTest::newRow("compound without components") << "nkj2tsv" << QStringList{cf, "pct"} << "(連語 手紙)" << 1

@@ -293,6 +293,10 @@ void tst_Lexicon::typedTextIsChecked_data()
         << "朝食" << "チョウショク" << "ﾁｮｰ€" << "発音の「€」(U+20AC) は Shift-JIS にない文字です。別の字にしてください。";
     QTest::newRow("a blank would split the entry")
         << "朝 食" << "チョウショク" << "" << "見出し語に空白、括弧、引用符、「;」、「\\」は使えません。";
+    QTest::newRow("the longest headword the analyzer looks up") << QString(127, u'漢') + u'x' << "カン" << "" << "";
+    QTest::newRow("a headword longer than the analyzer looks up")
+        << QString(128, u'漢') << "カン" << ""
+        << "見出し語が長すぎます（Shift-JIS で 256 バイト）。解析プログラムが引ける見出し語は 255 バイト（全角で 127 文字）までです。";
     QTest::newRow("a parenthesis would end the list")
         << "朝食" << "チョウ)ショク" << "" << "読みに空白、括弧、引用符、「;」、「\\」は使えません。";
 }
