@@ -53,8 +53,14 @@ void start(const Command &command, Child &child)
     process.setArguments(command.arguments);
     if (!command.workingFolder.isEmpty())
         process.setWorkingDirectory(command.workingFolder);
-    if (!command.inputFile.isEmpty())
+    if (!command.inputFile.isEmpty()) {
+        // A standard input that cannot be opened fails the start as if the program were
+        // missing: the reason told is the file's.
+        QFile input(command.inputFile);
+        if (!input.open(QIODevice::ReadOnly))
+            throw RunError(command.inputFile + QStringLiteral(" を開けません: ") + input.errorString());
         process.setStandardInputFile(command.inputFile);
+    }
     process.setStandardOutputFile(command.outputFile.isEmpty() ? QProcess::nullDevice() : command.outputFile,
                                   command.appendOutput ? QIODevice::Append : QIODevice::Truncate);
     process.setProcessChannelMode(QProcess::SeparateChannels);

@@ -217,10 +217,20 @@ void frmAddWord::cmdOK_Click()
     const QString folder = userDictionaryFolder();
     if (folder.isEmpty())
         return; // the user chose no folder: nothing is written
-    const QString path = userDictionaryPath(folder);
-    if (!appendToUserDictionary(path, entryText(m_catalogue.dialect, entry), &error)) {
-        tell(QStringLiteral("ユーザー辞書に登録できませんでした。\r\n") + error);
+    const QString inRoot = userDictionaryFolderProblem(folder, Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    if (!inRoot.isEmpty()) {
+        tell(inRoot);
         return;
+    }
+    const QString path = userDictionaryPath(folder);
+    const QString line = entryText(m_catalogue.dialect, entry);
+    if (line != m_appendedLine || path != m_appendedTo) {
+        if (!appendToUserDictionary(path, line, &error)) {
+            tell(QStringLiteral("ユーザー辞書に登録できませんでした。\r\n") + error);
+            return;
+        }
+        m_appendedLine = line;
+        m_appendedTo = path;
     }
     if (Globals::settings().gUserDictionaryFolder != folder) {
         Globals::settings().gUserDictionaryFolder = folder;

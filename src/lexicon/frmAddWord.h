@@ -48,4 +48,7 @@ private:
 
     ParserCatalogue m_catalogue;
     QPointer<frmEditor1> m_editor;
+    // The entry line and dictionary this form has appended already: an OK pressed again after
+    // the project could not be written does not add the word twice.
+    QString m_appendedLine, m_appendedTo;
 };

@@ -165,6 +165,16 @@ void tst_ProcessRunner::missingProgramRaisesAndKeepsTheRunState()
     missing.program = m_dir.filePath(QStringLiteral("no-such-program"));
     QVERIFY_THROWS_EXCEPTION(RunError, RunAndWait(missing));
     QVERIFY_THROWS_EXCEPTION(RunError, RunAndWait(Command{}));
+    // A program that is there with a standard input that is not: the reason named is the
+    // input's, not the program's.
+    Command noInput = child({QStringLiteral("exit"), QStringLiteral("0")});
+    noInput.inputFile = m_dir.filePath(QStringLiteral("gone/user.dic"));
+    try {
+        RunAndWait(noInput);
+        QFAIL("the run started without its input");
+    } catch (const RunError &e) {
+        QVERIFY2(e.message().startsWith(noInput.inputFile + QStringLiteral(" を開けません: ")), qPrintable(e.message()));
+    }
     QCOMPARE(gRunState, qint16(1));
     QCOMPARE(gRunProcess, process);
     QVERIFY(!m_ui.busy);

@@ -27,6 +27,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sched.h>
+#include <sys/mount.h>
+
 namespace {
 
 const QString kBin = QStringLiteral(BREAKFAST_BIN);
@@ -61,6 +64,7 @@ private slots:
     void badInputIsRefusedAndNothingChanges();
     void addedWordIsOneMorphemeAfterTheRebuild();
     void failingBuildKeepsThePreviousParser();
+    void okAgainAfterTheProjectFailedAddsTheWordOnce();
 
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
@@ -187,6 +191,8 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges_data()
     QTest::newRow("user dictionary that cannot be written")
         << "朝食" << "チョウショク" << "100" << "folder" << "ユーザー辞書に登録できませんでした。\r\n" + QStringLiteral("%1");
     QTest::newRow("no folder chosen") << "朝食" << "チョウショク" << "100" << "cancel" << "";
+    QTest::newRow("a folder inside the analyzer's lib, which every build moves")
+        << "朝食" << "チョウショク" << "100" << "in lib" << "%2\r\nこのフォルダーは解析プログラムの lib フォルダーの中にあり";
 }
 
 void tst_AddWord::badInputIsRefusedAndNothingChanges()
@@ -199,8 +205,13 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
 
     if (userDic == QLatin1String("folder"))
         QVERIFY(QDir(userFolder()).mkdir(kUserDictionaryName));
+    const QString inLib = root() + QStringLiteral("lib/words");
+    if (userDic == QLatin1String("in lib"))
+        QVERIFY(QDir().mkpath(inLib));
     if (message.contains(QLatin1String("%1")))
         message = message.arg(userDictionaryPath(userFolder()));
+    if (message.contains(QLatin1String("%2")))
+        message.replace(QLatin1String("%2"), inLib);
     frmEditor1 *w = m_wb->analysed(kSentence);
     frmAddWord *f = formFor(w, QStringLiteral("朝 "));
     QVERIFY(f);
@@ -210,7 +221,7 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
     const QMap<QString, QByteArray> lib = snapshot(root() + QStringLiteral("lib"));
     const QMap<QString, QByteArray> app = snapshot(m_wb->folder.path());
     if (userDic != QLatin1String("cancel"))
-        m_wb->ui.files = QStringList{userFolder()};
+        m_wb->ui.files = QStringList{userDic == QLatin1String("in lib") ? inLib : userFolder()};
     m_wb->ui.messages.clear();
     f->cmdOK->click();
     closeDeferred();
@@ -220,6 +231,7 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
         QVERIFY2(m_wb->ui.messages.constFirst().text.startsWith(message), qPrintable(m_wb->ui.messages.constFirst().text));
     QCOMPARE(frmAddWord::openForm(), f); // the form stays, to be corrected
     QVERIFY(!QFileInfo(userDictionaryPath(userFolder())).isFile());
+    QVERIFY(!QFileInfo(userDictionaryPath(inLib)).exists());
     QCOMPARE(snapshot(root() + QStringLiteral("lib")), lib);
     QCOMPARE(snapshot(m_wb->folder.path()), app); // Sorvanta.ini has not gained the folder
     QVERIFY(Globals::settings().gUserDictionaryFolder.isEmpty());
@@ -310,6 +322,47 @@ void tst_AddWord::failingBuildKeepsThePreviousParser()
         QVERIFY2(now[name] == then[name], qPrintable(name));
     QCOMPARE(rowsOf(*w->ListItems), before);
     QVERIFY(QFileInfo(userDictionaryPath(userFolder())).isFile()); // the word stays, for the next build
+}
+
+// The word is in user.dic but the project could not be written (lib read-only, here a
+// read-only bind mount in a mount namespace of the test's own); OK again once lib can be
+// written adds the dictionary to the project, and the word stays in user.dic once.
+void tst_AddWord::okAgainAfterTheProjectFailedAddsTheWordOnce()
+{
+    frmEditor1 *w = m_wb->analysed(kSentence);
+    frmAddWord *f = formFor(w, QStringLiteral("朝 "));
+    QVERIFY(f);
+    typeInto(f->txtHeadword, QStringLiteral("朝食"));
+    typeInto(f->txtReading, QStringLiteral("チョウショク"));
+    m_wb->ui.files = QStringList{userFolder()};
+
+    const QByteArray lib = QFile::encodeName(root() + QStringLiteral("lib"));
+    static const bool ownNamespace =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!ownNamespace || ::mount(lib.constData(), lib.constData(), nullptr, MS_BIND, nullptr) != 0)
+        QSKIP("no mount namespace of our own here");
+    if (::mount(nullptr, lib.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        ::umount(lib.constData());
+        QSKIP("no read-only bind mount here");
+    }
+    f->cmdOK->click();
+    closeDeferred();
+    ::umount(lib.constData());
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.startsWith(QStringLiteral("辞書には登録しましたが、プロジェクトに加えられませんでした。")),
+             qPrintable(m_wb->ui.messages[0].text));
+    QCOMPARE(frmAddWord::openForm(), f);
+
+    m_wb->ui.messages.clear();
+    m_wb->ui.answers = {ui::Answer::No};
+    f->cmdOK->click();
+    closeDeferred();
+    QCOMPARE(m_wb->ui.messageTexts(), QStringList{QStringLiteral("辞書に登録しました。今すぐパーザーを作り直しますか？")});
+    QByteArray dic;
+    QVERIFY(readFileBytes(userDictionaryPath(userFolder()), dic, nullptr));
+    QCOMPARE(fromShiftJis(dic), QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) )\r\n"));
+    const ParserProject project = readParserProject(root() + QStringLiteral("lib/") + kProjectFileName);
+    QCOMPARE(project.dictionaries.count({kUserDictionaryName, userFolder()}), 1);
 }
 
 QTEST_MAIN(tst_AddWord)

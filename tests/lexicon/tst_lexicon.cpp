@@ -67,6 +67,10 @@ private slots:
     void costBounds_data();
     void costBounds();
     void userDictionaryIsCreatedThenAppendedTo();
+    void entryTakesTheDictionarysOwnEncoding_data();
+    void entryTakesTheDictionarysOwnEncoding();
+    void userDictionaryFolderOutsideWhatBuildsMove_data();
+    void userDictionaryFolderOutsideWhatBuildsMove();
     void userDictionaryThatCannotBeWrittenStaysAsItWas_data();
     void userDictionaryThatCannotBeWrittenStaysAsItWas();
     void projectGainsTheDictionaryOnce_data();
@@ -362,6 +366,57 @@ void tst_Lexicon::userDictionaryIsCreatedThenAppendedTo()
     QCOMPARE(breakfast::readAll(path), toShiftJis(first) + "\r\n; \x80 note\r\n" + toShiftJis(second) + "\r\n");
 }
 
+// Each row: a user dictionary kept by hand, and how the entry must be appended to it.
+void tst_Lexicon::entryTakesTheDictionarysOwnEncoding_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    const QString old = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) )");
+    const QString added = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (昼食 100)) (読み チュウショク) )");
+    QTest::newRow("UTF-8 with LF, as Debian's dictionaries") << old.toUtf8() + "\n" << (old + u'\n' + added + u'\n').toUtf8();
+    QTest::newRow("UTF-8 with CR LF") << old.toUtf8() + "\r\n" << (old + QStringLiteral("\r\n") + added + QStringLiteral("\r\n")).toUtf8();
+    QTest::newRow("Shift-JIS with LF") << toShiftJis(old) + "\n" << toShiftJis(old + u'\n' + added + u'\n');
+    QTest::newRow("Shift-JIS with CR LF") << toShiftJis(old) + "\r\n" << toShiftJis(old + QStringLiteral("\r\n") + added + QStringLiteral("\r\n"));
+}
+
+void tst_Lexicon::entryTakesTheDictionarysOwnEncoding()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QTemporaryDir dir;
+    const QString path = userDictionaryPath(dir.path());
+    QVERIFY(writeFileBytes(path, before, nullptr));
+    QString error;
+    QVERIFY2(appendToUserDictionary(path, QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (昼食 100)) (読み チュウショク) )"), &error),
+             qPrintable(error));
+    QCOMPARE(breakfast::readAll(path), after);
+}
+
+// Each row: a folder below the analyzer root (or elsewhere) and whether a user dictionary
+// may live there: not where every build moves the parser's folders.
+void tst_Lexicon::userDictionaryFolderOutsideWhatBuildsMove_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("lib itself") << "root/lib" << true;
+    QTest::newRow("a folder in lib") << "root/lib/words" << true;
+    QTest::newRow("a folder in Backup") << "root/Backup/words" << true;
+    QTest::newRow("a folder of the root beside them") << "root/words" << false;
+    QTest::newRow("a name that only starts like lib") << "root/library" << false;
+    QTest::newRow("elsewhere") << "words" << false;
+}
+
+void tst_Lexicon::userDictionaryFolderOutsideWhatBuildsMove()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString problem = userDictionaryFolderProblem(dir.filePath(folder), dir.filePath(QStringLiteral("root/")));
+    QCOMPARE(!problem.isEmpty(), refused);
+    if (refused)
+        QVERIFY2(problem.startsWith(dir.filePath(folder) + QStringLiteral("\r\n")), qPrintable(problem));
+}
+
 void tst_Lexicon::userDictionaryThatCannotBeWrittenStaysAsItWas_data()
 {
     QTest::addColumn<QString>("layout"); // what stands in the way
@@ -409,6 +464,9 @@ void tst_Lexicon::projectGainsTheDictionaryOnce_data()
     QTest::newRow("under the first root only")
         << "辞書ファイル@1|/d@2|tiny.dic@3|index.dif@1|/e@2|e.dic@3"
         << "辞書ファイル@1|/d@2|tiny.dic@3|" + user + "|index.dif@1|/e@2|e.dic@3";
+    QTest::newRow("entries the form's reading stops before stay")
+        << "辞書ファイル@1|a.dic@3|b.dic@3|/d@2|tiny.dic@3|index.dif@1|/e@2|e.dic@3"
+        << "辞書ファイル@1|a.dic@3|b.dic@3|/d@2|tiny.dic@3|" + user + "|index.dif@1|/e@2|e.dic@3";
     QTest::newRow("there already, under another root")
         << "辞書ファイル@1|/d@2|tiny.dic@3|index.dif@1|" + user << "";
 }
