@@ -152,27 +152,39 @@ qint16 RunAndWait(const Command &command, qint16 /*windowStyle*/)
     return RunAllAndWait({command}, nullptr);
 }
 
+namespace {
+
+// The longest prefix of `text` within maxBytes of Shift-JIS, cut between characters.
+QString withinBytes(const QString &text, int maxBytes)
+{
+    qsizetype fits = 0, over = text.size() + 1;
+    while (over - fits > 1) {
+        const qsizetype mid = (fits + over) / 2;
+        (AnsiLenB(text.left(mid)) <= maxBytes ? fits : over) = mid;
+    }
+    if (fits > 0 && fits < text.size() && text.at(fits - 1).isHighSurrogate())
+        --fits;
+    return text.left(fits);
+}
+
+} // namespace
+
 QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines, int maxBytes)
 {
     const QString text = decodeFileText(errorOutput).text;
     QStringList lines;
-    for (const QStringView line : QStringView(text).split(u'\n')) {
-        if (lines.size() == maxLines)
-            break;
+    for (const QStringView line : QStringView(text).split(u'\n'))
         lines << line.toString().remove(u'\r');
-    }
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
-    const QString joined = lines.join(QStringLiteral("\r\n"));
-    // The longest prefix within maxBytes, cut between characters.
-    qsizetype fits = 0, over = joined.size() + 1;
-    while (over - fits > 1) {
-        const qsizetype mid = (fits + over) / 2;
-        (AnsiLenB(joined.left(mid)) <= maxBytes ? fits : over) = mid;
-    }
-    if (fits > 0 && fits < joined.size() && joined.at(fits - 1).isHighSurrogate())
-        --fits;
-    return joined.left(fits);
+    if (lines.size() <= maxLines || maxLines < 3)
+        return withinBytes(QStringList(lines.mid(0, maxLines)).join(QStringLiteral("\r\n")), maxBytes);
+    // The last line stays: a program sums up there what it did not say (the analyzer's "N
+    // more warnings like these"), and the lines left out between are counted.
+    const QString tail = QStringLiteral("\r\n…（途中の %1 行は省略）\r\n").arg(lines.size() - (maxLines - 1)) + lines.last();
+    const QString head = QStringList(lines.mid(0, maxLines - 2)).join(QStringLiteral("\r\n"));
+    const int room = maxBytes - AnsiLenB(tail);
+    return room > 0 ? withinBytes(head, room) + tail : withinBytes(head + tail, maxBytes);
 }
 
 void CancelRun()

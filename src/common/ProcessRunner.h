@@ -61,7 +61,8 @@ qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results);
 
 // The first lines of a program's standard error for a message: at most maxLines lines and
 // maxBytes bytes of Shift-JIS, decoded as the workbench reads files (CP932 or UTF-8), without
-// trailing blank lines; empty when it said nothing.
+// trailing blank lines; empty when it said nothing. When lines must be left out (and three
+// or more may be shown), the last line is kept after a line that counts those left out.
 QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines = 10, int maxBytes = 2048);
 
 // Ends the running program and everything it started; does nothing when none runs.

@@ -376,9 +376,10 @@ void tst_AnalysisLoop::analyzerFailureIsTold_data()
     QTest::addColumn<QString>("failure");
     QTest::addColumn<QString>("said");
     QStringList damaged;
-    for (int n = 1; n <= 10; ++n)
+    for (int n = 1; n <= 8; ++n)
         damaged << QStringLiteral("cbf: sys.dic.idx: 壊れています (%1)").arg(n);
-    QTest::newRow("damaged parser: its first ten lines") << "damaged" << damaged.join(QStringLiteral("\r\n"));
+    damaged << QStringLiteral("…（途中の 6 行は省略）") << QStringLiteral("cbf: sys.dic.idx: 壊れています (15)");
+    QTest::newRow("damaged parser: its first lines and its last") << "damaged" << damaged.join(QStringLiteral("\r\n"));
     QTest::newRow("full disk") << "disk-full" << "cbf: outtemp.txt: No space left on device";
 }
 

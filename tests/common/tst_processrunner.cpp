@@ -265,6 +265,18 @@ void tst_ProcessRunner::errorOutputExcerpt_data()
     QTest::newRow("Shift-JIS text") << QByteArray("\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n")
                                     << 10 << 2048 << "辞書がありません";
     QTest::newRow("UTF-8 text") << QStringLiteral("辞書がありません\n").toUtf8() << 10 << 2048 << "辞書がありません";
+    QByteArray warnings;
+    for (int i = 1; i <= 10; ++i)
+        warnings += "cbf: temp.txt:" + QByteArray::number(i) + ": only 1 of 2 solutions exist\n";
+    warnings += "cbf: temp.txt: 2935 more warnings like these\n";
+    QStringList shown;
+    for (int i = 1; i <= 8; ++i)
+        shown << QStringLiteral("cbf: temp.txt:%1: only 1 of 2 solutions exist").arg(i);
+    QTest::newRow("the summing-up last line kept, the lines left out counted")
+        << warnings << 10 << 2048
+        << shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n…（途中の 2 行は省略）\r\ncbf: temp.txt: 2935 more warnings like these");
+    QTest::newRow("the last line kept when the bytes run out first")
+        << QByteArray("aaaaaaaaaa\nb\nc\nlast\n") << 3 << 35 << QStringLiteral("aaaa\r\n…（途中の 2 行は省略）\r\nlast");
     QTest::newRow("cut in bytes of Shift-JIS, between characters")
         << QStringLiteral("ab辞書が").toUtf8() << 10 << 5 << "ab辞";
 }
