@@ -54,6 +54,29 @@ QString resultRowsText(const ResultModel &rows, const QString &choice)
     return out;
 }
 
+QString copiedRowsText(const ResultModel &rows, const QList<std::pair<int, int>> &ranges)
+{
+    QList<std::pair<int, int>> sorted = ranges;
+    std::sort(sorted.begin(), sorted.end());
+    const RowFormat f = rowFormatFor(QStringLiteral("タブ区切り(9)"));
+    QString out;
+    int next = 0; // ranges that overlap give each row once
+    for (const auto &[first, last] : sorted) {
+        for (int r = std::max(first, next); r <= last && r < rows.rowTotal(); ++r) {
+            const ResultModel::Row cells = rows.row(r);
+            out += f.start;
+            for (int c = 0; c < ResultModel::kColumns; ++c) {
+                if (c > 0)
+                    out += f.delimiter;
+                out += cells[std::size_t(c)];
+            }
+            out += f.end + kCrLf;
+        }
+        next = std::max(next, last + 1);
+    }
+    return out;
+}
+
 QString separatorLine(const QString &separator)
 {
     return separator == kSeparatorEmptyLine ? kCrLf : separator;

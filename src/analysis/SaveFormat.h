@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <utility>
+
 class ResultModel;
 
 inline const QString kSeparatorEmptyLine = QStringLiteral("改行ｺｰﾄﾞ(LfCr)");
@@ -21,6 +23,10 @@ RowFormat rowFormatFor(const QString &choice);
 
 // One row per list row, each ending in CR LF; nothing inside a column is escaped.
 QString resultRowsText(const ResultModel &rows, const QString &choice);
+
+// The rows `first` to `last` of each range, in list order, as the tab-delimited save writes
+// them: columns A to E, each row ending in CR LF. For the clipboard.
+QString copiedRowsText(const ResultModel &rows, const QList<std::pair<int, int>> &ranges);
 
 // The separator line's text ("改行ｺｰﾄﾞ(LfCr)" stands for an empty line).
 QString separatorLine(const QString &separator);

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 void EditCut(QWidget *focused)
 {
@@ -19,8 +20,17 @@ void EditCut(QWidget *focused)
 
 void EditCopy(QWidget *focused)
 {
-    if (QWidget *c = textcontrol::editable(focused))
+    if (QWidget *c = textcontrol::editable(focused)) {
         QGuiApplication::clipboard()->setText(textcontrol::selectedText(c));
+        return;
+    }
+    // The result list copies its selected rows.
+    for (QWidget *w = focused; w; w = w->parentWidget())
+        if (auto *editor = qobject_cast<frmEditor1 *>(w)) {
+            if (focused == editor->ListView1 || editor->ListView1->isAncestorOf(focused))
+                editor->copySelectedRows();
+            return;
+        }
 }
 
 void EditPaste(QWidget *focused)

@@ -7,13 +7,17 @@
 #include "RawOutputView.h"
 #include "SplitterBar.h"
 #include "analysis/ResultModel.h"
+#include "analysis/SaveFormat.h"
 #include "lexicon/ResultListMenu.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Shell.h"
 #include "ui/Units.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -64,7 +68,7 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     ListView1->setShowGrid(false);
     ListView1->setWordWrap(false);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setTabKeyNavigation(false);
     ListView1->verticalHeader()->setVisible(false);
@@ -99,6 +103,7 @@ frmEditor1::frmEditor1(QWidget *parent) : QMdiSubWindow(parent)
     m_client->installEventFilter(this);
     RichTextBox1->installEventFilter(this);
     RichTextBox2->installEventFilter(this);
+    ListView1->installEventFilter(this);
     Form_Load();
 }
 
@@ -267,6 +272,15 @@ void frmEditor1::Form_Unload()
     }
 }
 
+void frmEditor1::copySelectedRows()
+{
+    QList<std::pair<int, int>> ranges;
+    for (const QItemSelectionRange &r : ListView1->selectionModel()->selection())
+        ranges.append({r.top(), r.bottom()});
+    if (!ranges.isEmpty())
+        QGuiApplication::clipboard()->setText(copiedRowsText(*ListItems, ranges));
+}
+
 bool frmEditor1::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Resize) {
@@ -279,6 +293,13 @@ bool frmEditor1::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
+    } else if (watched == ListView1 && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+               static_cast<QKeyEvent *>(event)->matches(QKeySequence::Copy)) {
+        // Ctrl+C in the list copies its rows, whatever the main window's Copy item says.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            copySelectedRows();
+        return true;
     } else if (event->type() == QEvent::FocusIn && (watched == RichTextBox1 || watched == RichTextBox2)) {
         Form_GotFocus();
     }

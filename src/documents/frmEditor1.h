@@ -42,6 +42,9 @@ public:
     void RichTextBox1_Change();
     void RichTextBox2_Change();
     void ListView1_ItemClick(int row);
+    // The selected rows of the result list on the clipboard, as the tab-delimited save writes
+    // them; nothing when none is selected.
+    void copySelectedRows();
     void cmdECommand_Click(int index);
     void Picture1_MouseDown();
     void Picture1_MouseMove(int yTwips);

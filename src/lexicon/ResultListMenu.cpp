@@ -9,6 +9,7 @@
 #include "settings/Globals.h"
 
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
@@ -42,7 +43,9 @@ protected:
             const QPoint inViewport = watched == list->viewport() ? e->pos() : list->viewport()->mapFrom(list, e->pos());
             const QModelIndex index = list->indexAt(inViewport);
             if (index.isValid()) {
-                list->setCurrentIndex(index);
+                // A click inside the selection keeps it, to be copied whole.
+                if (!list->selectionModel()->isRowSelected(index.row(), QModelIndex()))
+                    list->setCurrentIndex(index);
                 row = index.row();
             }
             at = e->globalPos();
@@ -81,6 +84,13 @@ QMenu *resultListMenu(frmEditor1 *editor, int row)
     QObject::connect(add, &QAction::triggered, editor, [target, cells] {
         if (target)
             frmAddWord::showFor(target, cells);
+    });
+    QAction *copy = menu->addAction(QStringLiteral("コピー"));
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setEnabled(editor->ListView1->selectionModel()->hasSelection());
+    QObject::connect(copy, &QAction::triggered, editor, [target] {
+        if (target)
+            target->copySelectedRows();
     });
     QAction *compare = menu->addAction(QStringLiteral("解析結果の比較"));
     // Only after a build is there a previous parser to compare with.

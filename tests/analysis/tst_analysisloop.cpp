@@ -14,6 +14,8 @@
 #include "settings/frmEnv.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMenu>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QDir>
@@ -78,6 +80,8 @@ private slots:
     void resultPathAsked();
     void saveFailureIsReportedAtTheEnd();
     void everyFailedFileIsReported();
+    void selectedRowsAreCopied_data();
+    void selectedRowsAreCopied();
     void savedResultIsNotEmptiedUnasked_data();
     void savedResultIsNotEmptiedUnasked();
     void refusedTextLeavesTheResultFile();
@@ -702,6 +706,52 @@ void tst_AnalysisLoop::everyFailedFileIsReported()
     QVERIFY2(text.contains(file(QStringLiteral("both.csv"))), qPrintable(text));
     QVERIFY(text.indexOf(file(QStringLiteral("both.txt"))) < text.indexOf(file(QStringLiteral("both.csv"))));
     QVERIFY(gDocs[std::size_t(w->slot())].ResultChanged);
+}
+
+// Rows 1 and 3 of the list selected (a click, then a Ctrl+click), then copied each way the
+// list offers: all give both rows, in list order, as the tab-delimited save writes them.
+void tst_AnalysisLoop::selectedRowsAreCopied_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+C in the list") << "key";
+    QTest::newRow("the list's menu, opened on a selected row") << "menu";
+    QTest::newRow("the Edit menu's copy with the list focused") << "edit menu";
+}
+
+void tst_AnalysisLoop::selectedRowsAreCopied()
+{
+    QFETCH(QString, how);
+    frmEditor1 *w = openSample();
+    run();
+    QTableView *list = w->ListView1;
+    QVERIFY(w->ListItems->rowCount() > 3);
+    list->resize(600, 300);
+    list->setFocus();
+    QApplication::processEvents();
+    auto click = [&](int row, Qt::KeyboardModifiers mods) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, mods, list->visualRect(w->ListItems->index(row, 1)).center());
+    };
+    click(3, Qt::NoModifier);
+    click(1, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    if (how == QLatin1String("key")) {
+        QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    } else if (how == QLatin1String("menu")) {
+        QAction *copy = listCommand(w, 3, QStringLiteral("コピー"));
+        QVERIFY(copy);
+        QVERIFY(copy->isEnabled());
+        copy->trigger();
+    } else {
+        m_wb->main->mnuEditItem_Click(3);
+    }
+    QString expected;
+    for (int row : {1, 3}) {
+        QStringList cells;
+        for (int c = 0; c < ResultModel::kColumns; ++c)
+            cells << w->ListItems->cell(row, c);
+        expected += cells.join(u'\t') + QStringLiteral("\r\n");
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
 }
 
 // A text opened with its analysis saved beside it, then saved without running the analyzer.
