@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -72,9 +73,10 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     // the first one made.
     m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_mdiArea);
-    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow *w) {
+    connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *w) {
         if (auto *editor = qobject_cast<frmEditor1 *>(w))
             editor->Form_Activate();
+        updateCaption();
     });
     createMenus();
     createToolbar();
@@ -101,6 +103,34 @@ void frmMain::bringToFront()
 void frmMain::addChildWindow(QMdiSubWindow *child)
 {
     m_mdiArea->addSubWindow(child);
+    // The caption names the active child while it is maximised, whichever was maximised,
+    // restored or renamed last.
+    connect(child, &QMdiSubWindow::windowStateChanged, this, &frmMain::updateCaption);
+    connect(child, &QWidget::windowTitleChanged, this, &frmMain::updateCaption);
+    connect(child, &QObject::destroyed, this, &frmMain::updateCaption, Qt::QueuedConnection);
+    connect(child, &QMdiSubWindow::windowStateChanged, this, [this] { QTimer::singleShot(0, this, &frmMain::updateCaption); });
+}
+
+QString frmMain::caption() const
+{
+    const QMdiSubWindow *active = m_mdiArea ? m_mdiArea->activeSubWindow() : nullptr;
+    return active && active->isMaximized() ? QStringLiteral("SORVANTA - [%1]").arg(active->windowTitle())
+                                           : QStringLiteral("SORVANTA");
+}
+
+void frmMain::updateCaption()
+{
+    if (windowTitle() != caption())
+        setWindowTitle(caption());
+}
+
+void frmMain::changeEvent(QEvent *event)
+{
+    // A maximised child writes a caption of its own into the main window, and keeps the one
+    // it found to put back: the caption is ours again at once.
+    if (event->type() == QEvent::WindowTitleChange)
+        updateCaption();
+    QMainWindow::changeEvent(event);
 }
 
 void frmMain::activateChildWindow(QMdiSubWindow *child)
@@ -387,7 +417,18 @@ void frmMain::mnuEdit_Click()
 void frmMain::rebuildWindowMenu()
 {
     mnuWindow->clear();
-    const QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    // A form hidden while a dialog it opened is shown is out of reach: it is not listed.
+    QList<QMdiSubWindow *> windows = m_mdiArea->subWindowList();
+    windows.erase(std::remove_if(windows.begin(), windows.end(), [](QMdiSubWindow *w) { return w->isHidden(); }),
+                  windows.end());
+    QAction *cascade = mnuWindow->addAction(QStringLiteral("重ねて表示(&C)"));
+    QAction *tile = mnuWindow->addAction(QStringLiteral("並べて表示(&T)"));
+    cascade->setEnabled(!windows.isEmpty());
+    tile->setEnabled(!windows.isEmpty());
+    connect(cascade, &QAction::triggered, m_mdiArea, &QMdiArea::cascadeSubWindows);
+    connect(tile, &QAction::triggered, m_mdiArea, &QMdiArea::tileSubWindows);
+    if (!windows.isEmpty())
+        mnuWindow->addSeparator();
     QMdiSubWindow *active = activeChild();
     int n = 0;
     for (QMdiSubWindow *w : windows) {
@@ -558,6 +599,11 @@ void frmMain::Form_QueryUnload()
 bool frmMain::closeChildWindows()
 {
     for (QMdiSubWindow *w : m_mdiArea->subWindowList()) {
+        // The window that may ask about its changes is the one in front while it asks.
+        if (w->isVisible()) {
+            m_mdiArea->setActiveSubWindow(w);
+            w->raise();
+        }
         if (!w->close())
             return false;
     }

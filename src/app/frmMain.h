@@ -96,6 +96,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     QAction *commandAction(ui::ShellCommand command) const;
@@ -103,6 +104,8 @@ private:
     void createMenus();
     void createToolbar();
     void rebuildWindowMenu();
+    void updateCaption();
+    QString caption() const;
     void FileSave();
     void FileSaveAs();
     void Form_QueryUnload();

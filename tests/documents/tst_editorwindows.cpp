@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QToolBar>
 #include <QTableView>
@@ -31,6 +34,8 @@ private slots:
     void togglesSwitchesAndStatusTexts();
     void parserMenuFollowsTheSettingsFile();
     void windowMenuListsTheChildren();
+    void captionFollowsTheActiveWindow();
+    void exitBringsTheWindowAskedAboutToTheFront();
     void toggleViewShowsOneOfTheTwo();
     void creationLaysOutThePanes();
     void splitterDragAndDrop();
@@ -328,16 +333,78 @@ void tst_EditorWindows::windowMenuListsTheChildren()
 {
     Workbench wb;
     frmEditor1 *one = wb.newDocument();
-    wb.newDocument();
+    frmEditor1 *two = wb.newDocument();
+    frmEditor1 *hidden = wb.newDocument();
+    hidden->hide(); // as a form hides itself while a dialog it opened is shown
     wb.main->mdiArea()->setActiveSubWindow(one);
     wb.main->menuOpened(wb.main->mnuWindow);
     const QList<QAction *> items = wb.main->mnuWindow->actions();
-    QCOMPARE(items.size(), 2);
-    QVERIFY(items[0]->text().endsWith(QStringLiteral("無題：1")) && items[0]->isChecked());
-    QVERIFY(items[1]->text().endsWith(QStringLiteral("無題：2")) && !items[1]->isChecked());
-    items[1]->trigger();
+    QCOMPARE(items.size(), 5);
+    QCOMPARE(items[0]->text(), QStringLiteral("重ねて表示(&C)"));
+    QCOMPARE(items[1]->text(), QStringLiteral("並べて表示(&T)"));
+    QVERIFY(items[2]->isSeparator());
+    QVERIFY(items[3]->text().endsWith(QStringLiteral("無題：1")) && items[3]->isChecked());
+    QVERIFY(items[4]->text().endsWith(QStringLiteral("無題：2")) && !items[4]->isChecked());
+    items[4]->trigger();
     QCOMPARE(wb.main->activeEditor()->Tag, QStringLiteral("2"));
     QCOMPARE(gCurrentDoc, qint16(2));
+
+    // Tile lays the windows side by side, none over another.
+    wb.main->mdiArea()->resize(800, 600);
+    items[1]->trigger();
+    QVERIFY(!one->geometry().intersects(two->geometry()));
+    // Cascade lays them over one another, each a step below the one before.
+    items[0]->trigger();
+    QVERIFY(one->geometry().intersects(two->geometry()));
+    QVERIFY(one->y() != two->y());
+}
+
+// With several maximised windows, the main window's caption names the active one, and only
+// while it is maximised.
+void tst_EditorWindows::captionFollowsTheActiveWindow()
+{
+    Workbench wb;
+    frmEditor1 *one = wb.newDocument();
+    frmEditor1 *two = wb.newDocument();
+    frmEditor1 *three = wb.newDocument();
+    auto caption = [&] {
+        QApplication::processEvents();
+        return wb.main->windowTitle();
+    };
+    three->showMaximized();
+    QCOMPARE(caption(), QStringLiteral("SORVANTA - [無題：3]"));
+    wb.main->mdiArea()->setActiveSubWindow(two);
+    two->showMaximized();
+    QCOMPARE(caption(), QStringLiteral("SORVANTA - [無題：2]"));
+    wb.main->mdiArea()->setActiveSubWindow(three);
+    QCOMPARE(caption(), QStringLiteral("SORVANTA - [無題：3]"));
+    three->showNormal();
+    QCOMPARE(caption(), QStringLiteral("SORVANTA"));
+    wb.main->mdiArea()->setActiveSubWindow(one);
+    one->showMaximized();
+    one->setWindowTitle(QStringLiteral("/tmp/新しい名前.txt"));
+    QCOMPARE(caption(), QStringLiteral("SORVANTA - [/tmp/新しい名前.txt]"));
+}
+
+// Closing the main window with two changed windows behind the active one: each is in front,
+// and active, while its question is asked.
+void tst_EditorWindows::exitBringsTheWindowAskedAboutToTheFront()
+{
+    Workbench wb;
+    frmEditor1 *one = wb.newDocument();
+    frmEditor1 *two = wb.newDocument();
+    wb.newDocument();
+    one->RichTextBox1->setPlainText(QStringLiteral("一つ目"));
+    two->RichTextBox1->setPlainText(QStringLiteral("二つ目"));
+    QStringList asked;
+    wb.ui.onMessage = [&](const ui::Message &) {
+        QMdiSubWindow *active = wb.main->mdiArea()->activeSubWindow();
+        const QList<QMdiSubWindow *> stacked = wb.main->mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        asked << (active && !stacked.isEmpty() && stacked.last() == active ? active->windowTitle() : QStringLiteral("behind"));
+    };
+    wb.ui.answers = {ui::Answer::No, ui::Answer::Cancel};
+    QVERIFY(!wb.main->close());
+    QCOMPARE(asked, (QStringList{QStringLiteral("無題：1"), QStringLiteral("無題：2")}));
 }
 
 void tst_EditorWindows::toggleViewShowsOneOfTheTwo()
