@@ -84,13 +84,16 @@ frmCompare::frmCompare()
     client->setFont(ui::proportionalGothic(9));
     auto *layout = new QVBoxLayout(client);
 
-    auto *top = new QHBoxLayout;
+    // The counts on a line of their own, wrapped where the window is narrow: never cut.
     lblCounts = new QLabel;
+    lblCounts->setWordWrap(true);
+    layout->addWidget(lblCounts);
+    auto *top = new QHBoxLayout;
     chkChangedOnly = new QCheckBox(QStringLiteral("変更された文だけ表示"));
     chkChangedOnly->setChecked(true);
     cmdFolder = new QPushButton(QStringLiteral("フォルダを比較..."));
-    top->addWidget(lblCounts, 1);
     top->addWidget(chkChangedOnly);
+    top->addStretch(1);
     top->addWidget(cmdFolder);
     layout->addLayout(top);
     layout->addWidget(new QLabel(kSegmentationSign + QStringLiteral(" 区切りが違う形態素　") + kAttributeSign +
@@ -173,6 +176,10 @@ frmCompare *frmCompare::compareEditor(frmEditor1 *editor)
     w->setTexts({compared}, counts, kCaption + QStringLiteral(" - ") + name, false);
     if (ui::Shell *shell = ui::shell()) {
         shell->addChildWindow(w);
+        // Within the main window's client area, however small it is.
+        const QSize area = shell->clientAreaSize();
+        if (area.isValid() && !area.isEmpty())
+            w->setGeometry(QRect(QPoint(0, 0), w->size().boundedTo(area)));
         w->show();
         shell->activateChildWindow(w);
     } else {

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QApplication>
 #include <QTest>
 
 namespace {
@@ -107,6 +108,7 @@ private slots:
     void corpusFolderListsTheChangedLines();
     void corpusCheckCanBeCancelled();
     void folderButtonComparesACorpus();
+    void smallMainWindowShowsTheCountsWhole();
 
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
@@ -300,6 +302,29 @@ void tst_CompareWindow::folderButtonComparesACorpus()
     QVERIFY2(c->lblCounts->text().startsWith(QStringLiteral("ファイル: 2　変更された文: 1 / 3")), qPrintable(c->lblCounts->text()));
     QCOMPARE(listLines(c->lstNext).value(0), QStringLiteral("◆ 朝食 (名詞-一般) チョウショク 朝食 チョーショク"));
     QVERIFY(c->windowTitle().endsWith(QStringLiteral("corpus")));
+}
+
+// In a small main window the comparison lies within the client area, and the counts line
+// wraps instead of being cut.
+void tst_CompareWindow::smallMainWindowShowsTheCountsWhole()
+{
+    m_wb->main->resize(480, 400);
+    frmEditor1 *w = m_wb->analysed(kText);
+    QAction *item = listCommand(w, 0, QStringLiteral("解析結果の比較"));
+    QVERIFY(item);
+    item->trigger();
+    closeDeferred();
+    const QList<frmCompare *> windows = comparisonWindows(*m_wb);
+    QCOMPARE(windows.size(), 1);
+    frmCompare *c = windows[0];
+    QApplication::processEvents();
+    QVERIFY2(QRect(QPoint(0, 0), m_wb->main->mdiArea()->viewport()->size()).contains(c->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(c->x()).arg(c->y()).arg(c->width()).arg(c->height())));
+    QLabel *counts = c->lblCounts;
+    QVERIFY(counts->isVisible());
+    QVERIFY2(counts->height() >= counts->heightForWidth(counts->width()),
+             qPrintable(QStringLiteral("%1 < %2").arg(counts->height()).arg(counts->heightForWidth(counts->width()))));
+    QVERIFY(counts->text().contains(QStringLiteral("（新の形態素 ")));
 }
 
 QTEST_MAIN(tst_CompareWindow)
