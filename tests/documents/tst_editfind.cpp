@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextCursor>
 
 namespace {
 void setSelection(QPlainTextEdit *pane, int start, int length)
@@ -43,6 +44,10 @@ private slots:
     void notFoundQuotesTheNeedleAsTyped();
     void findNextWithoutTextOpensTheDialog();
     void findSearchesTheRawPaneWhenItHasTheFocus();
+    void rawPaneMatchAcrossAMillionCharacters_data();
+    void rawPaneMatchAcrossAMillionCharacters();
+    void undoWorksAfterATextWasOpened_data();
+    void undoWorksAfterATextWasOpened();
     void dialogIsPrefilled();
     void dialogControls();
 
@@ -370,6 +375,74 @@ void tst_EditFind::findSearchesTheRawPaneWhenItHasTheFocus()
     gSearchFresh = true;
     m_wb->main->mnuFindItem_Click(1);
     QCOMPARE(textcontrol::selectedText(m_w->RichTextBox1), QStringLiteral("今日"));
+}
+
+// The raw pane is searched a million characters at a time: a match that straddles the point
+// where one piece ends is found in either direction, with and without case.
+void tst_EditFind::rawPaneMatchAcrossAMillionCharacters_data()
+{
+    QTest::addColumn<qint16>("direction");
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::newRow("downward") << qint16(kSearchDown) << false;
+    QTest::newRow("downward, case sensitive") << qint16(kSearchDown) << true;
+    QTest::newRow("upward") << qint16(kSearchUp) << false;
+    QTest::newRow("upward, case sensitive") << qint16(kSearchUp) << true;
+}
+
+void tst_EditFind::rawPaneMatchAcrossAMillionCharacters()
+{
+    QFETCH(qint16, direction);
+    QFETCH(bool, caseSensitive);
+    constexpr qsizetype piece = qsizetype(1) << 20;
+    // Placed so that both a downward piece (ending at 2^20) and an upward one (starting 2^20
+    // before the end, less the needle's overlap) cut through it.
+    const QString text = QString(piece - 1, u'x') + QStringLiteral("Kyou") + QString(piece, u'x');
+    m_w->RichTextBox2->setPlainText(text);
+    m_w->RichTextBox2->setVisible(true);
+    m_w->ListView1->setVisible(false);
+    m_w->RichTextBox2->setFocus();
+    gSearchText = QStringLiteral("Kyou");
+    gSearchCaseSensitive = caseSensitive;
+    gSearchDirection = direction;
+    gSearchFresh = true;
+    if (direction == kSearchUp)
+        m_w->RichTextBox2->select(text.size(), 0);
+    m_wb->main->mnuFindItem_Click(1);
+    QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messages.value(0).text));
+    QCOMPARE(m_w->RichTextBox2->selectionStart(), piece - 1);
+    QCOMPARE(m_w->RichTextBox2->selectedText(), QStringLiteral("Kyou"));
+}
+
+// Ctrl+Z after an edit of an opened text takes back the edit, and only it: opening is no
+// edit to undo, and leaves undo working, for a short text and for one filled in pieces.
+void tst_EditFind::undoWorksAfterATextWasOpened_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::newRow("a short text") << 3;
+    QTest::newRow("a text filled in the background") << 200000;
+}
+
+void tst_EditFind::undoWorksAfterATextWasOpened()
+{
+    QFETCH(int, lines);
+    QByteArray bytes;
+    for (int i = 0; i < lines; ++i)
+        bytes += "line " + QByteArray::number(i) + "\r\n";
+    m_wb->folder.write(QStringLiteral("opened.txt"), bytes);
+    m_wb->ui.files << m_wb->folder.file(QStringLiteral("opened.txt"));
+    m_wb->main->mnuFileItem_Click(1);
+    frmEditor1 *w = m_wb->main->activeEditor();
+    QVERIFY(w && w != m_w);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->RichTextBox1->isReadOnly(), 20000);
+    const QString opened = w->RichTextBox1->toPlainText();
+    QVERIFY(opened.startsWith(QStringLiteral("line 0\n")));
+    w->RichTextBox1->setFocus();
+    w->RichTextBox1->moveCursor(QTextCursor::Start);
+    QTest::keyClicks(w->RichTextBox1, QStringLiteral("new "));
+    QVERIFY(w->RichTextBox1->toPlainText().startsWith(QStringLiteral("new line 0")));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(w->RichTextBox1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w->RichTextBox1->toPlainText(), opened);
 }
 
 QTEST_MAIN(tst_EditFind)
