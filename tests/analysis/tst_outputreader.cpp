@@ -14,6 +14,7 @@ private slots:
     void nextFieldLeavesTheLastFieldInPlace();
     void fileLineEnds();
     void aSecondReadReplacesTheRows();
+    void overTwoMillionRowsAreAllShown();
     void outputLines_data();
     void outputLines();
     void readInPiecesIsReadWhole();
@@ -104,6 +105,24 @@ void tst_OutputReader::aSecondReadReplacesTheRows()
 }
 
 // Each row: an output text, the lines the raw view shows, and the lines that give rows.
+// The rows are handed to the view a million at a time: every one of them arrives, the last
+// included, and a view over the model sees them all.
+void tst_OutputReader::overTwoMillionRowsAreAllShown()
+{
+    constexpr int rows = 2200000;
+    QString text;
+    text.reserve(qsizetype(rows) * 12);
+    for (int i = 0; i < rows - 1; ++i)
+        text += QStringLiteral("w (x) y\r\n");
+    text += QStringLiteral("last (x) y\r\n");
+    ResultModel model;
+    model.setOutput(indexOutput(std::move(text)));
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(), rows, 20000);
+    QCOMPARE(model.cell(rows - 1, 0), QStringLiteral("last"));
+    QCoreApplication::processEvents(); // nothing more comes
+    QCOMPARE(model.rowCount(), rows);
+}
+
 void tst_OutputReader::outputLines_data()
 {
     QTest::addColumn<QString>("text");
