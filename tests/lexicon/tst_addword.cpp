@@ -136,6 +136,8 @@ void tst_AddWord::menuOnARowProposesIt_data()
         << "書い " << true << QStringList{"書く", "カク", "カク", "動詞-自立", "五段・カ行", "200"};
     QTest::newRow("right click on an unknown word")
         << "ソルヴァンタ " << false << QStringList{"ソルヴァンタ", "ソルヴァンタ", "", "名詞-一般", "", "100"};
+    QTest::newRow("right click on an unknown katakana word with a long vowel mark")
+        << "ソルヴァーンタ " << false << QStringList{"ソルヴァーンタ", "ソルヴァーンタ", "", "名詞-一般", "", "100"};
     QTest::newRow("right click on the cost line") << "accumulated cost" << false << QStringList();
     QTest::newRow("right click below the rows") << "" << false << QStringList();
 }
@@ -146,7 +148,7 @@ void tst_AddWord::menuOnARowProposesIt()
     QFETCH(bool, keyboard);
     QFETCH(QStringList, form);
 
-    frmEditor1 *w = m_wb->analysed(QStringLiteral("今日は天気です。手紙を書いた。ソルヴァンタ"));
+    frmEditor1 *w = m_wb->analysed(QStringLiteral("今日は天気です。手紙を書いた。ソルヴァンタ\nソルヴァーンタ"));
     const int at = row.isEmpty() ? -1 : rowStarting(*w->ListItems, row);
     QVERIFY2(row.isEmpty() || at >= 0, qPrintable(rowsOf(*w->ListItems).join(u'\n')));
     QMenu *menu = openListMenu(w, at, keyboard);
