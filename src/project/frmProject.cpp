@@ -312,7 +312,8 @@ void frmProject::Command3_Click()
     request.kind = QStringLiteral("2");
     QPointer<frmProject> self(this);
     request.lines = [self] { return self ? dictionaryIndexLines(self->tree()) : QStringList(); };
-    frmRecDialog::showDialog(request);
+    // The dialog writes this form's tree: it goes when the form does.
+    frmRecDialog::showDialog(request)->closeWithOpener(this);
     hide();
 }
 

@@ -3,6 +3,7 @@
 #include "Workbench.h"
 #include "common/ShiftJis.h"
 #include "project/IndexFiles.h"
+#include "project/frmProject.h"
 #include "project/frmRecDialog.h"
 #include "project/frmRepository1.h"
 #include "project/frmRepository2.h"
@@ -502,31 +503,51 @@ void tst_Repository::kindTwoWritesTheCallersLines()
 // that would write them goes too, rather than write an index file without them.
 void tst_Repository::closingTheOpenerClosesTheDialog_data()
 {
-    QTest::addColumn<int>("item");
-    QTest::newRow("rule set form") << 0;
-    QTest::newRow("dictionary set form") << 1;
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("rule set form") << "rule set";
+    QTest::newRow("dictionary set form") << "dictionary set";
+    QTest::newRow("project form") << "project";
 }
 
 void tst_Repository::closingTheOpenerClosesTheDialog()
 {
-    QFETCH(int, item);
-    m_wb->main->mnuRepositoryItem_Click(item);
-    QPushButton *registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
-    QPushButton *cancelButton = item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6;
-    registerButton->click();
+    QFETCH(QString, opener);
+    // The opener by its menu item, and its 登録 and Cancel buttons.
+    struct Opener {
+        ChildDialog *form = nullptr;
+        QPushButton *registerButton = nullptr, *cancelButton = nullptr;
+    };
+    auto show = [this, &opener] {
+        if (opener == QLatin1String("rule set")) {
+            m_wb->main->mnuRepositoryItem_Click(0);
+            frmRepository1 *f = frmRepository1::openForm();
+            return Opener{f, f->Command2, f->Command3};
+        }
+        if (opener == QLatin1String("dictionary set")) {
+            m_wb->main->mnuRepositoryItem_Click(1);
+            frmRepository2 *f = frmRepository2::openForm();
+            return Opener{f, f->Command5, f->Command6};
+        }
+        m_wb->main->mnuProjectItem_Click(0);
+        frmProject *f = frmProject::openForm();
+        return Opener{f, f->Command3, f->cmdOK[1]};
+    };
+    Opener o = show();
+    QVERIFY(o.form);
+    o.registerButton->click();
     QVERIFY(frmRecDialog::openDialog());
-    m_wb->main->mnuRepositoryItem_Click(item);
-    cancelButton->click();
+    QVERIFY(!o.form->isVisible());
+    o = show();
+    QVERIFY(o.form->isVisible());
+    o.cancelButton->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmRecDialog::openDialog());
+    QCOMPARE(QDir(m_wb->folder.path()).entryList({QStringLiteral("*.dif"), QStringLiteral("*.rif")}), QStringList());
 
     // A dialog taken over by another caller meanwhile stays.
-    m_wb->main->mnuRepositoryItem_Click(item);
-    registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
-    registerButton->click();
+    show().registerButton->click();
     frmRecDialog::showDialog({QStringLiteral("辞書インデックスファイルの登録"), "2", [] { return QStringList(); }, {}, {}});
-    m_wb->main->mnuRepositoryItem_Click(item);
-    (item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6)->click();
+    show().cancelButton->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(frmRecDialog::openDialog());
     QCOMPARE(frmRecDialog::openDialog()->Tag, QStringLiteral("2"));
