@@ -223,8 +223,7 @@ bool frmProject::AddTVItems()
     if (!dialog.ShowOpen())
         return false;
     const QString path = dialog.FileName;
-    const QString kind = path.right(3).toLower();
-    if (kind == QLatin1String("dif")) {
+    if (isDictionaryIndexName(path)) {
         const QString indexName = GetFileNameFromX(path);
         QString header, error;
         QList<IndexFiles::Dictionary> dictionaries;
@@ -235,13 +234,21 @@ bool frmProject::AddTVItems()
         // Only a file that begins with the index header is taken, and without a word.
         if (!header.startsWith(IndexFiles::kDictionaryIndexHeader.trimmed()))
             return false;
+        // An entry the tree would not keep as a dictionary is not taken in the first place.
+        for (const IndexFiles::Dictionary &d : dictionaries) {
+            if (!isDictionaryFileName(d.file)) {
+                ui::MsgBox(path + QStringLiteral("\r\n%1 は辞書ﾌｧｲﾙ（.dic）ではありません。\r\n何も追加しませんでした。")
+                                      .arg(d.folder + u'/' + d.file));
+                return false;
+            }
+        }
         QList<QPair<QString, QString>> pairs;
         for (const IndexFiles::Dictionary &d : dictionaries)
             pairs << qMakePair(d.folder, d.file);
         addDictionaryIndex(m_entries, indexName, pairs);
         return true;
     }
-    if (kind == QLatin1String("dic")) {
+    if (isDictionaryFileName(path)) {
         GetFileNameFromX(path);
         addDictionaryFile(m_entries, path);
         return true;
@@ -290,7 +297,10 @@ void frmProject::takeChosenPath(int tag, const QString &path)
 void frmProject::Command1_Click()
 {
     LoadTVItems();
-    AddTVItems();
+    // Nothing added, nothing rebuilt: a rebuild drops what holds no dictionary (a folder
+    // emptied by 削除, a root of an index file whose dictionaries are gone).
+    if (!AddTVItems())
+        return;
     SortTVItems();
     ShowTVItems();
 }

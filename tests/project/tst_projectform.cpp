@@ -79,6 +79,8 @@ private slots:
     void placeholderComesBackWithTheLastFolder();
     void addRefusesOtherFilesAndBrokenIndexes_data();
     void addRefusesOtherFilesAndBrokenIndexes();
+    void addKeepsWhatItTakes_data();
+    void addKeepsWhatItTakes();
     void ruleFolderDetection_data();
     void ruleFolderDetection();
     void rifByOkAndByBrowse_data();
@@ -383,9 +385,14 @@ void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes_data()
         << "odd.dif" << sjis("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/d\r\na.dic\r\n/d\r\n") << "odd.dif";
     QTest::newRow("index that cannot be read") << "missing.dif" << QByteArray() << "missing.dif";
     QTest::newRow("cancelled") << "" << QByteArray() << "";
+    QTest::newRow("name ending in dic without the dot") << "userdic" << QByteArray("x")
+                                                        << "ﾌｧｲﾙが不正である可能性があります\r\n処理を中止します";
+    QTest::newRow("index naming a file that is no dictionary")
+        << "other.dif" << sjis("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/d\r\nb.dic\r\n/d\r\nuserdic\r\n") << "/d/userdic";
 }
 
-// A file that is no dictionary leaves the tree as it was.
+// A file that is no dictionary leaves the tree as it was, also the nodes that hold no
+// dictionary (which a rebuild of the tree would drop).
 void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes()
 {
     QFETCH(QString, name);
@@ -395,7 +402,11 @@ void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes()
         m_wb->folder.write(name, bytes);
     frmProject *form = frmProject::showForm();
     add(form, QStringLiteral("/d/a.dic"));
+    add(form, QStringLiteral("/e/b.dic"));
+    form->TreeView1->setCurrentItem(itemOf(form->TreeView1, QStringLiteral("辞書ファイル"), QStringLiteral("b.dic")));
+    form->Command2->click();
     const QStringList before = shown(form->TreeView1);
+    QCOMPARE(before, (QStringList{"辞書ファイル:1", "  /d:2", "    a.dic:3", "  /e:2"}));
     add(form, name.isEmpty() ? QString() : file(name));
     QCOMPARE(shown(form->TreeView1), before);
     if (message.isEmpty()) {
@@ -405,6 +416,31 @@ void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes()
         QVERIFY2(m_wb->ui.messages[0].text.contains(message), qPrintable(m_wb->ui.messages[0].text));
     }
     QCOMPARE(m_wb->ui.dialogs.last().filter, QStringLiteral("辞書･辞書ｲﾝﾃﾞｯｸｽ|*.dic;*.dif|すべてのﾌｧｲﾙ|*.*|"));
+}
+
+void tst_ProjectForm::addKeepsWhatItTakes_data()
+{
+    QTest::addColumn<QStringList>("added"); // paths, in the order added; a .dif is laid in the test folder
+    QTest::addColumn<QStringList>("tree");
+    QTest::newRow("upper-case extension") << QStringList{"/d/A.DIC", "/d/b.dic"}
+                                          << QStringList{"辞書ファイル:1", "  /d:2", "    A.DIC:3", "    b.dic:3"};
+    QTest::newRow("a folder named like a dictionary")
+        << QStringList{"/x.dic/a.dic", "/d/b.dic"} << QStringList{"辞書ファイル:1", "  /d:2", "    b.dic:3", "  /x.dic:2", "    a.dic:3"};
+    QTest::newRow("an index's upper-case entries")
+        << QStringList{"set.DIF", "/d/b.dic"} << QStringList{"set.DIF:1", "  /s:2", "    N.DIC:3", "辞書ファイル:1", "  /d:2", "    b.dic:3"};
+}
+
+// What 追加 takes stays in the tree through the next 追加, which rebuilds it.
+void tst_ProjectForm::addKeepsWhatItTakes()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, tree);
+    m_wb->folder.write(QStringLiteral("set.DIF"), sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/s\r\nN.DIC\r\n")));
+    frmProject *form = frmProject::showForm();
+    for (const QString &path : added)
+        add(form, path.endsWith(QLatin1String(".DIF")) ? file(path) : path);
+    QCOMPARE(shown(form->TreeView1), tree);
+    QVERIFY(m_wb->ui.messages.isEmpty());
 }
 
 void tst_ProjectForm::ruleFolderDetection_data()
