@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -329,23 +330,32 @@ void frmProject::Command3_Click()
 
 bool frmProject::composeRuleFileSet(RuleFileSet &files)
 {
+    // A path typed relative to the application folder is checked there, and the field (and
+    // so the project file and the settings) takes the path that was checked: the build runs
+    // in another folder and would not find the rule files by the typed path.
     QString source = txtFile[0]->text();
+    if (!source.isEmpty() && !QDir::isAbsolutePath(source)) {
+        const bool folder = source.endsWith(u'/');
+        source = QDir::cleanPath(Globals::resolvePath(source));
+        if (folder)
+            source += u'/';
+    }
     if (isRuleIndexPath(source)) {
         QStringList rows;
         QString error;
-        if (!IndexFiles::readRuleIndex(Globals::resolvePath(source), &rows, &error)) {
+        if (!IndexFiles::readRuleIndex(source, &rows, &error)) {
             ui::MsgBox(QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。\r\n") + error);
             return false;
         }
+        txtFile[0]->setText(source);
         for (std::size_t i = 0; i < files.size(); ++i)
             files[i] = rows[qsizetype(i)];
         return true;
     }
-    if (!source.endsWith(u'/')) {
+    if (!source.endsWith(u'/'))
         source += u'/';
-        txtFile[0]->setText(source);
-    }
-    const RuleDialect dialect = detectRuleDialect(Globals::resolvePath(source));
+    txtFile[0]->setText(source);
+    const RuleDialect dialect = detectRuleDialect(source);
     if (dialect == RuleDialect::None) {
         ui::MsgBox(QStringLiteral("規則ﾌｧｲﾙの指定に問題があります"));
         return false;

@@ -83,6 +83,8 @@ private slots:
     void addKeepsWhatItTakes();
     void ruleFolderDetection_data();
     void ruleFolderDetection();
+    void relativeRuleSourceIsStoredAsChecked_data();
+    void relativeRuleSourceIsStoredAsChecked();
     void rifByOkAndByBrowse_data();
     void rifByOkAndByBrowse();
     void failuresKeepTheFormOpen_data();
@@ -505,6 +507,38 @@ void tst_ProjectForm::ruleFolderDetection()
     QVERIFY(!frmProject::openForm());
     // The settings file was written with the new rule source.
     QVERIFY(fromShiftJis(m_wb->folder.read(QStringLiteral("Sorvanta.ini"))).contains(f));
+}
+
+void tst_ProjectForm::relativeRuleSourceIsStoredAsChecked_data()
+{
+    QTest::addColumn<QString>("typed");  // below the application folder
+    QTest::addColumn<QString>("stored"); // as the project file and the settings hold it
+    QTest::addColumn<QString>("rcFile"); // line 4
+    QTest::newRow("folder") << "rules" << "rules/" << "rules/chasenrc";
+    QTest::newRow("folder with a separator and dots") << "./x/../rules/" << "rules/" << "rules/chasenrc";
+    QTest::newRow("rule index") << "idx/set.rif" << "idx/set.rif" << "/j/jumanrc";
+}
+
+// A rule source typed relative to the application folder is checked there, and stored as the
+// path it was checked at, so that the build finds the rule files from its own folder.
+void tst_ProjectForm::relativeRuleSourceIsStoredAsChecked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, rcFile);
+    lay({QStringLiteral("idx/"), QStringLiteral("x/")});
+    m_wb->folder.write(QStringLiteral("idx/set.rif"),
+                       sjis(QStringLiteral("Sorvanta 規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ   1\r\n/j/jumanrc\r\n/j/JUMAN.grammar\r\n"
+                                           "/j/JUMAN.connect\r\n/j/JUMAN.kankei\r\n/j/JUMAN.katuyou\r\n\r\n\r\n")));
+    frmProject *form = frmProject::showForm();
+    form->txtFile[0]->setText(typed);
+    m_wb->ui.answers << ui::Answer::No;
+    form->cmdOK[0]->click();
+    QCOMPARE(m_wb->ui.messages.size(), 2);
+    const QString absolute = file(stored);
+    const QStringList lines = projectText().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(2, 2), (QStringList{u'"' + absolute + u'"', u'"' + (rcFile.startsWith(u'/') ? rcFile : file(rcFile)) + u'"'}));
+    QCOMPARE(Globals::settings().gDicDir, absolute);
 }
 
 void tst_ProjectForm::rifByOkAndByBrowse_data()
