@@ -1,6 +1,6 @@
 #include "IndexFiles.h"
 
-#include "common/ShiftJis.h"
+#include "ProjectFile.h"
 #include "common/TextFile.h"
 
 #include <QDate>
@@ -12,21 +12,9 @@ namespace {
 
 bool readLines(const QString &path, QStringList *lines, QString *error)
 {
-    QByteArray bytes;
-    QString reason;
-    if (!readFileBytes(path, bytes, &reason)) {
-        if (error)
-            *error = path + QStringLiteral(" ﾌｧｲﾙを開けません。\r\n") + reason;
+    QString text;
+    if (!readShiftJisFile(path, text, error))
         return false;
-    }
-    cp932::DecodeStats stats;
-    const QString text = fromShiftJis(bytes, &stats);
-    if (!stats.ok()) {
-        if (error)
-            *error = path + QStringLiteral(" ﾌｧｲﾙに Shift-JIS として読めないﾊﾞｲﾄがあります（") +
-                     QString::number(stats.firstInvalid) + QStringLiteral(" ﾊﾞｲﾄ目）。");
-        return false;
-    }
     *lines = splitTextLines(text);
     return true;
 }

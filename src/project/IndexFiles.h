@@ -40,13 +40,14 @@ struct Dictionary {
 QStringList dictionaryLines(const QList<Dictionary> &dictionaries);
 
 // Reads a dictionary index file: line 1 into `header` (its content is not examined here),
-// then the pairs to the end of the file. A file that cannot be read, holds undecodable bytes
-// or has an odd number of lines after the header gives false, no pairs and a message.
+// then the pairs to the end of the file. A file that readShiftJisFile refuses, or one with an
+// odd number of lines after the header, gives false, no pairs and a message.
 bool readDictionaryIndex(const QString &path, QString *header, QList<Dictionary> *dictionaries, QString *error);
 
 // Reads a rule index file: line 1 as one item, then the seven rows. Items end at a line end
-// and also at a comma, and blanks at the start of an item are skipped. A file that cannot be
-// read or has fewer than seven items after the header gives false and a message.
+// and also at a comma, and blanks at the start of an item are skipped. A file that
+// readShiftJisFile refuses, or one with fewer than seven items after the header, gives false
+// and a message.
 bool readRuleIndex(const QString &path, QStringList *rows, QString *error);
 
 } // namespace IndexFiles

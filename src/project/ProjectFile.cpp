@@ -1,6 +1,5 @@
 #include "ProjectFile.h"
 
-#include "common/ShiftJis.h"
 #include "common/TextFile.h"
 
 #include <QDate>
@@ -130,9 +129,35 @@ bool writeProjectFile(const QString &path, const ProjectFileContent &content, QS
 
 bool readProjectFile(const QString &path, ProjectFileContent &content, bool *hasRuleSection, QString *error)
 {
-    QByteArray bytes;
-    if (!readFileBytes(path, bytes, error))
+    QString text;
+    if (!readShiftJisFile(path, text, error))
         return false;
-    content = parseProjectFile(fromShiftJis(bytes), hasRuleSection);
+    content = parseProjectFile(text, hasRuleSection);
+    return true;
+}
+
+bool readShiftJisFile(const QString &path, QString &text, QString *error)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!readFileBytes(path, bytes, &reason, kMostProjectFileBytes)) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙを開けません。\r\n") + reason;
+        return false;
+    }
+    // These files are Shift-JIS: a UTF-8 one read as such would give other paths than it holds.
+    const TextFileContent content = decodeFileText(bytes);
+    if (content.encoding == TextEncoding::Utf8) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙは UTF-8 で書かれています。Shift-JIS のﾌｧｲﾙだけを読みます。");
+        return false;
+    }
+    if (!content.invalid.ok()) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙに Shift-JIS として読めないﾊﾞｲﾄがあります（") +
+                     QString::number(content.invalid.firstInvalid + 1) + QStringLiteral(" ﾊﾞｲﾄ目）。");
+        return false;
+    }
+    text = content.text;
     return true;
 }

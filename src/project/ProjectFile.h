@@ -50,7 +50,16 @@ QString composeProjectFile(const ProjectFileContent &content);
 ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection = nullptr);
 
 
+// The most a file of the project (the project file, a rule or dictionary index file) may
+// hold: far more than any project needs, and a bound on what a wrong file costs to read.
+constexpr qint64 kMostProjectFileBytes = qint64(16) << 20;
+
+// The text of a file of the project: a plain file of at most kMostProjectFileBytes, Shift-JIS
+// throughout. A file that cannot be read, is no plain file, is longer, is written in UTF-8
+// or holds bytes CP932 cannot decode gives false and a message that begins with the path.
+bool readShiftJisFile(const QString &path, QString &text, QString *error);
+
 // Writes the project file (Shift-JIS, CR LF) through a save file; false with the reason.
 bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error);
-// Reads it; false with the reason when the file cannot be read.
+// Reads it; false with a message (as readShiftJisFile gives it) when it cannot be read.
 bool readProjectFile(const QString &path, ProjectFileContent &content, bool *hasRuleSection, QString *error);

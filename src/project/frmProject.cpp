@@ -2,8 +2,7 @@
 
 #include "IndexFiles.h"
 #include "ProjectFile.h"
-#include "common/ShiftJis.h"
-#include "common/TextFile.h"
+#include "common/ProcessRunner.h"
 #include "frmDirectoryOpen.h"
 #include "frmRecDialog.h"
 #include "settings/Globals.h"
@@ -71,6 +70,18 @@ frmProject *frmProject::openForm()
 
 frmProject *frmProject::showForm()
 {
+    if (!s_open) {
+        // A project file that cannot be read is refused before the form opens: with an empty
+        // tree its OK would replace the project with one without dictionaries.
+        auto *form = new frmProject;
+        if (form->m_refused) {
+            delete form;
+            return nullptr;
+        }
+        s_open = form;
+        if (ui::Shell *shell = ui::shell())
+            shell->addChildWindow(form);
+    }
     return showChildDialog(s_open);
 }
 
@@ -172,8 +183,7 @@ QString frmProject::GetFileNameFromX(const QString &path)
 void frmProject::LoadProjectFile()
 {
     const QString path = projectFilePath();
-    const QFileInfo info(path);
-    if (!info.isFile() || info.fileName() != kProjectFileName) {
+    if (PathKind(path) == kPathNone) {
         m_tree = {emptyDirectRoot()};
         showTree();
         return;
@@ -181,11 +191,17 @@ void frmProject::LoadProjectFile()
     ProjectFileContent content;
     bool hasRuleSection = false;
     QString error;
-    if (readProjectFile(path, content, &hasRuleSection, &error)) {
-        if (hasRuleSection)
-            Globals::settings().gDicDir = content.ruleSource;
-        m_tree = treeFromNodes(content.nodes);
+    if (!readProjectFile(path, content, &hasRuleSection, &error)) {
+        m_refused = true;
+        m_tree = {emptyDirectRoot()};
+        showTree();
+        ui::MsgBox(error + QStringLiteral("\r\nﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙを読めないため、ﾌﾟﾛｼﾞｪｸﾄ定義を開きませんでした。ﾌｧｲﾙは書き換えていません。"),
+                   ui::Buttons::OK, ui::Icon::Exclamation);
+        return;
     }
+    if (hasRuleSection)
+        Globals::settings().gDicDir = content.ruleSource;
+    m_tree = treeFromNodes(content.nodes);
     showTree();
 }
 
@@ -370,6 +386,8 @@ void frmProject::cmdOK_Click(int index)
         unload();
         return;
     }
+    if (m_refused)
+        return; // the project file could not be read, and is not replaced
     RuleFileSet files;
     if (!composeRuleFileSet(files))
         return;

@@ -69,6 +69,8 @@ private slots:
     void brokenProjectFiles_data();
     void brokenProjectFiles();
     void projectFileByteForByte();
+    void unreadableProjectFileIsRefused_data();
+    void unreadableProjectFileIsRefused();
 
     void sortOrder_data();
     void sortOrder();
@@ -221,6 +223,44 @@ void tst_ProjectForm::projectFileByteForByte()
     QCOMPARE(read.ruleFiles, content.ruleFiles);
     QCOMPARE(read.nodes, content.nodes);
     QCOMPARE(flattenTree(treeFromNodes(read.nodes)), content.nodes);
+}
+
+void tst_ProjectForm::unreadableProjectFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the file; or "fifo", "device", "folder": no plain file
+    QTest::addColumn<QString>("reason");   // a part of the message
+    const QString project = QStringLiteral("\"作成日：2026/12/21\"\r\n\"[規則ﾌｧｲﾙ]\"\r\n\"/r/\"\r\n\"/r/a\"\r\n\"/r/b\"\r\n"
+                                           "\"/r/c\"\r\n\"/r/d\"\r\n\"/r/e\"\r\n\"[辞書ﾌｧｲﾙ]\"\r\n\"辞書ファイル\",1\r\n"
+                                           "\"/d\",2\r\n\"名詞.dic\",3\r\n");
+    QTest::newRow("UTF-8") << project.toUtf8() << "UTF-8";
+    QTest::newRow("bytes Shift-JIS cannot decode") << sjis(project) + "\"\x81\",3\r\n" << "Shift-JIS として読めない";
+    QTest::newRow("a FIFO") << QByteArray("fifo") << "普通のファイルではありません";
+    QTest::newRow("a link to /dev/zero") << QByteArray("device") << "普通のファイルではありません";
+    QTest::newRow("a folder") << QByteArray("folder") << "フォルダー";
+}
+
+// A project file that is there and cannot be read as one is told of, and the form, whose OK
+// would store an empty project over it, does not open.
+void tst_ProjectForm::unreadableProjectFileIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString name = QStringLiteral("bf/lib/Dictionaries.ini");
+    const bool plain = !m_wb->folder.layNonFile(name, QString::fromLatin1(bytes));
+    if (plain)
+        m_wb->folder.write(name, bytes);
+    for (int time = 0; time < 2; ++time) {
+        m_wb->main->mnuProjectItem_Click(0);
+        QVERIFY(!frmProject::openForm());
+        QCOMPARE(m_wb->ui.messages.size(), time + 1);
+        const QString said = m_wb->ui.messages.last().text;
+        QVERIFY2(said.startsWith(file(name)) && said.contains(reason), qPrintable(said));
+        QCOMPARE(m_wb->ui.messages.last().icon, ui::Icon::Exclamation);
+    }
+    if (plain)
+        QCOMPARE(m_wb->folder.read(name), bytes);
+    else
+        QVERIFY(!QFileInfo(file(name)).isFile());
 }
 
 void tst_ProjectForm::sortOrder_data()
@@ -386,6 +426,9 @@ void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes_data()
     QTest::newRow("index with an odd line count")
         << "odd.dif" << sjis("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/d\r\na.dic\r\n/d\r\n") << "odd.dif";
     QTest::newRow("index that cannot be read") << "missing.dif" << QByteArray() << "missing.dif";
+    QTest::newRow("index in UTF-8")
+        << "utf8.dif" << QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/辞書\r\nb.dic\r\n").toUtf8() << "UTF-8";
+    QTest::newRow("index that is a FIFO") << "fifo.dif" << QByteArray("fifo") << "普通のファイルではありません";
     QTest::newRow("cancelled") << "" << QByteArray() << "";
     QTest::newRow("name ending in dic without the dot") << "userdic" << QByteArray("x")
                                                         << "ﾌｧｲﾙが不正である可能性があります\r\n処理を中止します";
@@ -400,7 +443,7 @@ void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes()
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    if (!bytes.isEmpty())
+    if (!bytes.isEmpty() && !m_wb->folder.layNonFile(name, QString::fromLatin1(bytes)))
         m_wb->folder.write(name, bytes);
     frmProject *form = frmProject::showForm();
     add(form, QStringLiteral("/d/a.dic"));
@@ -590,6 +633,11 @@ void tst_ProjectForm::failuresKeepTheFormOpen_data()
     QTest::newRow("index with six items")
         << "short.rif" << QByteArray("head\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n") << false << "規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙの項目が足りません";
     QTest::newRow("no lib folder") << "rules/" << QByteArray() << true << "ﾌｫﾙﾀﾞがありません。";
+    QTest::newRow("index in UTF-8")
+        << "utf8.rif"
+        << QStringLiteral("Sorvanta 規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ   1\r\n/規則/jumanrc\r\n/r/g\r\n/r/c\r\n/r/k\r\n/r/f\r\n\r\n\r\n").toUtf8()
+        << false << "UTF-8";
+    QTest::newRow("index that is a FIFO") << "fifo.rif" << QByteArray("fifo") << false << "普通のファイルではありません";
 }
 
 // A rule index that cannot serve, or no lib folder: the user is told, nothing is written and
@@ -600,7 +648,7 @@ void tst_ProjectForm::failuresKeepTheFormOpen()
     QFETCH(QByteArray, rif);
     QFETCH(bool, removeLib);
     QFETCH(QString, message);
-    if (!rif.isEmpty())
+    if (!rif.isEmpty() && !m_wb->folder.layNonFile(source, QString::fromLatin1(rif)))
         m_wb->folder.write(source, rif);
     if (removeLib)
         QDir(file(QStringLiteral("bf/lib"))).removeRecursively();

@@ -653,13 +653,16 @@ void tst_Repository::loadRefusesABrokenFile_data()
     QTest::newRow("odd number of lines") << "odd.dif" << QByteArray("header\r\n/x\r\na.dic\r\n/y\r\n");
     QTest::newRow("cannot be opened") << "none.dif" << QByteArray();
     QTest::newRow("bytes Shift-JIS cannot decode") << "bad.dif" << QByteArray("header\r\n/x\x81\r\na.dic\r\n");
+    QTest::newRow("UTF-8") << "utf8.dif" << QStringLiteral("見出し\r\n/辞書\r\na.dic\r\n").toUtf8();
+    QTest::newRow("a FIFO") << "fifo.dif" << QByteArray("fifo");
+    QTest::newRow("a link to /dev/zero") << "zero.dif" << QByteArray("device");
 }
 
 void tst_Repository::loadRefusesABrokenFile()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    if (!bytes.isNull())
+    if (!bytes.isNull() && !m_wb->folder.layNonFile(name, QString::fromLatin1(bytes)))
         m_wb->folder.write(name, bytes);
     frmRepository2 *f = frmRepository2::showForm();
     f->ListView1->addTopLevelItem(new QTreeWidgetItem({"k.dic", "/kept"}));
