@@ -24,9 +24,16 @@ QString today();
 // extension: letter case counts, so "set.RIF" becomes "set.RIF.rif".
 QString withExtension(const QString &name, const QString &extension);
 
+// Empty when every line can be written into the index file that `header` begins and read
+// back as it was; else the message that refuses the first line that cannot, by name. A rule
+// index row must hold no comma, begin with no blank and hold no double quote or line break
+// (it ends up quoted in the project file); a dictionary index line must hold no double quote
+// or line break (its dictionaries end up quoted in the project file too).
+QString unwritableLine(const QString &header, const QStringList &lines);
+
 // Writes `header` + `date` as line 1 and then `lines`, each ended by CR LF, through a save
-// file. On failure (a character CP932 lacks, a file that cannot be written) nothing on disk
-// changes and `error` says why.
+// file. On failure (a line unwritableLine refuses, a character CP932 lacks, a file that
+// cannot be written) nothing on disk changes and `error` says why.
 bool write(const QString &path, const QString &header, const QString &date, const QStringList &lines,
            QString *error);
 

@@ -121,8 +121,33 @@ ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection)
     return content;
 }
 
+bool fitsQuotedItem(const QString &text)
+{
+    return !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n');
+}
+
+QString unwritableNameMessage(const QString &name, const QString &fileKind, const QString &characters)
+{
+    QString shown = name;
+    shown.replace(u'\r', QStringLiteral("<CR>")).replace(u'\n', QStringLiteral("<LF>"));
+    return QStringLiteral("「%1」には %2に書けない文字（%3）があります。名前を変えてください。")
+        .arg(shown, fileKind, characters);
+}
+
 bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error)
 {
+    QStringList texts{content.ruleSource};
+    for (const QString &file : content.ruleFiles)
+        texts << file;
+    for (const ProjectNode &node : content.nodes)
+        texts << node.text;
+    for (const QString &text : texts) {
+        if (!fitsQuotedItem(text)) {
+            if (error)
+                *error = unwritableNameMessage(text, kProjectFileKind, kQuotedItemBreakers) + kNothingWritten;
+            return false;
+        }
+    }
     QByteArray bytes;
     return encodeText(composeProjectFile(content), bytes, error) && writeFileBytes(path, bytes, error);
 }

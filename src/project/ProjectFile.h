@@ -39,6 +39,10 @@ struct ProjectFileContent {
 inline const QString kProjectFileName = QStringLiteral("Dictionaries.ini");
 inline const QString kRuleSection = QStringLiteral("[規則ﾌｧｲﾙ]");
 inline const QString kDictionarySection = QStringLiteral("[辞書ﾌｧｲﾙ]");
+// For messages: what the file is called, and the characters a quoted item cannot hold.
+inline const QString kProjectFileKind = QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ");
+inline const QString kQuotedItemBreakers = QStringLiteral("\"、改行");
+inline const QString kNothingWritten = QStringLiteral("\r\n何も書き込みませんでした。");
 
 // The file's text with CR LF line ends, the date line holding `content.date`.
 QString composeProjectFile(const ProjectFileContent &content);
@@ -59,7 +63,17 @@ constexpr qint64 kMostProjectFileBytes = qint64(16) << 20;
 // or holds bytes CP932 cannot decode gives false and a message that begins with the path.
 bool readShiftJisFile(const QString &path, QString &text, QString *error);
 
-// Writes the project file (Shift-JIS, CR LF) through a save file; false with the reason.
+// Whether a text can be a quoted item of the project file and be read back as it was: one
+// with a double quote or a line break would be read as another text.
+bool fitsQuotedItem(const QString &text);
+
+// The message that refuses `name` for a file (`fileKind`, e.g. "ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ") that cannot
+// hold `characters`; line breaks in the name are shown as <CR> and <LF>.
+QString unwritableNameMessage(const QString &name, const QString &fileKind, const QString &characters);
+
+// Writes the project file (Shift-JIS, CR LF) through a save file; false with the reason. A
+// text that is no fitting quoted item (the rule source, a rule file, a node) is refused by
+// name, and nothing is written.
 bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error);
 // Reads it; false with a message (as readShiftJisFile gives it) when it cannot be read.
 bool readProjectFile(const QString &path, ProjectFileContent &content, bool *hasRuleSection, QString *error);

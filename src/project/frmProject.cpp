@@ -36,6 +36,8 @@ ui::FileDialog &commonDialog()
     return shell ? shell->commonDialog() : alone;
 }
 
+const QString kNothingAdded = QStringLiteral("\r\n何も追加しませんでした。");
+
 void addItems(QTreeWidgetItem *parent, QTreeWidget *tree, const std::vector<DicNode> &nodes)
 {
     for (const DicNode &node : nodes) {
@@ -245,17 +247,27 @@ bool frmProject::AddTVItems()
         QString header, error;
         QList<IndexFiles::Dictionary> dictionaries;
         if (!IndexFiles::readDictionaryIndex(path, &header, &dictionaries, &error)) {
-            ui::MsgBox(error + QStringLiteral("\r\n何も追加しませんでした。"));
+            ui::MsgBox(error + kNothingAdded);
             return false;
         }
         // Only a file that begins with the index header is taken, and without a word.
         if (!header.startsWith(IndexFiles::kDictionaryIndexHeader.trimmed()))
             return false;
-        // An entry the tree would not keep as a dictionary is not taken in the first place.
+        // An entry the tree would not keep as a dictionary, or the project file could not
+        // hold, is not taken in the first place.
+        if (!fitsQuotedItem(indexName)) {
+            ui::MsgBox(unwritableNameMessage(indexName, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
+            return false;
+        }
         for (const IndexFiles::Dictionary &d : dictionaries) {
             if (!isDictionaryFileName(d.file)) {
-                ui::MsgBox(path + QStringLiteral("\r\n%1 は辞書ﾌｧｲﾙ（.dic）ではありません。\r\n何も追加しませんでした。")
-                                      .arg(d.folder + u'/' + d.file));
+                ui::MsgBox(path + QStringLiteral("\r\n%1 は辞書ﾌｧｲﾙ（.dic）ではありません。").arg(d.folder + u'/' + d.file) +
+                           kNothingAdded);
+                return false;
+            }
+            if (!fitsQuotedItem(d.folder + d.file)) {
+                ui::MsgBox(path + QStringLiteral("\r\n") +
+                           unwritableNameMessage(d.folder + u'/' + d.file, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
                 return false;
             }
         }
@@ -266,6 +278,10 @@ bool frmProject::AddTVItems()
         return true;
     }
     if (isDictionaryFileName(path)) {
+        if (!fitsQuotedItem(path)) {
+            ui::MsgBox(unwritableNameMessage(path, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
+            return false;
+        }
         GetFileNameFromX(path);
         addDictionaryFile(m_entries, path);
         return true;

@@ -82,6 +82,8 @@ private slots:
     void addRefusesOtherFilesAndBrokenIndexes_data();
     void addRefusesOtherFilesAndBrokenIndexes();
     void addKeepsWhatItTakes_data();
+    void namesTheProjectFileCannotHoldAreRefused_data();
+    void namesTheProjectFileCannotHoldAreRefused();
     void addKeepsWhatItTakes();
     void ruleFolderDetection_data();
     void ruleFolderDetection();
@@ -486,6 +488,48 @@ void tst_ProjectForm::addKeepsWhatItTakes()
         add(form, path.endsWith(QLatin1String(".DIF")) ? file(path) : path);
     QCOMPARE(shown(form->TreeView1), tree);
     QVERIFY(m_wb->ui.messages.isEmpty());
+}
+
+void tst_ProjectForm::namesTheProjectFileCannotHoldAreRefused_data()
+{
+    QTest::addColumn<QString>("added");      // a dictionary or an index (laid in the test folder) for 追加
+    QTest::addColumn<QString>("ruleFolder"); // below the test folder, holding a chasenrc, for OK
+    QTest::addColumn<QString>("named");      // a part of the message
+    QTest::newRow("dictionary folder with a double quote") << "/d\"q/a.dic" << "" << "「/d\"q/a.dic」";
+    QTest::newRow("dictionary folder with a line feed") << "/d\nq/a.dic" << "" << "「/d<LF>q/a.dic」";
+    QTest::newRow("dictionary name with a CR") << "/d/a\rb.dic" << "" << "「/d/a<CR>b.dic」";
+    QTest::newRow("index name with a double quote") << "s\"et.dif" << "" << "「s\"et.dif」";
+    QTest::newRow("index naming a folder with a double quote") << "set.dif" << "" << "「/d\"q/b.dic」";
+    QTest::newRow("rule folder with a double quote") << "" << "ru\"les" << "ru\"les/」";
+}
+
+// A name that would be read back from the project file as another is refused by name, at
+// 追加 and at OK, before anything is written.
+void tst_ProjectForm::namesTheProjectFileCannotHoldAreRefused()
+{
+    QFETCH(QString, added);
+    QFETCH(QString, ruleFolder);
+    QFETCH(QString, named);
+    const QByteArray index = sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/d\r\na.dic\r\n/d\"q\r\nb.dic\r\n"));
+    m_wb->folder.write(QStringLiteral("set.dif"), index);
+    m_wb->folder.write(QStringLiteral("s\"et.dif"), index.left(index.indexOf("/d\"q")));
+    if (!ruleFolder.isEmpty())
+        lay({ruleFolder + QStringLiteral("/chasenrc")});
+    frmProject *form = frmProject::showForm();
+    add(form, QStringLiteral("/d/a.dic"));
+    const QStringList before = shown(form->TreeView1);
+    if (!added.isEmpty())
+        add(form, added.endsWith(QLatin1String(".dif")) ? file(added) : added);
+    QCOMPARE(shown(form->TreeView1), before);
+    if (!ruleFolder.isEmpty()) {
+        form->txtFile[0]->setText(file(ruleFolder));
+        form->cmdOK[0]->click();
+        QCOMPARE(frmProject::openForm(), form);
+    }
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.contains(named), qPrintable(m_wb->ui.messages[0].text));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/Dictionaries.ini")));
+    QCOMPARE(Globals::settings().gDicDir, file(QStringLiteral("rules/")));
 }
 
 void tst_ProjectForm::ruleFolderDetection_data()

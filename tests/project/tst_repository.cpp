@@ -62,6 +62,8 @@ private slots:
     void registeredFileBytes();
     void ruleIndexItems_data();
     void ruleIndexItems();
+    void linesAnIndexCannotHoldAreRefused_data();
+    void linesAnIndexCannotHoldAreRefused();
 
     void menuShowsTheForms();
     void fillEmptyRowsFromRowZero_data();
@@ -217,6 +219,51 @@ void tst_Repository::ruleIndexItems()
     QCOMPARE(IndexFiles::readRuleIndex(path("r.rif"), &got, &error), read);
     QCOMPARE(got, rows);
     QCOMPARE(error.isEmpty(), read);
+}
+
+void tst_Repository::linesAnIndexCannotHoldAreRefused_data()
+{
+    QTest::addColumn<bool>("rules");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("named"); // empty: written
+    QTest::newRow("rule paths as they are read back") << true << QStringList{"/r/jumanrc", "/r/a b", "", "", "", "", ""} << "";
+    QTest::newRow("rule path with a comma") << true << QStringList{"/r/jumanrc", "/r/a,b"} << "「/r/a,b」";
+    QTest::newRow("rule path beginning with a blank") << true << QStringList{" /r/jumanrc"} << "「 /r/jumanrc」";
+    QTest::newRow("rule path with a double quote") << true << QStringList{"/r/\"q\"/jumanrc"} << "「/r/\"q\"/jumanrc」";
+    QTest::newRow("rule path with a CR") << true << QStringList{"/r/a\rb"} << "「/r/a<CR>b」";
+    QTest::newRow("dictionaries as they are read back") << false << QStringList{"/d/a b,c", " x.dic"} << "";
+    QTest::newRow("dictionary folder with a double quote") << false << QStringList{"/d/\"q", "x.dic"} << "「/d/\"q」";
+    QTest::newRow("dictionary folder with a line feed") << false << QStringList{"/d/a\nb", "x.dic"} << "「/d/a<LF>b」";
+    QTest::newRow("dictionary name with a CR LF") << false << QStringList{"/d", "x\r\n.dic"} << "「x<CR><LF>.dic」";
+}
+
+// A line that would be read back as another (split at a comma, cut at a line end, its blank
+// dropped, or broken in the project file by a quote) is refused by name; nothing is written.
+void tst_Repository::linesAnIndexCannotHoldAreRefused()
+{
+    QFETCH(bool, rules);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, named);
+    const QString file = path(rules ? "set.rif" : "set.dif");
+    QString error;
+    const bool written =
+        IndexFiles::write(file, rules ? IndexFiles::kRuleIndexHeader : IndexFiles::kDictionaryIndexHeader, kDate, lines, &error);
+    QCOMPARE(written, named.isEmpty());
+    QCOMPARE(QFile::exists(file), named.isEmpty());
+    if (!written) {
+        QVERIFY2(error.contains(named), qPrintable(error));
+        return;
+    }
+    if (rules) {
+        QStringList rows;
+        QVERIFY(IndexFiles::readRuleIndex(file, &rows, &error));
+        QCOMPARE(rows, lines);
+    } else {
+        QString header;
+        QList<Dictionary> read;
+        QVERIFY(IndexFiles::readDictionaryIndex(file, &header, &read, &error));
+        QCOMPARE(IndexFiles::dictionaryLines(read), lines);
+    }
 }
 
 void tst_Repository::menuShowsTheForms()
@@ -436,6 +483,9 @@ void tst_Repository::failedWriteKeepsTheDialog_data()
     QTest::newRow("folder that is a file") << "plain/set.rif" << "/r/jumanrc" << "";
     QTest::newRow("no such folder") << "missing/set.rif" << "/r/jumanrc" << "";
     QTest::newRow("a character Shift-JIS lacks") << "set.rif" << QStringLiteral("/r/café/jumanrc") << "é";
+    QTest::newRow("a rule path with a comma") << "set.rif" << "/r/a,b/jumanrc" << "「/r/a,b/jumanrc」";
+    QTest::newRow("a rule path beginning with a blank") << "set.rif" << " /r/jumanrc" << "「 /r/jumanrc」";
+    QTest::newRow("a rule path with a line feed") << "set.rif" << "/r/a\nb/jumanrc" << "「/r/a<LF>b/jumanrc」";
 }
 
 void tst_Repository::failedWriteKeepsTheDialog()
