@@ -304,7 +304,8 @@ void tst_CompareWindow::corpusCheckReadsOnlyPlainFilesWithinTheLimit()
     } else {
         // 1.2 MB of text, or 120 KB that the analyzer makes into more than a megabyte.
         const QByteArray line = toShiftJis(QStringLiteral("今日は朝食です。\r\n"));
-        m_wb->folder.write(QStringLiteral("corpus/2.txt"), line.repeated((second == QLatin1String("long text") ? 1200 : 120) * 1024 / line.size()));
+        const qsizetype kilobytes = second == QLatin1String("long text") ? 1200 : 120;
+        m_wb->folder.write(QStringLiteral("corpus/2.txt"), line.repeated(kilobytes * 1024 / line.size()));
     }
     const QStringList files = corpusFiles(m_wb->folder.file(QStringLiteral("corpus")));
     QCOMPARE(files.size(), 2);
