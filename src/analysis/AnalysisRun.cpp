@@ -184,14 +184,9 @@ std::optional<AnalyzerCommandLine> PrepareAnalyzerRun()
 
 namespace {
 
-// Megabytes of output read without asking, from the settings; the default for a value that
-// is no positive number.
 qint64 outputLimitBytes()
 {
-    bool ok = false;
-    const qint64 mb = Globals::settings().gOutputLimitMB.trimmed().toLongLong(&ok);
-    const qint64 limit = ok && mb > 0 ? mb : Settings::defaults().gOutputLimitMB.toLongLong();
-    return limit << 20;
+    return Globals::settings().outputLimitBytes();
 }
 
 QString megabytes(qint64 bytes)

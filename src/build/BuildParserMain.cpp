@@ -32,6 +32,10 @@ int main(int argc, char *argv[])
         root += u'/';
     const QString projectFile = root + QStringLiteral("lib/") + kProjectFileName;
     const ParserProject project = readParserProject(projectFile);
+    if (project.tooManyDictionaries) {
+        err << tooManyDictionariesMessage() << Qt::endl;
+        return 1;
+    }
     if (!project.complete) {
         err << QDir::toNativeSeparators(projectFile) << QStringLiteral(" を最後まで読めませんでした。") << Qt::endl;
         return 1;

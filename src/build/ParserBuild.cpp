@@ -112,6 +112,8 @@ BuildOutcome Build::refusal() const
             return {BuildResult::Refused,
                     QStringLiteral("規則ファイル %1 が見つかりません。プロジェクトの規則ファイルを確かめてください。")
                         .arg(QDir::toNativeSeparators(path))};
+    if (m_project.tooManyDictionaries)
+        return {BuildResult::Refused, tooManyDictionariesMessage()};
     if (m_project.dictionaries.isEmpty())
         return {BuildResult::Refused, QStringLiteral("辞書が登録されていません。プロジェクトに辞書を加えてください。")};
     for (const auto &[name, folder] : m_project.dictionaries)
@@ -360,6 +362,13 @@ void Build::restore()
 
 } // namespace
 
+QString tooManyDictionariesMessage()
+{
+    return QStringLiteral("プロジェクトの辞書が %1 を超えています。パーザーの作成に使える辞書は %1 までです。"
+                          "プロジェクトの辞書を減らしてください。")
+        .arg(kMostDictionaries);
+}
+
 ParserProject readParserProject(const QString &projectFile)
 {
     ParserProject project;
@@ -390,8 +399,10 @@ ParserProject readParserProject(const QString &projectFile)
         if (number == 2) {
             folder = text;
         } else if (number == 3) {
-            if (dictionaries.size() == kMostDictionaries)
+            if (dictionaries.size() == kMostDictionaries) {
+                project.tooManyDictionaries = true;
                 return project;
+            }
             dictionaries.append({text, folder});
         }
     }

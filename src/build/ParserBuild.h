@@ -15,7 +15,10 @@ struct ParserProject {
     QList<QPair<QString, QString>> dictionaries;   // (file name, folder) of the level-3 dictionaries, in build order
     int ruleRows = 0;                              // rows the rule list got (a path without a separator adds none)
     bool complete = false;                         // the file was read to its end without a fault
+    bool tooManyDictionaries = false;              // more than a build takes (101): none were kept
 };
+// What a build says of a project with more dictionaries than it takes.
+QString tooManyDictionariesMessage();
 // lib/Dictionaries.ini read by position as the build form loads it:
 // dictionaries sorted by folder + file name ignoring case, stable; more than 101 gives none.
 ParserProject readParserProject(const QString &projectFile);

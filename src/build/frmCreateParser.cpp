@@ -145,6 +145,7 @@ void frmCreateParser::Form_Load()
     }
     for (const auto &[name, folder] : project.dictionaries)
         addRow(ListView2, name, folder);
+    m_tooManyDictionaries = project.tooManyDictionaries;
 }
 
 void frmCreateParser::showReady()
@@ -166,6 +167,7 @@ ParserProject frmCreateParser::projectFromLists() const
         const QTreeWidgetItem *item = ListView2->topLevelItem(row);
         project.dictionaries.append({item->text(0), item->text(1)});
     }
+    project.tooManyDictionaries = m_tooManyDictionaries; // the list is empty then, and the build says why
     project.complete = true;
     return project;
 }

@@ -69,4 +69,5 @@ private:
     QElapsedTimer m_clock;
     bool m_building = false;
     bool m_closeAfterBuild = false;
+    bool m_tooManyDictionaries = false; // the project file named more than a build takes
 };

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <unistd.h>
 
@@ -88,19 +91,60 @@ bool looksLikeUtf8(const QByteArray &bytes, const cp932::DecodeStats &asCp932)
 
 } // namespace
 
-bool readFileBytes(const QString &path, QByteArray &bytes, QString *error)
+QString megabytesText(qint64 bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    return QString::number(double(bytes) / double(1 << 20), 'f', bytes < (10 << 20) ? 1 : 0);
+}
+
+namespace {
+
+// `size` < 0: more than the limit, by how much unknown.
+QString tooLongReason(qint64 size, qint64 limit)
+{
+    if (size < 0)
+        return QStringLiteral("ファイルが読み込む上限の %1 MB を超えています。").arg(megabytesText(limit));
+    return QStringLiteral("ファイルが %1 MB あり、読み込む上限の %2 MB を超えています。").arg(megabytesText(size), megabytesText(limit));
+}
+
+} // namespace
+
+bool readFileBytes(const QString &path, QByteArray &bytes, QString *error, qint64 limit)
+{
+    auto fail = [error](const QString &reason) {
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return false;
+    };
+    // Opened without waiting, so that a FIFO is seen for what it is rather than waited on
+    // for a writer; only then is it known what the path names.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fail(qt_error_string(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const bool folder = S_ISDIR(st.st_mode);
+        ::close(fd);
+        return fail(folder ? QStringLiteral("ファイルではなくフォルダーです。")
+                           : QStringLiteral("普通のファイルではありません（名前付きパイプや装置のファイルは読みません）。"));
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return false;
+    if (limit >= 0 && st.st_size > limit) {
+        ::close(fd);
+        return fail(tooLongReason(st.st_size, limit));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return fail(file.errorString());
+    }
+    // A file may be longer than its size said (one that grows, or one of /proc), so the
+    // limit holds for what is read too.
+    bytes = limit >= 0 ? file.read(limit + 1) : file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (limit >= 0 && bytes.size() > limit) {
+        bytes.clear();
+        return fail(tooLongReason(-1, limit));
     }
     return true;
 }
@@ -117,10 +161,10 @@ TextFileContent decodeFileText(const QByteArray &bytes)
     return content;
 }
 
-bool readTextFile(const QString &path, TextFileContent &content, QString *error)
+bool readTextFile(const QString &path, TextFileContent &content, QString *error, qint64 limit)
 {
     QByteArray bytes;
-    if (!readFileBytes(path, bytes, error))
+    if (!readFileBytes(path, bytes, error, limit))
         return false;
     content = decodeFileText(bytes);
     return true;

@@ -21,12 +21,18 @@ struct TextFileContent {
     cp932::DecodeStats invalid;            // bytes CP932 could not decode (carried as escapes)
 };
 
-bool readFileBytes(const QString &path, QByteArray &bytes, QString *error);
+// A size in megabytes for a message: one decimal below 10 MB, none above.
+QString megabytesText(qint64 bytes);
+
+// Reads a plain file whole. Anything else (a folder, a FIFO, a device, a link to one) is
+// refused at once, never waited on; so is a file of more than `limit` bytes (a negative
+// limit: none). `error` gets the reason.
+bool readFileBytes(const QString &path, QByteArray &bytes, QString *error, qint64 limit = -1);
 
 // Decodes bytes as CP932, or as UTF-8 when they are valid UTF-8 with non-ASCII text that is
 // not plausible CP932.
 TextFileContent decodeFileText(const QByteArray &bytes);
-bool readTextFile(const QString &path, TextFileContent &content, QString *error);
+bool readTextFile(const QString &path, TextFileContent &content, QString *error, qint64 limit = -1);
 
 // The lines of a text: CR LF, a lone CR and a lone LF each end one; no empty line follows a
 // final line end.

@@ -2,6 +2,7 @@
 
 #include "common/BackgroundTask.h"
 #include "common/TextFile.h"
+#include "settings/Globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,9 +30,9 @@ struct CorpusText {
     bool ready = false;
 };
 
-void readCorpusText(const QString &file, const QString &converted, CorpusText &t)
+void readCorpusText(const QString &file, const QString &converted, qint64 limit, CorpusText &t)
 {
-    t.ready = readTextFile(file, t.content, &t.error) &&
+    t.ready = readTextFile(file, t.content, &t.error, limit) &&
               (t.content.encoding == TextEncoding::ShiftJis ||
                writeEncodedText(converted, {QStringView(t.content.text)}, &t.error));
     t.input = t.content.encoding == TextEncoding::ShiftJis ? file : converted;
@@ -44,9 +45,12 @@ CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, co
 {
     CorpusOutcome outcome;
     const QString converted = QDir(workFolder).filePath(QStringLiteral("input.txt"));
+    // A text is read whole and analysed into an output many times its size: the bound on
+    // the output bounds the text too.
+    const qint64 limit = Globals::settings().outputLimitBytes();
     CorpusText current;
     if (!files.isEmpty())
-        runInBackground([&] { readCorpusText(files[0], converted, current); });
+        runInBackground([&] { readCorpusText(files[0], converted, limit, current); });
     for (int i = 0; i < files.size(); ++i) {
         if (cancelled) {
             outcome.result = PairResult::Cancelled;
@@ -69,7 +73,7 @@ CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, co
         runInBackground([&] {
             compared = compareText(file, current.content.text, run.previous, run.next, solutions);
             if (i + 1 < files.size())
-                readCorpusText(files[i + 1], converted, following);
+                readCorpusText(files[i + 1], converted, limit, following);
         });
         current = std::move(following);
         outcome.counts.add(compared->comparison);

@@ -21,6 +21,7 @@ struct CorpusOutcome {
 
 // Compares `files` one by one in `workFolder`. `done` is told how many files are through;
 // `cancelled` is looked at between the steps, and a CancelRun() ends the running analysis.
-// A file that cannot be read, or holds a character CP932 lacks, stops the check with its name.
+// A file that cannot be read (also one that is no plain file, or is longer than the settings'
+// output limit), or holds a character CP932 lacks, stops the check with its name.
 CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, const QString &workFolder, int solutions,
                             const std::function<void(int done)> &done, const std::atomic<bool> &cancelled);

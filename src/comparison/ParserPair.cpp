@@ -3,6 +3,8 @@
 #include "analysis/AnalyzerCommand.h"
 #include "common/BackgroundTask.h"
 #include "common/ProcessRunner.h"
+#include "common/TextFile.h"
+#include "settings/Globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +99,19 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
             const QString said = errorOutputExcerpt(results.value(i).errorOutput);
             outcome.message = QStringLiteral("%1（%2）で解析できませんでした。").arg(side.name, side.folder) +
                               (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said);
+            return outcome;
+        }
+    }
+    // An output is read whole, twice over for the pair: above the settings' limit it is not
+    // read at all.
+    const qint64 limit = Globals::settings().outputLimitBytes();
+    for (const auto &side : sides) {
+        const qint64 size = QFileInfo(side.output).size();
+        if (size > limit) {
+            QFile::remove(sides[0].output);
+            QFile::remove(sides[1].output);
+            outcome.message = QStringLiteral("%1（%2）の解析結果が %3 MB あり、読み込む上限の %4 MB を超えています。")
+                                  .arg(side.name, side.folder, megabytesText(size), megabytesText(limit));
             return outcome;
         }
     }

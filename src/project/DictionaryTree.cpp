@@ -4,11 +4,6 @@
 
 namespace {
 
-bool isDictionaryName(const QString &text)
-{
-    return text.endsWith(QLatin1String(".dic"), Qt::CaseInsensitive);
-}
-
 // Plain code-point order: UTF-16 order except that characters beyond the BMP (surrogate
 // pairs) sort after U+E000 to U+FFFF, as their code points do.
 bool codePointLess(const QString &a, const QString &b)
@@ -81,7 +76,29 @@ DicNode node(const QString &text, qint16 level)
     return n;
 }
 
+// A dictionary of the tree: named as one, and below a folder (a root's child may be named
+// like a dictionary, yet it is a folder).
+bool isDictionaryNode(const DicForest &tree, const DicNode &node, const DicNode *parent)
+{
+    if (!parent || !isDictionaryFileName(node.text))
+        return false;
+    for (const DicNode &root : tree)
+        if (&root == parent)
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool isDictionaryFileName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".dic"), Qt::CaseInsensitive);
+}
+
+bool isDictionaryIndexName(const QString &name)
+{
+    return name.endsWith(QLatin1String(".dif"), Qt::CaseInsensitive);
+}
 
 QString GetFileNameFromX(const QString &path, QString &lastFolder)
 {
@@ -107,8 +124,8 @@ void LoadTVItems(const DicForest &tree, DicEntries &entries)
     if (tree.empty())
         return;
     entries.clear();
-    walk(tree, [&entries](const DicNode &n, const DicNode *parent, const QString &path, int) {
-        if (!parent || !isDictionaryName(n.text))
+    walk(tree, [&entries, &tree](const DicNode &n, const DicNode *parent, const QString &path, int) {
+        if (!isDictionaryNode(tree, n, parent))
             return;
         DicEntry e;
         e.RootText = path.section(u'|', 0, 0);
@@ -201,7 +218,7 @@ int RemoveTVItem(DicForest &tree, int position)
     if (!locate(tree, position, found))
         return 0;
     const QString text = found.node().text;
-    if (!isDictionaryName(text) || !found.parent) {
+    if (!isDictionaryNode(tree, found.node(), found.parent)) {
         found.siblings->erase(found.siblings->begin() + qsizetype(found.index));
         return 0;
     }
@@ -209,7 +226,7 @@ int RemoveTVItem(DicForest &tree, int position)
     found.siblings->erase(found.siblings->begin() + qsizetype(found.index));
     int promoted = 0;
     walk(tree, [&](const DicNode &n, const DicNode *parent, const QString &, int pos) {
-        if (!promoted && parent && n.text == text && parent->text == parentText)
+        if (!promoted && isDictionaryNode(tree, n, parent) && n.text == text && parent->text == parentText)
             promoted = pos;
     });
     if (promoted) {
@@ -228,8 +245,9 @@ void removeNodeAt(DicForest &tree, int position)
     // Every dictionary below the node, last first, so that the positions before it hold.
     const int below = count(selected->children);
     for (int p = position + below; p > position; --p) {
-        const DicNode *n = nodeAt(tree, p);
-        if (n && isDictionaryName(n->text))
+        const DicNode *parent = nullptr;
+        const DicNode *n = nodeAt(tree, p, &parent);
+        if (n && isDictionaryNode(tree, *n, parent))
             RemoveTVItem(tree, p);
     }
     // Only nodes after it went, so the node is still at its position.

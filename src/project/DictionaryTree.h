@@ -34,6 +34,12 @@ struct DicEntry {
 };
 using DicEntries = QList<DicEntry>;
 
+// What 追加 takes, and what a rebuild of the tree keeps, by one rule: a dictionary is a file
+// whose name ends in ".dic", a dictionary index file one whose name ends in ".dif", in any
+// letter case.
+bool isDictionaryFileName(const QString &name);
+bool isDictionaryIndexName(const QString &name);
+
 // The text after the last separator; `lastFolder` gets the text before it. With no separator
 // both are empty.
 QString GetFileNameFromX(const QString &path, QString &lastFolder);
@@ -41,8 +47,8 @@ QString GetFileNameFromX(const QString &path, QString &lastFolder);
 // The root "辞書ファイル", expanded, with the placeholder below it: the tree of a new project.
 DicNode emptyDirectRoot();
 
-// Every dictionary node (text ending in ".dic", any case) as an entry; an empty tree leaves
-// the entries as they were.
+// Every dictionary node (a child of a folder whose name isDictionaryFileName) as an entry; an
+// empty tree leaves the entries as they were.
 void LoadTVItems(const DicForest &tree, DicEntries &entries);
 
 // True when an entry before the last one holds `FullPathFN` as folder + "/" + file name.

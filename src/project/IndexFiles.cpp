@@ -1,6 +1,6 @@
 #include "IndexFiles.h"
 
-#include "common/ShiftJis.h"
+#include "ProjectFile.h"
 #include "common/TextFile.h"
 
 #include <QDate>
@@ -12,21 +12,9 @@ namespace {
 
 bool readLines(const QString &path, QStringList *lines, QString *error)
 {
-    QByteArray bytes;
-    QString reason;
-    if (!readFileBytes(path, bytes, &reason)) {
-        if (error)
-            *error = path + QStringLiteral(" ﾌｧｲﾙを開けません。\r\n") + reason;
+    QString text;
+    if (!readShiftJisFile(path, text, error))
         return false;
-    }
-    cp932::DecodeStats stats;
-    const QString text = fromShiftJis(bytes, &stats);
-    if (!stats.ok()) {
-        if (error)
-            *error = path + QStringLiteral(" ﾌｧｲﾙに Shift-JIS として読めないﾊﾞｲﾄがあります（") +
-                     QString::number(stats.firstInvalid) + QStringLiteral(" ﾊﾞｲﾄ目）。");
-        return false;
-    }
     *lines = splitTextLines(text);
     return true;
 }
@@ -45,9 +33,27 @@ QString withExtension(const QString &name, const QString &extension)
     return name + u'.' + extension;
 }
 
+QString unwritableLine(const QString &header, const QStringList &lines)
+{
+    const bool rules = header == kRuleIndexHeader;
+    for (const QString &line : lines) {
+        if (rules && (line.contains(u',') || line.startsWith(u' ') || !fitsQuotedItem(line)))
+            return unwritableNameMessage(line, QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ"), QStringLiteral(",、先頭の空白、") + kQuotedItemBreakers);
+        if (!rules && !fitsQuotedItem(line))
+            return unwritableNameMessage(line, QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ"), kQuotedItemBreakers);
+    }
+    return QString();
+}
+
 bool write(const QString &path, const QString &header, const QString &date, const QStringList &lines,
            QString *error)
 {
+    const QString refused = unwritableLine(header, lines);
+    if (!refused.isEmpty()) {
+        if (error)
+            *error = refused + kNothingWritten;
+        return false;
+    }
     QString text = header + date + QStringLiteral("\r\n");
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");

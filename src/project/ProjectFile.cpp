@@ -1,6 +1,5 @@
 #include "ProjectFile.h"
 
-#include "common/ShiftJis.h"
 #include "common/TextFile.h"
 
 #include <QDate>
@@ -122,17 +121,68 @@ ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection)
     return content;
 }
 
+bool fitsQuotedItem(const QString &text)
+{
+    return !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n');
+}
+
+QString unwritableNameMessage(const QString &name, const QString &fileKind, const QString &characters)
+{
+    QString shown = name;
+    shown.replace(u'\r', QStringLiteral("<CR>")).replace(u'\n', QStringLiteral("<LF>"));
+    return QStringLiteral("「%1」には %2に書けない文字（%3）があります。名前を変えてください。")
+        .arg(shown, fileKind, characters);
+}
+
 bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error)
 {
+    QStringList texts{content.ruleSource};
+    for (const QString &file : content.ruleFiles)
+        texts << file;
+    for (const ProjectNode &node : content.nodes)
+        texts << node.text;
+    for (const QString &text : texts) {
+        if (!fitsQuotedItem(text)) {
+            if (error)
+                *error = unwritableNameMessage(text, kProjectFileKind, kQuotedItemBreakers) + kNothingWritten;
+            return false;
+        }
+    }
     QByteArray bytes;
     return encodeText(composeProjectFile(content), bytes, error) && writeFileBytes(path, bytes, error);
 }
 
 bool readProjectFile(const QString &path, ProjectFileContent &content, bool *hasRuleSection, QString *error)
 {
-    QByteArray bytes;
-    if (!readFileBytes(path, bytes, error))
+    QString text;
+    if (!readShiftJisFile(path, text, error))
         return false;
-    content = parseProjectFile(fromShiftJis(bytes), hasRuleSection);
+    content = parseProjectFile(text, hasRuleSection);
+    return true;
+}
+
+bool readShiftJisFile(const QString &path, QString &text, QString *error)
+{
+    QByteArray bytes;
+    QString reason;
+    if (!readFileBytes(path, bytes, &reason, kMostProjectFileBytes)) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙを開けません。\r\n") + reason;
+        return false;
+    }
+    // These files are Shift-JIS: a UTF-8 one read as such would give other paths than it holds.
+    const TextFileContent content = decodeFileText(bytes);
+    if (content.encoding == TextEncoding::Utf8) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙは UTF-8 で書かれています。Shift-JIS のﾌｧｲﾙだけを読みます。");
+        return false;
+    }
+    if (!content.invalid.ok()) {
+        if (error)
+            *error = path + QStringLiteral(" ﾌｧｲﾙに Shift-JIS として読めないﾊﾞｲﾄがあります（") +
+                     QString::number(content.invalid.firstInvalid + 1) + QStringLiteral(" ﾊﾞｲﾄ目）。");
+        return false;
+    }
+    text = content.text;
     return true;
 }

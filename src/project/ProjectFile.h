@@ -39,6 +39,10 @@ struct ProjectFileContent {
 inline const QString kProjectFileName = QStringLiteral("Dictionaries.ini");
 inline const QString kRuleSection = QStringLiteral("[規則ﾌｧｲﾙ]");
 inline const QString kDictionarySection = QStringLiteral("[辞書ﾌｧｲﾙ]");
+// For messages: what the file is called, and the characters a quoted item cannot hold.
+inline const QString kProjectFileKind = QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ");
+inline const QString kQuotedItemBreakers = QStringLiteral("\"、改行");
+inline const QString kNothingWritten = QStringLiteral("\r\n何も書き込みませんでした。");
 
 // The file's text with CR LF line ends, the date line holding `content.date`.
 QString composeProjectFile(const ProjectFileContent &content);
@@ -50,7 +54,26 @@ QString composeProjectFile(const ProjectFileContent &content);
 ProjectFileContent parseProjectFile(const QString &text, bool *hasRuleSection = nullptr);
 
 
-// Writes the project file (Shift-JIS, CR LF) through a save file; false with the reason.
+// The most a file of the project (the project file, a rule or dictionary index file) may
+// hold: far more than any project needs, and a bound on what a wrong file costs to read.
+constexpr qint64 kMostProjectFileBytes = qint64(16) << 20;
+
+// The text of a file of the project: a plain file of at most kMostProjectFileBytes, Shift-JIS
+// throughout. A file that cannot be read, is no plain file, is longer, is written in UTF-8
+// or holds bytes CP932 cannot decode gives false and a message that begins with the path.
+bool readShiftJisFile(const QString &path, QString &text, QString *error);
+
+// Whether a text can be a quoted item of the project file and be read back as it was: one
+// with a double quote or a line break would be read as another text.
+bool fitsQuotedItem(const QString &text);
+
+// The message that refuses `name` for a file (`fileKind`, e.g. "ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ") that cannot
+// hold `characters`; line breaks in the name are shown as <CR> and <LF>.
+QString unwritableNameMessage(const QString &name, const QString &fileKind, const QString &characters);
+
+// Writes the project file (Shift-JIS, CR LF) through a save file; false with the reason. A
+// text that is no fitting quoted item (the rule source, a rule file, a node) is refused by
+// name, and nothing is written.
 bool writeProjectFile(const QString &path, const ProjectFileContent &content, QString *error);
-// Reads it; false with the reason when the file cannot be read.
+// Reads it; false with a message (as readShiftJisFile gives it) when it cannot be read.
 bool readProjectFile(const QString &path, ProjectFileContent &content, bool *hasRuleSection, QString *error);

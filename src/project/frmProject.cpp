@@ -2,8 +2,7 @@
 
 #include "IndexFiles.h"
 #include "ProjectFile.h"
-#include "common/ShiftJis.h"
-#include "common/TextFile.h"
+#include "common/ProcessRunner.h"
 #include "frmDirectoryOpen.h"
 #include "frmRecDialog.h"
 #include "settings/Globals.h"
@@ -15,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +35,8 @@ ui::FileDialog &commonDialog()
     ui::Shell *shell = ui::shell();
     return shell ? shell->commonDialog() : alone;
 }
+
+const QString kNothingAdded = QStringLiteral("\r\n何も追加しませんでした。");
 
 void addItems(QTreeWidgetItem *parent, QTreeWidget *tree, const std::vector<DicNode> &nodes)
 {
@@ -70,6 +72,18 @@ frmProject *frmProject::openForm()
 
 frmProject *frmProject::showForm()
 {
+    if (!s_open) {
+        // A project file that cannot be read is refused before the form opens: with an empty
+        // tree its OK would replace the project with one without dictionaries.
+        auto *form = new frmProject;
+        if (form->m_refused) {
+            delete form;
+            return nullptr;
+        }
+        s_open = form;
+        if (ui::Shell *shell = ui::shell())
+            shell->addChildWindow(form);
+    }
     return showChildDialog(s_open);
 }
 
@@ -171,8 +185,7 @@ QString frmProject::GetFileNameFromX(const QString &path)
 void frmProject::LoadProjectFile()
 {
     const QString path = projectFilePath();
-    const QFileInfo info(path);
-    if (!info.isFile() || info.fileName() != kProjectFileName) {
+    if (PathKind(path) == kPathNone) {
         m_tree = {emptyDirectRoot()};
         showTree();
         return;
@@ -180,11 +193,17 @@ void frmProject::LoadProjectFile()
     ProjectFileContent content;
     bool hasRuleSection = false;
     QString error;
-    if (readProjectFile(path, content, &hasRuleSection, &error)) {
-        if (hasRuleSection)
-            Globals::settings().gDicDir = content.ruleSource;
-        m_tree = treeFromNodes(content.nodes);
+    if (!readProjectFile(path, content, &hasRuleSection, &error)) {
+        m_refused = true;
+        m_tree = {emptyDirectRoot()};
+        showTree();
+        ui::MsgBox(error + QStringLiteral("\r\nﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙを読めないため、ﾌﾟﾛｼﾞｪｸﾄ定義を開きませんでした。ﾌｧｲﾙは書き換えていません。"),
+                   ui::Buttons::OK, ui::Icon::Exclamation);
+        return;
     }
+    if (hasRuleSection)
+        Globals::settings().gDicDir = content.ruleSource;
+    m_tree = treeFromNodes(content.nodes);
     showTree();
 }
 
@@ -223,25 +242,46 @@ bool frmProject::AddTVItems()
     if (!dialog.ShowOpen())
         return false;
     const QString path = dialog.FileName;
-    const QString kind = path.right(3).toLower();
-    if (kind == QLatin1String("dif")) {
+    if (isDictionaryIndexName(path)) {
         const QString indexName = GetFileNameFromX(path);
         QString header, error;
         QList<IndexFiles::Dictionary> dictionaries;
         if (!IndexFiles::readDictionaryIndex(path, &header, &dictionaries, &error)) {
-            ui::MsgBox(error + QStringLiteral("\r\n何も追加しませんでした。"));
+            ui::MsgBox(error + kNothingAdded);
             return false;
         }
         // Only a file that begins with the index header is taken, and without a word.
         if (!header.startsWith(IndexFiles::kDictionaryIndexHeader.trimmed()))
             return false;
+        // An entry the tree would not keep as a dictionary, or the project file could not
+        // hold, is not taken in the first place.
+        if (!fitsQuotedItem(indexName)) {
+            ui::MsgBox(unwritableNameMessage(indexName, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
+            return false;
+        }
+        for (const IndexFiles::Dictionary &d : dictionaries) {
+            if (!isDictionaryFileName(d.file)) {
+                ui::MsgBox(path + QStringLiteral("\r\n%1 は辞書ﾌｧｲﾙ（.dic）ではありません。").arg(d.folder + u'/' + d.file) +
+                           kNothingAdded);
+                return false;
+            }
+            if (!fitsQuotedItem(d.folder + d.file)) {
+                ui::MsgBox(path + QStringLiteral("\r\n") +
+                           unwritableNameMessage(d.folder + u'/' + d.file, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
+                return false;
+            }
+        }
         QList<QPair<QString, QString>> pairs;
         for (const IndexFiles::Dictionary &d : dictionaries)
             pairs << qMakePair(d.folder, d.file);
         addDictionaryIndex(m_entries, indexName, pairs);
         return true;
     }
-    if (kind == QLatin1String("dic")) {
+    if (isDictionaryFileName(path)) {
+        if (!fitsQuotedItem(path)) {
+            ui::MsgBox(unwritableNameMessage(path, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
+            return false;
+        }
         GetFileNameFromX(path);
         addDictionaryFile(m_entries, path);
         return true;
@@ -290,7 +330,10 @@ void frmProject::takeChosenPath(int tag, const QString &path)
 void frmProject::Command1_Click()
 {
     LoadTVItems();
-    AddTVItems();
+    // Nothing added, nothing rebuilt: a rebuild drops what holds no dictionary (a folder
+    // emptied by 削除, a root of an index file whose dictionaries are gone).
+    if (!AddTVItems())
+        return;
     SortTVItems();
     ShowTVItems();
 }
@@ -312,29 +355,39 @@ void frmProject::Command3_Click()
     request.kind = QStringLiteral("2");
     QPointer<frmProject> self(this);
     request.lines = [self] { return self ? dictionaryIndexLines(self->tree()) : QStringList(); };
-    frmRecDialog::showDialog(request);
+    // The dialog writes this form's tree: it goes when the form does.
+    frmRecDialog::showDialog(request)->closeWithOpener(this);
     hide();
 }
 
 bool frmProject::composeRuleFileSet(RuleFileSet &files)
 {
+    // A path typed relative to the application folder is checked there, and the field (and
+    // so the project file and the settings) takes the path that was checked: the build runs
+    // in another folder and would not find the rule files by the typed path.
     QString source = txtFile[0]->text();
+    if (!source.isEmpty() && !QDir::isAbsolutePath(source)) {
+        const bool folder = source.endsWith(u'/');
+        source = QDir::cleanPath(Globals::resolvePath(source));
+        if (folder)
+            source += u'/';
+    }
     if (isRuleIndexPath(source)) {
         QStringList rows;
         QString error;
-        if (!IndexFiles::readRuleIndex(Globals::resolvePath(source), &rows, &error)) {
+        if (!IndexFiles::readRuleIndex(source, &rows, &error)) {
             ui::MsgBox(QStringLiteral("規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙが読めません。\r\n") + error);
             return false;
         }
+        txtFile[0]->setText(source);
         for (std::size_t i = 0; i < files.size(); ++i)
             files[i] = rows[qsizetype(i)];
         return true;
     }
-    if (!source.endsWith(u'/')) {
+    if (!source.endsWith(u'/'))
         source += u'/';
-        txtFile[0]->setText(source);
-    }
-    const RuleDialect dialect = detectRuleDialect(Globals::resolvePath(source));
+    txtFile[0]->setText(source);
+    const RuleDialect dialect = detectRuleDialect(source);
     if (dialect == RuleDialect::None) {
         ui::MsgBox(QStringLiteral("規則ﾌｧｲﾙの指定に問題があります"));
         return false;
@@ -349,6 +402,8 @@ void frmProject::cmdOK_Click(int index)
         unload();
         return;
     }
+    if (m_refused)
+        return; // the project file could not be read, and is not replaced
     RuleFileSet files;
     if (!composeRuleFileSet(files))
         return;

@@ -73,6 +73,7 @@ private:
 
     DicForest m_tree;
     DicEntries m_entries;
+    bool m_refused = false; // the project file is there and could not be read
 };
 
 // The lib folder's project file below the analyzer's root in the settings.

@@ -1,6 +1,7 @@
 #include "frmRecDialog.h"
 
 #include "IndexFiles.h"
+#include "ProjectFile.h"
 #include "ui/FileDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/Units.h"
@@ -114,9 +115,15 @@ void frmRecDialog::Command2_Click()
         Text1->text(), rules ? IndexFiles::kRuleIndexExtension : IndexFiles::kDictionaryIndexExtension);
     Text1->setText(path);
     const QStringList lines = m_request.lines ? m_request.lines() : QStringList();
+    const QString header = rules ? IndexFiles::kRuleIndexHeader : IndexFiles::kDictionaryIndexHeader;
+    // A name the file cannot hold is the opener's to change, not the file name's.
+    const QString refused = IndexFiles::unwritableLine(header, lines);
+    if (!refused.isEmpty()) {
+        ui::MsgBox(path + QStringLiteral("\r\n") + refused + kNothingWritten, ui::Buttons::OK, ui::Icon::Exclamation);
+        return;
+    }
     QString error;
-    if (!IndexFiles::write(path, rules ? IndexFiles::kRuleIndexHeader : IndexFiles::kDictionaryIndexHeader,
-                           IndexFiles::today(), lines, &error)) {
+    if (!IndexFiles::write(path, header, IndexFiles::today(), lines, &error)) {
         // Nothing was written and the dialog stays, so the name can be corrected.
         ui::MsgBox(path + QStringLiteral("\r\nﾌｧｲﾙに書き込めませんでした。\r\n") + error +
                        QStringLiteral("\r\nﾌｧｲﾙ名を確かめて、もう一度登録してください。"),

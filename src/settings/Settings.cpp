@@ -14,3 +14,11 @@ Settings Settings::defaults()
     s.gCSVSet1 = QStringLiteral("タブ区切り(9)");
     return s;
 }
+
+qint64 Settings::outputLimitBytes() const
+{
+    bool ok = false;
+    const qint64 mb = gOutputLimitMB.trimmed().toLongLong(&ok);
+    const qint64 limit = ok && mb > 0 && mb < (qint64(1) << 40) ? mb : defaults().gOutputLimitMB.toLongLong();
+    return limit << 20;
+}

@@ -25,4 +25,7 @@ struct Settings {
 
     // The values assigned at start-up before the file is read.
     static Settings defaults();
+    // gOutputLimitMB in bytes: the most of an analyzer's output (or a text to analyse) read
+    // without asking; the default's for a value that is no positive number.
+    qint64 outputLimitBytes() const;
 };

@@ -67,6 +67,7 @@ private slots:
     void categoryBoxes();
     void projectMenuAndProjectFormOpenTheForm();
     void cancelBeforeABuildJustCloses();
+    void refusedBuildLeavesTheFormReady_data();
     void refusedBuildLeavesTheFormReady();
     void cancelDuringTheDictionaryStage_data();
     void cancelDuringTheDictionaryStage();
@@ -305,16 +306,36 @@ void tst_CreateParser::cancelBeforeABuildJustCloses()
     QVERIFY(QFileInfo::exists(projectFilePath()));
 }
 
+void tst_CreateParser::refusedBuildLeavesTheFormReady_data()
+{
+    QTest::addColumn<int>("ruleRows");
+    QTest::addColumn<int>("dictionaries"); // copies of tiny.dic in the project, each once
+    QTest::addColumn<QString>("said");     // a part of the message
+    QTest::newRow("four rule rows") << 4 << 1 << "規則ファイルが5つそろっていません";
+    QTest::newRow("102 dictionaries") << 5 << 102 << "パーザーの作成に使える辞書は 101 までです";
+}
+
 void tst_CreateParser::refusedBuildLeavesTheFormReady()
 {
+    QFETCH(int, ruleRows);
+    QFETCH(int, dictionaries);
+    QFETCH(QString, said);
     installTools();
     QStringList rules = tinyRules();
-    rules[4] = QStringLiteral("chasen.cforms"); // no folder: the rule list gets four rows
-    writeProject(rules, {"辞書ファイル:1", file(QStringLiteral("dics")) + ":2", "tiny.dic:3"});
+    if (ruleRows == 4)
+        rules[4] = QStringLiteral("chasen.cforms"); // no folder: the rule list gets four rows
+    QStringList nodes{"辞書ファイル:1", file(QStringLiteral("dics")) + ":2", "tiny.dic:3"};
+    for (int i = 1; i < dictionaries; ++i) {
+        QFile::copy(file(QStringLiteral("dics/tiny.dic")), file(QStringLiteral("dics/tiny%1.dic").arg(i)));
+        nodes << QStringLiteral("tiny%1.dic:3").arg(i);
+    }
+    writeProject(rules, nodes);
     frmCreateParser *form = frmCreateParser::showForm();
-    QCOMPARE(form->ListView1->topLevelItemCount(), 4);
+    QCOMPARE(form->ListView1->topLevelItemCount(), ruleRows);
+    QCOMPARE(form->ListView2->topLevelItemCount(), dictionaries > 101 ? 0 : dictionaries);
     form->cmdCreate->click();
     QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.contains(said), qPrintable(m_wb->ui.messages[0].text));
     QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Exclamation);
     QVERIFY(frmCreateParser::openForm() == form);
     QVERIFY(form->cmdCreate->isEnabled());

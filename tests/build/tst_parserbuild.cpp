@@ -175,6 +175,7 @@ private slots:
     void backupThatCannotGoToTheTrash();
     void commandLineBuild_data();
     void commandLineBuild();
+    void commandLineRefusesMoreThan101Dictionaries();
 
 private:
     QTemporaryDir m_home;
@@ -524,6 +525,37 @@ void tst_ParserBuild::commandLineBuild_data()
     QTest::newRow("a dictionary with a syntax error")
         << true << 1 << "tiny.dicを変換中"
         << QStringLiteral("/tiny.dic:%1: unknown part of speech 名詞-固有名詞").arg(brokenLine);
+}
+
+// A project that names more dictionaries than a build takes is refused, saying so, on the
+// command line as in the build form, and nothing is touched.
+void tst_ParserBuild::commandLineRefusesMoreThan101Dictionaries()
+{
+    TestRoot root;
+    ProjectFileContent content;
+    QString error;
+    QVERIFY(readProjectFile(root.lib() + kProjectFileName, content, nullptr, &error));
+    for (int i = 0; i < 101; ++i)
+        content.nodes.append({QStringLiteral("tiny.dic"), 3});
+    QVERIFY(writeProjectFile(root.lib() + kProjectFileName, content, &error));
+    const QByteArray project = readAll(root.lib() + kProjectFileName);
+    const ParserProject read = root.project();
+    QVERIFY(read.tooManyDictionaries);
+    QVERIFY(read.dictionaries.isEmpty());
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(read, recorder);
+    QCOMPARE(int(outcome.result), int(BuildResult::Refused));
+    QCOMPARE(outcome.message, tooManyDictionariesMessage());
+
+    QProcess program;
+    program.start(QStringLiteral(BUILD_PARSER), {root.path()});
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitCode(), 1);
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(said.contains(QStringLiteral("パーザーの作成に使える辞書は 101 までです")), qPrintable(said));
+    QCOMPARE(QDir(root.lib()).entryList(QDir::Files), QStringList{kProjectFileName});
+    QCOMPARE(readAll(root.lib() + kProjectFileName), project);
+    QVERIFY(!QFileInfo::exists(root.backup()));
 }
 
 void tst_ParserBuild::commandLineBuild()

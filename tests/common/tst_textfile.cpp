@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <random>
+#include <sys/stat.h>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -22,6 +23,8 @@ private slots:
     void detectsTheEncoding();
     void onlyWellFormedUtf8IsTakenAsUtf8();
     void failsOnAMissingFileOrFolder();
+    void readsOnlyPlainFilesWithinTheLimit_data();
+    void readsOnlyPlainFilesWithinTheLimit();
     void piecesAreWrittenAsOneFile_data();
     void piecesAreWrittenAsOneFile();
     void fullDiskKeepsTheOldFile_data();
@@ -140,6 +143,54 @@ void tst_TextFile::failsOnAMissingFileOrFolder()
     error.clear();
     QVERIFY(!writeText(m_dir.filePath(QStringLiteral("no/such/folder.txt")), QStringLiteral("x"), &error));
     QVERIFY(!error.isEmpty());
+}
+
+void tst_TextFile::readsOnlyPlainFilesWithinTheLimit_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QString>("reason"); // a part of it; empty: read
+    QTest::newRow("plain file") << "file" << qint64(-1) << "";
+    QTest::newRow("plain file at the limit") << "file" << qint64(6) << "";
+    QTest::newRow("plain file above the limit") << "file" << qint64(5) << "上限";
+    QTest::newRow("a FIFO no one writes to") << "fifo" << qint64(-1) << "普通のファイルではありません";
+    QTest::newRow("a link to /dev/zero") << "zero" << qint64(-1) << "普通のファイルではありません";
+    QTest::newRow("a folder") << "folder" << qint64(-1) << "フォルダー";
+    QTest::newRow("a file that says it is empty and is not") << "/proc/self/status" << qint64(16) << "上限";
+}
+
+// Only a plain file is read, and never more than the limit, whatever its size says: a FIFO
+// or a device is refused at once instead of being waited on or read without end.
+void tst_TextFile::readsOnlyPlainFilesWithinTheLimit()
+{
+    QFETCH(QString, what);
+    QFETCH(qint64, limit);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QString path = dir.filePath(what);
+    if (what == QLatin1String("file")) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write("abc\r\n\x82") == 6);
+    } else if (what == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (what == QLatin1String("zero")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (what == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(what));
+    } else {
+        path = what;
+    }
+    QByteArray bytes;
+    QString error;
+    const bool read = readFileBytes(path, bytes, &error, limit);
+    QCOMPARE(read, reason.isEmpty());
+    if (read) {
+        QCOMPARE(bytes, QByteArray("abc\r\n\x82"));
+        return;
+    }
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    TextFileContent content;
+    QVERIFY(!readTextFile(path, content, &error, limit));
 }
 
 // Each row: the pieces, and the bytes written or the line and character a refusal names.

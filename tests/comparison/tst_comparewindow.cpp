@@ -107,6 +107,8 @@ private slots:
     void parserPairRefuses();
     void corpusFolderListsTheChangedLines();
     void corpusCheckCanBeCancelled();
+    void corpusCheckReadsOnlyPlainFilesWithinTheLimit_data();
+    void corpusCheckReadsOnlyPlainFilesWithinTheLimit();
     void folderButtonComparesACorpus();
     void smallMainWindowShowsTheCountsWhole();
 
@@ -279,6 +281,43 @@ void tst_CompareWindow::corpusCheckCanBeCancelled()
                       cancelled);
     QCOMPARE(int(outcome.result), int(PairResult::Cancelled));
     QCOMPARE(through, 1);
+}
+
+void tst_CompareWindow::corpusCheckReadsOnlyPlainFilesWithinTheLimit_data()
+{
+    QTest::addColumn<QString>("second"); // the corpus's second file
+    QTest::addColumn<QString>("said");   // a part of the message that stops the check
+    QTest::newRow("a link to /dev/zero") << "link" << "2.txt を読み込めません。";
+    QTest::newRow("a text above the limit") << "long text" << "2.txt を読み込めません。";
+    QTest::newRow("an output above the limit") << "long output" << "解析結果が";
+}
+
+// A file of the corpus that is no plain file, or would be read past the output limit of the
+// settings, stops the check with its name instead of filling the memory.
+void tst_CompareWindow::corpusCheckReadsOnlyPlainFilesWithinTheLimit()
+{
+    QFETCH(QString, second);
+    QFETCH(QString, said);
+    Globals::settings().gOutputLimitMB = QStringLiteral("1");
+    writeCorpus({QStringLiteral("朝食です。\r\n")});
+    const QString path = m_wb->folder.file(QStringLiteral("corpus/2.txt"));
+    if (second == QLatin1String("link")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        // 1.2 MB of text, or 120 KB that the analyzer makes into more than a megabyte.
+        const QByteArray line = toShiftJis(QStringLiteral("今日は朝食です。\r\n"));
+        const qsizetype kilobytes = second == QLatin1String("long text") ? 1200 : 120;
+        m_wb->folder.write(QStringLiteral("corpus/2.txt"), line.repeated(kilobytes * 1024 / line.size()));
+    }
+    const QStringList files = corpusFiles(m_wb->folder.file(QStringLiteral("corpus")));
+    QCOMPARE(files.size(), 2);
+    QTemporaryDir work;
+    const std::atomic<bool> cancelled{false};
+    const CorpusOutcome outcome =
+        compareCorpus(ParserPair(root(), root() + QStringLiteral("bin/cbf")), files, work.path(), 0, {}, cancelled);
+    QCOMPARE(int(outcome.result), int(PairResult::Failed));
+    QVERIFY2(outcome.message.contains(said), qPrintable(outcome.message));
+    QVERIFY2(outcome.message.contains(QStringLiteral("1.0 MB")) || second == QLatin1String("link"), qPrintable(outcome.message));
 }
 
 void tst_CompareWindow::folderButtonComparesACorpus()

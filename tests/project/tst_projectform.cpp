@@ -69,6 +69,8 @@ private slots:
     void brokenProjectFiles_data();
     void brokenProjectFiles();
     void projectFileByteForByte();
+    void unreadableProjectFileIsRefused_data();
+    void unreadableProjectFileIsRefused();
 
     void sortOrder_data();
     void sortOrder();
@@ -79,8 +81,14 @@ private slots:
     void placeholderComesBackWithTheLastFolder();
     void addRefusesOtherFilesAndBrokenIndexes_data();
     void addRefusesOtherFilesAndBrokenIndexes();
+    void addKeepsWhatItTakes_data();
+    void namesTheProjectFileCannotHoldAreRefused_data();
+    void namesTheProjectFileCannotHoldAreRefused();
+    void addKeepsWhatItTakes();
     void ruleFolderDetection_data();
     void ruleFolderDetection();
+    void relativeRuleSourceIsStoredAsChecked_data();
+    void relativeRuleSourceIsStoredAsChecked();
     void rifByOkAndByBrowse_data();
     void rifByOkAndByBrowse();
     void failuresKeepTheFormOpen_data();
@@ -217,6 +225,44 @@ void tst_ProjectForm::projectFileByteForByte()
     QCOMPARE(read.ruleFiles, content.ruleFiles);
     QCOMPARE(read.nodes, content.nodes);
     QCOMPARE(flattenTree(treeFromNodes(read.nodes)), content.nodes);
+}
+
+void tst_ProjectForm::unreadableProjectFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // the file; or "fifo", "device", "folder": no plain file
+    QTest::addColumn<QString>("reason");   // a part of the message
+    const QString project = QStringLiteral("\"作成日：2026/12/21\"\r\n\"[規則ﾌｧｲﾙ]\"\r\n\"/r/\"\r\n\"/r/a\"\r\n\"/r/b\"\r\n"
+                                           "\"/r/c\"\r\n\"/r/d\"\r\n\"/r/e\"\r\n\"[辞書ﾌｧｲﾙ]\"\r\n\"辞書ファイル\",1\r\n"
+                                           "\"/d\",2\r\n\"名詞.dic\",3\r\n");
+    QTest::newRow("UTF-8") << project.toUtf8() << "UTF-8";
+    QTest::newRow("bytes Shift-JIS cannot decode") << sjis(project) + "\"\x81\",3\r\n" << "Shift-JIS として読めない";
+    QTest::newRow("a FIFO") << QByteArray("fifo") << "普通のファイルではありません";
+    QTest::newRow("a link to /dev/zero") << QByteArray("device") << "普通のファイルではありません";
+    QTest::newRow("a folder") << QByteArray("folder") << "フォルダー";
+}
+
+// A project file that is there and cannot be read as one is told of, and the form, whose OK
+// would store an empty project over it, does not open.
+void tst_ProjectForm::unreadableProjectFileIsRefused()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const QString name = QStringLiteral("bf/lib/Dictionaries.ini");
+    const bool plain = !m_wb->folder.layNonFile(name, QString::fromLatin1(bytes));
+    if (plain)
+        m_wb->folder.write(name, bytes);
+    for (int time = 0; time < 2; ++time) {
+        m_wb->main->mnuProjectItem_Click(0);
+        QVERIFY(!frmProject::openForm());
+        QCOMPARE(m_wb->ui.messages.size(), time + 1);
+        const QString said = m_wb->ui.messages.last().text;
+        QVERIFY2(said.startsWith(file(name)) && said.contains(reason), qPrintable(said));
+        QCOMPARE(m_wb->ui.messages.last().icon, ui::Icon::Exclamation);
+    }
+    if (plain)
+        QCOMPARE(m_wb->folder.read(name), bytes);
+    else
+        QVERIFY(!QFileInfo(file(name)).isFile());
 }
 
 void tst_ProjectForm::sortOrder_data()
@@ -382,20 +428,32 @@ void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes_data()
     QTest::newRow("index with an odd line count")
         << "odd.dif" << sjis("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/d\r\na.dic\r\n/d\r\n") << "odd.dif";
     QTest::newRow("index that cannot be read") << "missing.dif" << QByteArray() << "missing.dif";
+    QTest::newRow("index in UTF-8")
+        << "utf8.dif" << QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/辞書\r\nb.dic\r\n").toUtf8() << "UTF-8";
+    QTest::newRow("index that is a FIFO") << "fifo.dif" << QByteArray("fifo") << "普通のファイルではありません";
     QTest::newRow("cancelled") << "" << QByteArray() << "";
+    QTest::newRow("name ending in dic without the dot") << "userdic" << QByteArray("x")
+                                                        << "ﾌｧｲﾙが不正である可能性があります\r\n処理を中止します";
+    QTest::newRow("index naming a file that is no dictionary")
+        << "other.dif" << sjis("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/d\r\nb.dic\r\n/d\r\nuserdic\r\n") << "/d/userdic";
 }
 
-// A file that is no dictionary leaves the tree as it was.
+// A file that is no dictionary leaves the tree as it was, also the nodes that hold no
+// dictionary (which a rebuild of the tree would drop).
 void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, message);
-    if (!bytes.isEmpty())
+    if (!bytes.isEmpty() && !m_wb->folder.layNonFile(name, QString::fromLatin1(bytes)))
         m_wb->folder.write(name, bytes);
     frmProject *form = frmProject::showForm();
     add(form, QStringLiteral("/d/a.dic"));
+    add(form, QStringLiteral("/e/b.dic"));
+    form->TreeView1->setCurrentItem(itemOf(form->TreeView1, QStringLiteral("辞書ファイル"), QStringLiteral("b.dic")));
+    form->Command2->click();
     const QStringList before = shown(form->TreeView1);
+    QCOMPARE(before, (QStringList{"辞書ファイル:1", "  /d:2", "    a.dic:3", "  /e:2"}));
     add(form, name.isEmpty() ? QString() : file(name));
     QCOMPARE(shown(form->TreeView1), before);
     if (message.isEmpty()) {
@@ -405,6 +463,73 @@ void tst_ProjectForm::addRefusesOtherFilesAndBrokenIndexes()
         QVERIFY2(m_wb->ui.messages[0].text.contains(message), qPrintable(m_wb->ui.messages[0].text));
     }
     QCOMPARE(m_wb->ui.dialogs.last().filter, QStringLiteral("辞書･辞書ｲﾝﾃﾞｯｸｽ|*.dic;*.dif|すべてのﾌｧｲﾙ|*.*|"));
+}
+
+void tst_ProjectForm::addKeepsWhatItTakes_data()
+{
+    QTest::addColumn<QStringList>("added"); // paths, in the order added; a .dif is laid in the test folder
+    QTest::addColumn<QStringList>("tree");
+    QTest::newRow("upper-case extension") << QStringList{"/d/A.DIC", "/d/b.dic"}
+                                          << QStringList{"辞書ファイル:1", "  /d:2", "    A.DIC:3", "    b.dic:3"};
+    QTest::newRow("a folder named like a dictionary")
+        << QStringList{"/x.dic/a.dic", "/d/b.dic"} << QStringList{"辞書ファイル:1", "  /d:2", "    b.dic:3", "  /x.dic:2", "    a.dic:3"};
+    QTest::newRow("an index's upper-case entries")
+        << QStringList{"set.DIF", "/d/b.dic"} << QStringList{"set.DIF:1", "  /s:2", "    N.DIC:3", "辞書ファイル:1", "  /d:2", "    b.dic:3"};
+}
+
+// What 追加 takes stays in the tree through the next 追加, which rebuilds it.
+void tst_ProjectForm::addKeepsWhatItTakes()
+{
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, tree);
+    m_wb->folder.write(QStringLiteral("set.DIF"), sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/s\r\nN.DIC\r\n")));
+    frmProject *form = frmProject::showForm();
+    for (const QString &path : added)
+        add(form, path.endsWith(QLatin1String(".DIF")) ? file(path) : path);
+    QCOMPARE(shown(form->TreeView1), tree);
+    QVERIFY(m_wb->ui.messages.isEmpty());
+}
+
+void tst_ProjectForm::namesTheProjectFileCannotHoldAreRefused_data()
+{
+    QTest::addColumn<QString>("added");      // a dictionary or an index (laid in the test folder) for 追加
+    QTest::addColumn<QString>("ruleFolder"); // below the test folder, holding a chasenrc, for OK
+    QTest::addColumn<QString>("named");      // a part of the message
+    QTest::newRow("dictionary folder with a double quote") << "/d\"q/a.dic" << "" << "「/d\"q/a.dic」";
+    QTest::newRow("dictionary folder with a line feed") << "/d\nq/a.dic" << "" << "「/d<LF>q/a.dic」";
+    QTest::newRow("dictionary name with a CR") << "/d/a\rb.dic" << "" << "「/d/a<CR>b.dic」";
+    QTest::newRow("index name with a double quote") << "s\"et.dif" << "" << "「s\"et.dif」";
+    QTest::newRow("index naming a folder with a double quote") << "set.dif" << "" << "「/d\"q/b.dic」";
+    QTest::newRow("rule folder with a double quote") << "" << "ru\"les" << "ru\"les/」";
+}
+
+// A name that would be read back from the project file as another is refused by name, at
+// 追加 and at OK, before anything is written.
+void tst_ProjectForm::namesTheProjectFileCannotHoldAreRefused()
+{
+    QFETCH(QString, added);
+    QFETCH(QString, ruleFolder);
+    QFETCH(QString, named);
+    const QByteArray index = sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/d\r\na.dic\r\n/d\"q\r\nb.dic\r\n"));
+    m_wb->folder.write(QStringLiteral("set.dif"), index);
+    m_wb->folder.write(QStringLiteral("s\"et.dif"), index.left(index.indexOf("/d\"q")));
+    if (!ruleFolder.isEmpty())
+        lay({ruleFolder + QStringLiteral("/chasenrc")});
+    frmProject *form = frmProject::showForm();
+    add(form, QStringLiteral("/d/a.dic"));
+    const QStringList before = shown(form->TreeView1);
+    if (!added.isEmpty())
+        add(form, added.endsWith(QLatin1String(".dif")) ? file(added) : added);
+    QCOMPARE(shown(form->TreeView1), before);
+    if (!ruleFolder.isEmpty()) {
+        form->txtFile[0]->setText(file(ruleFolder));
+        form->cmdOK[0]->click();
+        QCOMPARE(frmProject::openForm(), form);
+    }
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.contains(named), qPrintable(m_wb->ui.messages[0].text));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/Dictionaries.ini")));
+    QCOMPARE(Globals::settings().gDicDir, file(QStringLiteral("rules/")));
 }
 
 void tst_ProjectForm::ruleFolderDetection_data()
@@ -471,6 +596,38 @@ void tst_ProjectForm::ruleFolderDetection()
     QVERIFY(fromShiftJis(m_wb->folder.read(QStringLiteral("Sorvanta.ini"))).contains(f));
 }
 
+void tst_ProjectForm::relativeRuleSourceIsStoredAsChecked_data()
+{
+    QTest::addColumn<QString>("typed");  // below the application folder
+    QTest::addColumn<QString>("stored"); // as the project file and the settings hold it
+    QTest::addColumn<QString>("rcFile"); // line 4
+    QTest::newRow("folder") << "rules" << "rules/" << "rules/chasenrc";
+    QTest::newRow("folder with a separator and dots") << "./x/../rules/" << "rules/" << "rules/chasenrc";
+    QTest::newRow("rule index") << "idx/set.rif" << "idx/set.rif" << "/j/jumanrc";
+}
+
+// A rule source typed relative to the application folder is checked there, and stored as the
+// path it was checked at, so that the build finds the rule files from its own folder.
+void tst_ProjectForm::relativeRuleSourceIsStoredAsChecked()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, rcFile);
+    lay({QStringLiteral("idx/"), QStringLiteral("x/")});
+    m_wb->folder.write(QStringLiteral("idx/set.rif"),
+                       sjis(QStringLiteral("Sorvanta 規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ   1\r\n/j/jumanrc\r\n/j/JUMAN.grammar\r\n"
+                                           "/j/JUMAN.connect\r\n/j/JUMAN.kankei\r\n/j/JUMAN.katuyou\r\n\r\n\r\n")));
+    frmProject *form = frmProject::showForm();
+    form->txtFile[0]->setText(typed);
+    m_wb->ui.answers << ui::Answer::No;
+    form->cmdOK[0]->click();
+    QCOMPARE(m_wb->ui.messages.size(), 2);
+    const QString absolute = file(stored);
+    const QStringList lines = projectText().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.mid(2, 2), (QStringList{u'"' + absolute + u'"', u'"' + (rcFile.startsWith(u'/') ? rcFile : file(rcFile)) + u'"'}));
+    QCOMPARE(Globals::settings().gDicDir, absolute);
+}
+
 void tst_ProjectForm::rifByOkAndByBrowse_data()
 {
     QTest::addColumn<QString>("name");
@@ -520,6 +677,11 @@ void tst_ProjectForm::failuresKeepTheFormOpen_data()
     QTest::newRow("index with six items")
         << "short.rif" << QByteArray("head\r\n1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n") << false << "規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙの項目が足りません";
     QTest::newRow("no lib folder") << "rules/" << QByteArray() << true << "ﾌｫﾙﾀﾞがありません。";
+    QTest::newRow("index in UTF-8")
+        << "utf8.rif"
+        << QStringLiteral("Sorvanta 規則ｲﾝﾃﾞｯｸｽﾌｧｲﾙ   1\r\n/規則/jumanrc\r\n/r/g\r\n/r/c\r\n/r/k\r\n/r/f\r\n\r\n\r\n").toUtf8()
+        << false << "UTF-8";
+    QTest::newRow("index that is a FIFO") << "fifo.rif" << QByteArray("fifo") << false << "普通のファイルではありません";
 }
 
 // A rule index that cannot serve, or no lib folder: the user is told, nothing is written and
@@ -530,7 +692,7 @@ void tst_ProjectForm::failuresKeepTheFormOpen()
     QFETCH(QByteArray, rif);
     QFETCH(bool, removeLib);
     QFETCH(QString, message);
-    if (!rif.isEmpty())
+    if (!rif.isEmpty() && !m_wb->folder.layNonFile(source, QString::fromLatin1(rif)))
         m_wb->folder.write(source, rif);
     if (removeLib)
         QDir(file(QStringLiteral("bf/lib"))).removeRecursively();

@@ -3,6 +3,7 @@
 #include "Workbench.h"
 #include "common/ShiftJis.h"
 #include "project/IndexFiles.h"
+#include "project/frmProject.h"
 #include "project/frmRecDialog.h"
 #include "project/frmRepository1.h"
 #include "project/frmRepository2.h"
@@ -61,6 +62,8 @@ private slots:
     void registeredFileBytes();
     void ruleIndexItems_data();
     void ruleIndexItems();
+    void linesAnIndexCannotHoldAreRefused_data();
+    void linesAnIndexCannotHoldAreRefused();
 
     void menuShowsTheForms();
     void fillEmptyRowsFromRowZero_data();
@@ -216,6 +219,51 @@ void tst_Repository::ruleIndexItems()
     QCOMPARE(IndexFiles::readRuleIndex(path("r.rif"), &got, &error), read);
     QCOMPARE(got, rows);
     QCOMPARE(error.isEmpty(), read);
+}
+
+void tst_Repository::linesAnIndexCannotHoldAreRefused_data()
+{
+    QTest::addColumn<bool>("rules");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("named"); // empty: written
+    QTest::newRow("rule paths as they are read back") << true << QStringList{"/r/jumanrc", "/r/a b", "", "", "", "", ""} << "";
+    QTest::newRow("rule path with a comma") << true << QStringList{"/r/jumanrc", "/r/a,b"} << "「/r/a,b」";
+    QTest::newRow("rule path beginning with a blank") << true << QStringList{" /r/jumanrc"} << "「 /r/jumanrc」";
+    QTest::newRow("rule path with a double quote") << true << QStringList{"/r/\"q\"/jumanrc"} << "「/r/\"q\"/jumanrc」";
+    QTest::newRow("rule path with a CR") << true << QStringList{"/r/a\rb"} << "「/r/a<CR>b」";
+    QTest::newRow("dictionaries as they are read back") << false << QStringList{"/d/a b,c", " x.dic"} << "";
+    QTest::newRow("dictionary folder with a double quote") << false << QStringList{"/d/\"q", "x.dic"} << "「/d/\"q」";
+    QTest::newRow("dictionary folder with a line feed") << false << QStringList{"/d/a\nb", "x.dic"} << "「/d/a<LF>b」";
+    QTest::newRow("dictionary name with a CR LF") << false << QStringList{"/d", "x\r\n.dic"} << "「x<CR><LF>.dic」";
+}
+
+// A line that would be read back as another (split at a comma, cut at a line end, its blank
+// dropped, or broken in the project file by a quote) is refused by name; nothing is written.
+void tst_Repository::linesAnIndexCannotHoldAreRefused()
+{
+    QFETCH(bool, rules);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, named);
+    const QString file = path(rules ? "set.rif" : "set.dif");
+    QString error;
+    const bool written =
+        IndexFiles::write(file, rules ? IndexFiles::kRuleIndexHeader : IndexFiles::kDictionaryIndexHeader, kDate, lines, &error);
+    QCOMPARE(written, named.isEmpty());
+    QCOMPARE(QFile::exists(file), named.isEmpty());
+    if (!written) {
+        QVERIFY2(error.contains(named), qPrintable(error));
+        return;
+    }
+    if (rules) {
+        QStringList rows;
+        QVERIFY(IndexFiles::readRuleIndex(file, &rows, &error));
+        QCOMPARE(rows, lines);
+    } else {
+        QString header;
+        QList<Dictionary> read;
+        QVERIFY(IndexFiles::readDictionaryIndex(file, &header, &read, &error));
+        QCOMPARE(IndexFiles::dictionaryLines(read), lines);
+    }
 }
 
 void tst_Repository::menuShowsTheForms()
@@ -435,6 +483,9 @@ void tst_Repository::failedWriteKeepsTheDialog_data()
     QTest::newRow("folder that is a file") << "plain/set.rif" << "/r/jumanrc" << "";
     QTest::newRow("no such folder") << "missing/set.rif" << "/r/jumanrc" << "";
     QTest::newRow("a character Shift-JIS lacks") << "set.rif" << QStringLiteral("/r/café/jumanrc") << "é";
+    QTest::newRow("a rule path with a comma") << "set.rif" << "/r/a,b/jumanrc" << "「/r/a,b/jumanrc」";
+    QTest::newRow("a rule path beginning with a blank") << "set.rif" << " /r/jumanrc" << "「 /r/jumanrc」";
+    QTest::newRow("a rule path with a line feed") << "set.rif" << "/r/a\nb/jumanrc" << "「/r/a<LF>b/jumanrc」";
 }
 
 void tst_Repository::failedWriteKeepsTheDialog()
@@ -502,31 +553,51 @@ void tst_Repository::kindTwoWritesTheCallersLines()
 // that would write them goes too, rather than write an index file without them.
 void tst_Repository::closingTheOpenerClosesTheDialog_data()
 {
-    QTest::addColumn<int>("item");
-    QTest::newRow("rule set form") << 0;
-    QTest::newRow("dictionary set form") << 1;
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("rule set form") << "rule set";
+    QTest::newRow("dictionary set form") << "dictionary set";
+    QTest::newRow("project form") << "project";
 }
 
 void tst_Repository::closingTheOpenerClosesTheDialog()
 {
-    QFETCH(int, item);
-    m_wb->main->mnuRepositoryItem_Click(item);
-    QPushButton *registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
-    QPushButton *cancelButton = item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6;
-    registerButton->click();
+    QFETCH(QString, opener);
+    // The opener by its menu item, and its 登録 and Cancel buttons.
+    struct Opener {
+        ChildDialog *form = nullptr;
+        QPushButton *registerButton = nullptr, *cancelButton = nullptr;
+    };
+    auto show = [this, &opener] {
+        if (opener == QLatin1String("rule set")) {
+            m_wb->main->mnuRepositoryItem_Click(0);
+            frmRepository1 *f = frmRepository1::openForm();
+            return Opener{f, f->Command2, f->Command3};
+        }
+        if (opener == QLatin1String("dictionary set")) {
+            m_wb->main->mnuRepositoryItem_Click(1);
+            frmRepository2 *f = frmRepository2::openForm();
+            return Opener{f, f->Command5, f->Command6};
+        }
+        m_wb->main->mnuProjectItem_Click(0);
+        frmProject *f = frmProject::openForm();
+        return Opener{f, f->Command3, f->cmdOK[1]};
+    };
+    Opener o = show();
+    QVERIFY(o.form);
+    o.registerButton->click();
     QVERIFY(frmRecDialog::openDialog());
-    m_wb->main->mnuRepositoryItem_Click(item);
-    cancelButton->click();
+    QVERIFY(!o.form->isVisible());
+    o = show();
+    QVERIFY(o.form->isVisible());
+    o.cancelButton->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmRecDialog::openDialog());
+    QCOMPARE(QDir(m_wb->folder.path()).entryList({QStringLiteral("*.dif"), QStringLiteral("*.rif")}), QStringList());
 
     // A dialog taken over by another caller meanwhile stays.
-    m_wb->main->mnuRepositoryItem_Click(item);
-    registerButton = item == 0 ? frmRepository1::openForm()->Command2 : frmRepository2::openForm()->Command5;
-    registerButton->click();
+    show().registerButton->click();
     frmRecDialog::showDialog({QStringLiteral("辞書インデックスファイルの登録"), "2", [] { return QStringList(); }, {}, {}});
-    m_wb->main->mnuRepositoryItem_Click(item);
-    (item == 0 ? frmRepository1::openForm()->Command3 : frmRepository2::openForm()->Command6)->click();
+    show().cancelButton->click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(frmRecDialog::openDialog());
     QCOMPARE(frmRecDialog::openDialog()->Tag, QStringLiteral("2"));
@@ -632,13 +703,16 @@ void tst_Repository::loadRefusesABrokenFile_data()
     QTest::newRow("odd number of lines") << "odd.dif" << QByteArray("header\r\n/x\r\na.dic\r\n/y\r\n");
     QTest::newRow("cannot be opened") << "none.dif" << QByteArray();
     QTest::newRow("bytes Shift-JIS cannot decode") << "bad.dif" << QByteArray("header\r\n/x\x81\r\na.dic\r\n");
+    QTest::newRow("UTF-8") << "utf8.dif" << QStringLiteral("見出し\r\n/辞書\r\na.dic\r\n").toUtf8();
+    QTest::newRow("a FIFO") << "fifo.dif" << QByteArray("fifo");
+    QTest::newRow("a link to /dev/zero") << "zero.dif" << QByteArray("device");
 }
 
 void tst_Repository::loadRefusesABrokenFile()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    if (!bytes.isNull())
+    if (!bytes.isNull() && !m_wb->folder.layNonFile(name, QString::fromLatin1(bytes)))
         m_wb->folder.write(name, bytes);
     frmRepository2 *f = frmRepository2::showForm();
     f->ListView1->addTopLevelItem(new QTreeWidgetItem({"k.dic", "/kept"}));

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TestFolder {
 public:
     TestFolder() { Globals::setApplicationFolder(m_dir.path()); }
@@ -30,6 +32,17 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     bool exists(const QString &name) const { return QFile::exists(file(name)); }
+    // Makes `name` something that is no plain file: kind "fifo" a FIFO no one writes to,
+    // "device" a link to /dev/zero, "folder" a folder. (Never read it with read().)
+    bool layNonFile(const QString &name, const QString &kind) const
+    {
+        QDir().mkpath(QFileInfo(file(name)).path());
+        if (kind == QLatin1String("fifo"))
+            return ::mkfifo(QFile::encodeName(file(name)).constData(), 0600) == 0;
+        if (kind == QLatin1String("device"))
+            return QFile::link(QStringLiteral("/dev/zero"), file(name));
+        return kind == QLatin1String("folder") && QDir().mkpath(file(name));
+    }
     // Makes files holding "x" (and, for names with a trailing "/", folders) below the folder.
     void lay(const QStringList &entries) const
     {
