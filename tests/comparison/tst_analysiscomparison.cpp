@@ -101,6 +101,11 @@ void tst_AnalysisComparison::comparison_data()
     QTest::newRow("-ab: the best differs")
         << output({kBreakfastSplit, kBreakfastSplit, kToday, kToday}) << output({kBreakfastWhole, kBreakfastSplit, kToday, kToday})
         << 3 << "≠ ss.. / s..;= .... / ...." << 1 << "2/1";
+    const QString secondOfToday = QString(kToday).replace("は (助詞-係助詞)", "は (助詞-副助詞)");
+    QTest::newRow("-ab: the same sentence on two lines, each with its own best")
+        << output({kToday, secondOfToday, kToday, secondOfToday})
+        << output({kToday, secondOfToday, QString(kToday).replace("晴れ (名詞-一般)", "晴れ (名詞-形容動詞語幹)"), secondOfToday}) << 2
+        << "= .... / ....;≠ ..a. / ..a." << 1 << "1/1";
     QTest::newRow("-ab: fewer solutions than asked")
         << output({kToday, "。 (記号-句点) 。 。 。", kToday, kToday}) << output({kToday, "。 (記号-句点) 。 。 。", kToday, kToday}) << 2
         << "= .... / ....;= . / .;= .... / ...." << 0 << "0/0";

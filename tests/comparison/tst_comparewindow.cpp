@@ -165,8 +165,7 @@ void tst_CompareWindow::theChangedSentenceIsListedFromTheResultList()
     QCOMPARE(windows.size(), 1);
     frmCompare *c = windows[0];
     QCOMPARE(shownRows(c), QStringList{"変更|2行|朝食です。"});
-    QVERIFY2(c->lblCounts->text().startsWith(QStringLiteral("変更された文: 1 / 3　変更された形態素: 以前 2 / 新 1")),
-             qPrintable(c->lblCounts->text()));
+    QCOMPARE(c->lblCounts->text(), QStringLiteral("変更された文: 1 / 3　変更された形態素: 以前 2 / 新 1（新の形態素 12）"));
     // The chosen sentence side by side: the two unknown characters, the one new word.
     const QStringList previous = listLines(c->lstPrevious), next = listLines(c->lstNext);
     QCOMPARE(previous.size(), 4);
