@@ -2,15 +2,18 @@
 
 #include "Startup.h"
 #include "frmAbout.h"
-#include "analysis/AnalysisRun.h"
-#include "analysis/SaveResults.h"
+#include "lexicon/AddWordCommand.h"
+#include "loop/AnalysisRun.h"
+#include "loop/SaveResults.h"
 #include "build/frmCreateParser.h"
+#include "comparison/CompareCommand.h"
 #include "common/AnsiFunc.h"
 #include "documents/DocumentTable.h"
 #include "documents/EditCommands.h"
 #include "documents/EditorWindows.h"
 #include "documents/FindCommands.h"
 #include "documents/OpenSave.h"
+#include "documents/ResultListMenu.h"
 #include "documents/TextControl.h"
 #include "documents/frmEditor1.h"
 #include "project/frmProject.h"
@@ -56,10 +59,22 @@ bool startsUntitled(const QString &caption)
 }
 } // namespace
 
+namespace {
+
+// The result list's commands of the rooms above the editor windows, in the menu's order.
+void installResultListCommands()
+{
+    setResultListCommands({addAddWordCommand, addCompareCommand});
+}
+
+} // namespace
+
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     s_instance = this;
     ui::installShell(this);
+    setWindowSaver(SaveTextAndResult);
+    installResultListCommands();
     setWindowTitle(QStringLiteral("SORVANTA"));
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setBackground(ui::vbColor(kBackColor));

@@ -4,7 +4,7 @@
 
 #include "ParserBuild.h"
 #include "common/ProcessRunner.h"
-#include "project/frmProject.h"
+#include "project/ProjectFile.h"
 #include "settings/Globals.h"
 #include "ui/Icons.h"
 #include "ui/Toolkit.h"

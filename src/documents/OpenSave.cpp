@@ -2,7 +2,6 @@
 
 #include "DocumentTable.h"
 #include "EditorWindows.h"
-#include "analysis/SaveResults.h"
 #include "common/AnsiFunc.h"
 #include "frmEditor1.h"
 #include "ui/FileDialog.h"
@@ -61,6 +60,21 @@ QString AskSaveFileName(const QString &proposal)
     return dialog.FileName;
 }
 
+namespace {
+
+WindowSaver &windowSaver()
+{
+    static WindowSaver saver;
+    return saver;
+}
+
+} // namespace
+
+void setWindowSaver(WindowSaver saver)
+{
+    windowSaver() = std::move(saver);
+}
+
 bool AskToSaveBeforeClosing(frmEditor1 *window)
 {
     const qint16 slot = window->slot();
@@ -81,7 +95,7 @@ bool AskToSaveBeforeClosing(frmEditor1 *window)
                                    : caption;
         // Closing after a save that failed, or that was never made because the name
         // dialog was cancelled, would drop the edits: the window stays open with them.
-        return !target.isEmpty() && SaveTextAndResult(window, target);
+        return !target.isEmpty() && windowSaver() && windowSaver()(window, target);
     }
     return true;
 }

@@ -4,7 +4,15 @@
 
 #include <QString>
 
+#include <functional>
+
 class frmEditor1;
+
+// How a window's text and result are saved under a path (true when all was written). The
+// room that saves windows lies above the editor windows: the main window installs it, and
+// the question asked when a window closes saves through it.
+using WindowSaver = std::function<bool(frmEditor1 *window, const QString &path)>;
+void setWindowSaver(WindowSaver saver);
 
 inline const QString kTextFileFilter = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt|すべてのﾌｧｲﾙ (*.*)|*.*|");
 

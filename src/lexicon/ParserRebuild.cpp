@@ -1,10 +1,10 @@
 #include "ParserRebuild.h"
 
-#include "analysis/AnalysisRun.h"
+#include "loop/AnalysisRun.h"
 #include "build/ParserBuild.h"
 #include "common/ProcessRunner.h"
 #include "documents/frmEditor1.h"
-#include "project/frmProject.h"
+#include "project/ProjectFile.h"
 #include "settings/Globals.h"
 #include "ui/Shell.h"
 #include "ui/StatusProgress.h"

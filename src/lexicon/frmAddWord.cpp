@@ -3,7 +3,7 @@
 #include "ParserRebuild.h"
 #include "documents/frmEditor1.h"
 #include "UserDictionary.h"
-#include "project/frmProject.h"
+#include "project/ProjectFile.h"
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 #include "ui/FileDialog.h"

@@ -1,6 +1,7 @@
 #include "ProjectFile.h"
 
 #include "common/TextFile.h"
+#include "settings/Globals.h"
 
 #include <QDate>
 #include <QLocale>
@@ -185,4 +186,9 @@ bool readShiftJisFile(const QString &path, QString &text, QString *error)
     }
     text = content.text;
     return true;
+}
+
+QString projectFilePath()
+{
+    return Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib/") + kProjectFileName;
 }

@@ -37,6 +37,9 @@ struct ProjectFileContent {
 };
 
 inline const QString kProjectFileName = QStringLiteral("Dictionaries.ini");
+
+// The lib folder's project file below the analyzer's root in the settings.
+QString projectFilePath();
 inline const QString kRuleSection = QStringLiteral("[規則ﾌｧｲﾙ]");
 inline const QString kDictionarySection = QStringLiteral("[辞書ﾌｧｲﾙ]");
 // For messages: what the file is called, and the characters a quoted item cannot hold.

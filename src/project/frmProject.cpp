@@ -60,11 +60,6 @@ void showParserBuildForm()
 
 } // namespace
 
-QString projectFilePath()
-{
-    return Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib/") + kProjectFileName;
-}
-
 frmProject *frmProject::openForm()
 {
     return s_open;

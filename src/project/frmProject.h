@@ -75,6 +75,3 @@ private:
     DicEntries m_entries;
     bool m_refused = false; // the project file is there and could not be read
 };
-
-// The lib folder's project file below the analyzer's root in the settings.
-QString projectFilePath();

@@ -1,7 +1,7 @@
 // The analysis loop end to end: open a Shift-JIS text, run the analyzer through the menu,
 // read its output into both views, save text and result; and every way it can go wrong.
 #include "Workbench.h"
-#include "analysis/AnalysisRun.h"
+#include "loop/AnalysisRun.h"
 #include "analysis/ResultModel.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"

@@ -8,7 +8,7 @@
 #include "build/ParserBuild.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
-#include "lexicon/ResultListMenu.h"
+#include "documents/ResultListMenu.h"
 #include "lexicon/UserDictionary.h"
 #include "lexicon/frmAddWord.h"
 #include "project/ProjectFile.h"

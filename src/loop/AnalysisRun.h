@@ -2,7 +2,7 @@
 // below the analyzer's root, the run, and the output in the window's result views.
 #pragma once
 
-#include "AnalyzerCommand.h"
+#include "analysis/AnalyzerCommand.h"
 
 #include <optional>
 

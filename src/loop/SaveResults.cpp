@@ -1,7 +1,7 @@
 #include "SaveResults.h"
 
-#include "ResultModel.h"
-#include "SaveFormat.h"
+#include "analysis/ResultModel.h"
+#include "analysis/SaveFormat.h"
 #include "common/TextFile.h"
 #include "documents/DocumentTable.h"
 #include "documents/PaneText.h"

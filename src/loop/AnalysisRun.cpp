@@ -1,6 +1,6 @@
 #include "AnalysisRun.h"
 
-#include "OutputReader.h"
+#include "analysis/OutputReader.h"
 #include "common/BackgroundTask.h"
 #include "common/ProcessRunner.h"
 #include "common/ShiftJis.h"
@@ -12,10 +12,10 @@
 #include "documents/SourceFiller.h"
 #include "documents/SourceText.h"
 #include "documents/frmEditor1.h"
-#include "project/frmProject.h"
 #include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/frmEnv.h"
+#include "ui/Shell.h"
 #include "ui/StatusProgress.h"
 #include "ui/Toolkit.h"
 
@@ -174,7 +174,9 @@ std::optional<AnalyzerCommandLine> PrepareAnalyzerRun()
         case Prepared::AnalyzerMissing:
             if (ui::MsgBox(QStringLiteral("BreakFast(cbf.exe)が存在しません。"), ui::Buttons::RetryCancel) !=
                 ui::Answer::Retry) {
-                frmProject::showForm();
+                // The project form, through the main window: the run is no room of forms.
+                if (ui::Shell *shell = ui::shell())
+                    shell->projectCommand(0);
                 return std::nullopt;
             }
             break;

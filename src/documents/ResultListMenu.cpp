@@ -1,12 +1,6 @@
 #include "ResultListMenu.h"
 
-#include "EntryProposal.h"
-#include "analysis/ResultModel.h"
-#include "comparison/ParserPair.h"
-#include "comparison/frmCompare.h"
-#include "documents/frmEditor1.h"
-#include "frmAddWord.h"
-#include "settings/Globals.h"
+#include "frmEditor1.h"
 
 #include <QContextMenuEvent>
 #include <QItemSelectionModel>
@@ -15,14 +9,6 @@
 #include <QTableView>
 
 namespace {
-
-ResultRow rowOf(const frmEditor1 *editor, int row)
-{
-    ResultRow cells;
-    for (int c = 0; c < ResultModel::kColumns; ++c)
-        cells[std::size_t(c)] = editor->ListItems->cell(row, c);
-    return cells;
-}
 
 // Opens the menu where the list is asked for one: at the pointer for a click, below the
 // current row for the keyboard.
@@ -74,30 +60,33 @@ void installResultListMenu(frmEditor1 *editor)
     editor->ListView1->viewport()->installEventFilter(filter);
 }
 
+namespace {
+
+std::vector<ResultListCommand> &commands()
+{
+    static std::vector<ResultListCommand> list;
+    return list;
+}
+
+} // namespace
+
+void setResultListCommands(std::vector<ResultListCommand> list)
+{
+    commands() = std::move(list);
+}
+
 QMenu *resultListMenu(frmEditor1 *editor, int row)
 {
     auto *menu = new QMenu(editor->ListView1);
-    const ResultRow cells = row >= 0 ? rowOf(editor, row) : ResultRow{};
-    QAction *add = menu->addAction(QStringLiteral("辞書に登録…"));
-    add->setEnabled(isWordRow(cells));
-    const QPointer<frmEditor1> target = editor;
-    QObject::connect(add, &QAction::triggered, editor, [target, cells] {
-        if (target)
-            frmAddWord::showFor(target, cells);
-    });
+    for (const ResultListCommand &command : commands())
+        command(menu, editor, row);
     QAction *copy = menu->addAction(QStringLiteral("コピー"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setEnabled(editor->ListView1->selectionModel()->hasSelection());
+    const QPointer<frmEditor1> target = editor;
     QObject::connect(copy, &QAction::triggered, editor, [target] {
         if (target)
             target->copySelectedRows();
-    });
-    QAction *compare = menu->addAction(QStringLiteral("解析結果の比較"));
-    // Only after a build is there a previous parser to compare with.
-    compare->setEnabled(ParserPair::hasPrevious(Globals::resolvePath(Globals::settings().gEnginePath[2])));
-    QObject::connect(compare, &QAction::triggered, editor, [target] {
-        if (target)
-            frmCompare::compareEditor(target);
     });
     return menu;
 }
