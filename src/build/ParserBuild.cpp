@@ -212,9 +212,12 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
     }
     const QString said = errorOutputExcerpt(gRunErrorOutput);
     const QString tail = said.isEmpty() ? QString() : QStringLiteral("\n") + said;
+    if (gRunExitSignal != 0) // killed from outside, or crashed: told by the signal, since there is no exit code
+        return fail(QStringLiteral("%1で %2 が%3 で終了しました。%4")
+                        .arg(stepName, tool, exitText(gRunExitCode, gRunExitSignal), tail));
     if (gRunExitCode != 0)
-        return fail(QStringLiteral("%1で %2 が失敗しました（終了コード %3）。%4")
-                        .arg(stepName, tool, QString::number(gRunExitCode), tail));
+        return fail(QStringLiteral("%1で %2 が失敗しました（%3）。%4")
+                        .arg(stepName, tool, exitText(gRunExitCode, gRunExitSignal), tail));
     if (whole) {
         QFile::remove(inBin(outputFile));
         if (!QFile::rename(written, inBin(outputFile)))

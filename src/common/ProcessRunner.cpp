@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 qint16 gRunState = 0;
 qint64 gRunProcess = 0;
 qint32 gRunExitCode = 0;
+int gRunExitSignal = 0;
 QByteArray gRunErrorOutput;
 
 namespace {
@@ -125,19 +127,26 @@ qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results)
         results->clear();
     gRunErrorOutput.clear();
     qint32 firstFailure = 0;
+    int firstSignal = 0;
     for (const auto &c : children) {
         c->keep(c->process.readAllStandardError());
         RunResult r;
-        r.exitCode = c->process.exitStatus() == QProcess::NormalExit ? c->process.exitCode() : -1;
+        // A program ended by a signal has no exit code; QProcess holds the signal's number.
+        const bool crashed = c->process.exitStatus() != QProcess::NormalExit;
+        r.exitCode = crashed ? -1 : c->process.exitCode();
+        r.exitSignal = crashed ? c->process.exitCode() : 0;
         r.errorOutput = c->errorOutput;
-        if (firstFailure == 0 && r.exitCode != 0)
+        if (firstFailure == 0 && r.exitCode != 0) {
             firstFailure = r.exitCode;
+            firstSignal = r.exitSignal;
+        }
         if (gRunErrorOutput.size() < kRunErrorKept)
             gRunErrorOutput += r.errorOutput.left(kRunErrorKept - gRunErrorOutput.size());
         if (results)
             results->append(r);
     }
     gRunExitCode = firstFailure;
+    gRunExitSignal = firstSignal;
     return gRunState;
 }
 
@@ -167,6 +176,15 @@ QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines, int maxB
     if (fits > 0 && fits < joined.size() && joined.at(fits - 1).isHighSurrogate())
         --fits;
     return joined.left(fits);
+}
+
+QString exitText(qint32 exitCode, int exitSignal)
+{
+    if (exitSignal <= 0)
+        return QStringLiteral("終了コード %1").arg(exitCode);
+    const char *name = ::sigabbrev_np(exitSignal);
+    return name ? QStringLiteral("シグナル %1 (SIG%2)").arg(exitSignal).arg(QLatin1String(name))
+                : QStringLiteral("シグナル %1").arg(exitSignal);
 }
 
 void CancelRun()

@@ -37,6 +37,7 @@ constexpr qint32 kStillActive = 259;
 extern qint16 gRunState;    // 0 before the first run, 1 running or ended by itself, 2 cancelled
 extern qint64 gRunProcess;  // process id of the current or last run
 extern qint32 gRunExitCode; // kStillActive while the process runs
+extern int gRunExitSignal;  // the signal that ended the program of gRunExitCode, 0 when it ended by itself
 
 // The standard error of a run is read while it runs, so that a chatty program never blocks,
 // and its first kRunErrorKept bytes are kept: what a failed program said about itself.
@@ -55,6 +56,7 @@ qint16 RunAndWait(const Command &command, qint16 windowStyle = 0);
 // with none left running, when one cannot be started.
 struct RunResult {
     qint32 exitCode = -1;
+    int exitSignal = 0; // the signal that ended the program (SIGKILL from outside, SIGSEGV), 0 when it ended by itself
     QByteArray errorOutput;
 };
 qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results);
@@ -63,6 +65,10 @@ qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results);
 // maxBytes bytes of Shift-JIS, decoded as the workbench reads files (CP932 or UTF-8), without
 // trailing blank lines; empty when it said nothing.
 QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines = 10, int maxBytes = 2048);
+
+// How a program that did not end well ended, for a message: "終了コード 3", or for one ended by
+// a signal its number and name, "シグナル 9 (SIGKILL)".
+QString exitText(qint32 exitCode, int exitSignal);
 
 // Ends the running program and everything it started; does nothing when none runs.
 void CancelRun();

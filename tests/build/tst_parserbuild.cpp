@@ -383,6 +383,9 @@ void tst_ParserBuild::failingToolRestoresThePreviousParser_data()
     QTest::newRow("a tool that ends well but makes nothing")
         << "" << "srtbnr" << QByteArray("#!/bin/sh\necho sorted nothing >&2\n") << "辞書を整理中"
         << QStringList{"辞書の変換", "srtbnr", "sys.dic.rcd", "sorted nothing"};
+    QTest::newRow("a tool ended by a signal")
+        << "" << "nkpct2sm" << QByteArray("#!/bin/sh\nkill -KILL $$\n") << "symを作成中"
+        << QStringList{"接続表と記号表の作成で nkpct2sm がシグナル 9 (SIGKILL) で終了しました。"};
     QTest::newRow("a tool that is not there")
         << "" << "nkrp2pos" << QByteArray() << "posを作成中" << QStringList{"接続表と記号表の作成", "nkrp2pos"};
 }

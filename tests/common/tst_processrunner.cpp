@@ -52,6 +52,8 @@ private slots:
     void outputReplaceAndAppend();
     void waitingLeavesTheProcessorIdle();
     void standardErrorIsKeptUpToItsBound();
+    void programEndedByASignalIsToldByIt_data();
+    void programEndedByASignalIsToldByIt();
     void errorOutputExcerpt_data();
     void errorOutputExcerpt();
     void pathKind_data();
@@ -240,6 +242,33 @@ void tst_ProcessRunner::standardErrorIsKeptUpToItsBound()
     QCOMPARE(gRunErrorOutput, QByteArray("line 1\nline 2\n"));
     RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
     QVERIFY(gRunErrorOutput.isEmpty());
+}
+
+void tst_ProcessRunner::programEndedByASignalIsToldByIt_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitSignal");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("killed") << QStringList{"signal", "9"} << 9 << "シグナル 9 (SIGKILL)";
+    QTest::newRow("crashed") << QStringList{"signal", "11"} << 11 << "シグナル 11 (SIGSEGV)";
+    QTest::newRow("terminated") << QStringList{"signal", "15"} << 15 << "シグナル 15 (SIGTERM)";
+    QTest::newRow("an exit code") << QStringList{"exit", "3"} << 0 << "終了コード 3";
+}
+
+void tst_ProcessRunner::programEndedByASignalIsToldByIt()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitSignal);
+    QFETCH(QString, told);
+    QList<RunResult> results;
+    QCOMPARE(RunAllAndWait({child(args)}, &results), qint16(1));
+    QCOMPARE(results.value(0).exitSignal, exitSignal);
+    QCOMPARE(gRunExitSignal, exitSignal);
+    QVERIFY(gRunExitCode != 0);
+    QCOMPARE(exitText(gRunExitCode, gRunExitSignal), told);
+    // The next run that ends by itself leaves no signal behind.
+    RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
+    QCOMPARE(gRunExitSignal, 0);
 }
 
 void tst_ProcessRunner::errorOutputExcerpt_data()
