@@ -266,6 +266,11 @@ void RunAnalysis()
 {
     if (s_running)
         return;
+    if (runnerBusy()) {
+        // One outside program at a time: during a build the parser is being replaced.
+        tell(QStringLiteral("%1が終わるまで、解析は始められません。").arg(runnerBusyWith()));
+        return;
+    }
     if (frmEditor1 *current = editorOf(gCurrentDoc))
         current->cmdECommand[1]->setEnabled(false);
     if (Globals::settings().gParser == QLatin1String("chasen")) {
@@ -280,15 +285,16 @@ void RunAnalysis()
     }
     const qint16 slot = gCurrentDoc;
     const QPointer<frmEditor1> target = editorOf(slot);
+    qint16 state = 0;
     try {
         ui::ProgressScope progress(QStringLiteral("解析しています…"), [] { CancelRun(); });
-        RunAndWait(line->command, 0);
+        state = RunAndWait(line->command, 0);
     } catch (const RunError &e) {
         s_running = false;
         tell(QStringLiteral("解析プログラムを起動できません。\r\n") + e.message());
         return;
     }
-    if (gRunState == 2) {
+    if (state == 2) {
         s_running = false;
         // Ended by the user: the parser is fine, and the views keep what they showed.
         tell(QStringLiteral("解析を中止しました。表示は前のままです。"), ui::Icon::Information);

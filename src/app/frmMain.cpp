@@ -6,6 +6,7 @@
 #include "analysis/SaveResults.h"
 #include "build/frmCreateParser.h"
 #include "common/AnsiFunc.h"
+#include "common/ProcessRunner.h"
 #include "documents/DocumentTable.h"
 #include "documents/EditCommands.h"
 #include "documents/EditorWindows.h"
@@ -82,6 +83,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_statusPanel = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusPanel, 1);
     StatusBar1->addPermanentWidget(new ui::StatusProgress(this, StatusBar1));
+    setRunnerBusyListener([this](bool busy) { holdRunCommands(busy); });
 }
 
 frmMain::~frmMain()
@@ -90,6 +92,9 @@ frmMain::~frmMain()
         s_instance = nullptr;
     if (ui::shell() == this)
         ui::installShell(nullptr);
+    if (m_runsHeld)
+        holdRunButtons(false);
+    setRunnerBusyListener({});
 }
 
 void frmMain::bringToFront()
@@ -161,8 +166,22 @@ QAction *frmMain::commandAction(ui::ShellCommand command) const
 
 void frmMain::setCommandEnabled(ui::ShellCommand command, bool enabled)
 {
+    if (m_runsHeld && command == ui::ShellCommand::MenuRunParser) {
+        m_runParserAfterRuns = enabled;
+        return;
+    }
     if (QAction *a = commandAction(command))
         a->setEnabled(enabled);
+}
+
+void frmMain::holdRunCommands(bool held)
+{
+    QAction *run = mnuProjectItem[2];
+    if (held && !m_runsHeld)
+        m_runParserAfterRuns = run->isEnabled();
+    m_runsHeld = held;
+    run->setEnabled(!held && m_runParserAfterRuns);
+    holdRunButtons(held);
 }
 
 void frmMain::setCommandVisible(ui::ShellCommand command, bool visible)

@@ -196,6 +196,10 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
     const QString written = whole ? inBin(outputFile + QStringLiteral(".part")) : inBin(outputFile);
     command.outputFile = outputFile.isEmpty() ? QString() : written;
     command.appendOutput = append;
+    if (m_observer.cancelRequested()) {
+        m_outcome = {BuildResult::Cancelled, QStringLiteral("パーザーの作成を取り消しました。")};
+        return false;
+    }
     qint16 state = 0;
     try {
         state = RunAndWait(command, 0);
@@ -204,6 +208,8 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
             QFile::remove(written);
         return fail(QStringLiteral("%1で %2 を起動できませんでした。\n%3").arg(stepName, tool, e.message()));
     }
+    if (m_observer.cancelRequested()) // asked just as the tool ended by itself
+        state = 2;
     if (whole && (state == 2 || gRunExitCode != 0))
         QFile::remove(written);
     if (state == 2) {
@@ -433,6 +439,10 @@ BuildOutcome runParserBuild(const QString &root, const ParserProject &project, c
                             const QString &category1, BuildObserver &observer,
                             const std::function<bool(const QString &reason)> &confirmDeleteBackup)
 {
+    if (runnerBusy()) // asked for from an event during another run's wait
+        return {BuildResult::Refused,
+                QStringLiteral("%1が終わるまで、パーザーは作成できません。").arg(runnerBusyWith())};
+    const RunnerHold hold(QStringLiteral("パーザーの作成"));
     Build build(root, project, observer);
     const BuildOutcome refused = build.refusal();
     if (refused.result == BuildResult::Refused)

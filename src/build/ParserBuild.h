@@ -27,6 +27,9 @@ public:
     virtual void step(const QString & /*caption*/) {}                  // the build's captions, in order
     virtual void ruleRowPicture(int /*row*/, int /*picture*/) {}       // row 1..5 of the rule list, picture 1..3
     virtual void dictionaryRowPicture(int /*row*/, int /*picture*/) {} // row 1..n of the dictionary list
+    // True once the user has asked this build to stop: no later tool is started, and a tool
+    // ended by the cancel (CancelRun) ends the build.
+    virtual bool cancelRequested() const { return false; }
 };
 enum class BuildResult { Built, Cancelled, Failed, Refused };
 struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; }; // message in Japanese for the user
@@ -38,8 +41,9 @@ struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; 
 // file copied back; a stale bin/sys.dic.bin cleared), the tables, the dictionaries and the profile with exactly their
 // command lines (as Commands: no shell), each tool's exit code and products checked (Failed names the step, the tool
 // and the first lines of its error output), and on Cancelled or Failed the previous parser put back from Backup into
-// lib (the stored project file kept) and the message saying so. A cancel is CancelRun() from the form while
-// RunAndWait waits; the build sees gRunState == 2.
+// lib (the stored project file kept) and the message saying so. A cancel is the observer's cancelRequested()
+// with CancelRun() from the form while RunAndWait waits. Refused while another run waits; the build holds the
+// runner for its whole length (RunnerHold), so that no analysis starts between its tools.
 BuildOutcome runParserBuild(const QString &root, const ParserProject &project, const QString &category0,
                             const QString &category1, BuildObserver &observer,
                             const std::function<bool(const QString &reason)> &confirmDeleteBackup);

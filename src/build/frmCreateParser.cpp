@@ -61,6 +61,7 @@ public:
     void step(const QString &caption) override { m_form.lblMessage->setText(caption); }
     void ruleRowPicture(int row, int picture) override { m_form.ListItem1_Icon(row, picture); }
     void dictionaryRowPicture(int row, int picture) override { m_form.setDictionaryPicture(row, picture); }
+    bool cancelRequested() const override { return m_form.cancelRequested(); }
 
 private:
     frmCreateParser &m_form;
@@ -209,8 +210,7 @@ void frmCreateParser::cmdCancel_Click()
     if (m_building) {
         // The build stops when the running tool has ended; the form closes after it.
         m_closeAfterBuild = true;
-        if (gRunExitCode == kStillActive)
-            CancelRun();
+        CancelRun();
         return;
     }
     ui::setBusy(false);

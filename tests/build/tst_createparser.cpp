@@ -9,6 +9,7 @@
 #include "project/frmProject.h"
 #include "settings/Globals.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -70,6 +71,7 @@ private slots:
     void refusedBuildLeavesTheFormReady();
     void cancelDuringTheDictionaryStage_data();
     void cancelDuringTheDictionaryStage();
+    void analysisDuringABuildIsRefused();
     void backupThatCannotBeTrashed_data();
     void backupThatCannotBeTrashed();
     void projectFormBuildAndAnalysis();
@@ -378,6 +380,53 @@ void tst_CreateParser::cancelDuringTheDictionaryStage()
     }
     QCOMPARE(said.last().icon, ui::Icon::Exclamation);
     QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/profile")), QByteArray("the previous parser"));
+}
+
+void tst_CreateParser::analysisDuringABuildIsRefused()
+{
+    installTools(QStringLiteral("nkj2tsv"));
+    writeProject(tinyRules(), {"辞書ファイル:1", file(QStringLiteral("dics")) + ":2", "tiny.dic:3"});
+    m_wb->folder.write(QStringLiteral("bf/lib/profile"), "the previous parser");
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(QStringLiteral("今日は"));
+    QVERIFY(w->cmdECommand[1]->isEnabled());
+    frmCreateParser *form = frmCreateParser::showForm();
+
+    // While the dictionary's tool runs, the commands that start an analysis are off, and one
+    // asked for all the same (a shortcut, a button pressed) is refused; then the build's own
+    // Cancel still stops it.
+    bool runOff = false, menuOff = false;
+    QStringList told;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!form->lblMessage->text().endsWith(QStringLiteral("を変換中")))
+            return;
+        watch.stop();
+        runOff = !w->cmdECommand[1]->isEnabled();
+        menuOff = !m_wb->main->mnuProjectItem[2]->isEnabled();
+        w->RichTextBox1->setPlainText(QStringLiteral("今日は晴れ")); // a change during the build
+        QVERIFY(!w->cmdECommand[1]->isEnabled());
+        m_wb->main->activateChildWindow(w);
+        w->cmdECommand_Click(1);
+        m_wb->main->mnuProjectItem_Click(2);
+        told = m_wb->ui.messageTexts();
+        form->cmdCancel->click();
+    });
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    form->cmdCreate->click();
+    QVERIFY2(clock.elapsed() < 20000, "the build's Cancel was not heard");
+    QVERIFY(runOff);
+    QVERIFY(menuOff);
+    QCOMPARE(told, QStringList(2, QStringLiteral("パーザーの作成が終わるまで、解析は始められません。")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/fixture_cbf.args")));
+    QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/profile")), QByteArray("the previous parser"));
+    // After the build the commands are back, the run button on since its text changed.
+    QVERIFY(w->cmdECommand[1]->isEnabled());
+    QVERIFY(m_wb->main->mnuProjectItem[2]->isEnabled());
 }
 
 void tst_CreateParser::backupThatCannotBeTrashed_data()

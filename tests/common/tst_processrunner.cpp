@@ -45,6 +45,7 @@ private slots:
     void programThatEndsAtOnceReturnsOne();
     void cancelEndsTheChildAndWhatItStarted();
     void cancelWithNothingRunningDoesNothing();
+    void runAskedForDuringAWaitIsRefused();
     void severalProgramsRunTogether();
     void cancelEndsEveryProgramOfAWait();
     void missingProgramRaisesAndKeepsTheRunState();
@@ -157,6 +158,34 @@ void tst_ProcessRunner::cancelWithNothingRunningDoesNothing()
     RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
     CancelRun();
     QCOMPARE(gRunState, qint16(1));
+}
+
+void tst_ProcessRunner::runAskedForDuringAWaitIsRefused()
+{
+    // A button the wait keeps live starts another run: it is refused, and the cancel that
+    // follows is the waiting run's, which ends at once.
+    QString refusal;
+    bool nestedRan = false;
+    QTimer::singleShot(100, [&] {
+        try {
+            RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
+            nestedRan = true;
+        } catch (const RunError &e) {
+            refusal = e.message();
+        }
+        QVERIFY(m_ui.busy); // the refused run left the waiting run's pointer alone
+        CancelRun();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const qint16 state = RunAndWait(child({QStringLiteral("sleep"), QStringLiteral("30")}));
+    QVERIFY2(clock.elapsed() < 20000, "the waiting run was not cancelled");
+    QVERIFY(!nestedRan);
+    QCOMPARE(refusal, QStringLiteral("実行中の外部プログラムが終わるまで、ほかのプログラムは始められません。"));
+    QCOMPARE(state, qint16(2));
+    QVERIFY(!runnerBusy());
+    // The next run is not taken for cancelled.
+    QCOMPARE(RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")})), qint16(1));
 }
 
 void tst_ProcessRunner::missingProgramRaisesAndKeepsTheRunState()
