@@ -15,6 +15,7 @@
 #include "project/frmProject.h"
 #include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 #include "settings/frmEnv.h"
 #include "ui/StatusProgress.h"
 #include "ui/Toolkit.h"
@@ -270,6 +271,21 @@ void RunAnalysis()
         // One outside program at a time: during a build the parser is being replaced.
         tell(QStringLiteral("%1が終わるまで、解析は始められません。").arg(runnerBusyWith()));
         return;
+    }
+    // The root is shared with any other analysis for the run, and never with a build (of
+    // another workbench, or of the command line), which moves lib away. A build cut short is
+    // put right first. A folder that is not an analyzer's gets no lock file: the run refuses it.
+    std::optional<RootLock> rootLock;
+    if (checkAnalyzerRoot(analyzerRoot(), analyzerProgram()).problem == RootProblem::None) {
+        const QString putRight = putRightUnfinishedBuildIfIdle(analyzerRoot());
+        if (!putRight.isEmpty())
+            tell(putRight, ui::Icon::Information);
+        rootLock.emplace(analyzerRoot(), RootLock::Kind::Shared);
+        if (rootLock->busy()) {
+            tell(QStringLiteral("%1 ではパーザーの作成が進んでいます。作成が終わってから解析してください。")
+                     .arg(QDir::toNativeSeparators(analyzerRoot())));
+            return;
+        }
     }
     if (frmEditor1 *current = editorOf(gCurrentDoc))
         current->cmdECommand[1]->setEnabled(false);

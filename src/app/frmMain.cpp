@@ -19,6 +19,7 @@
 #include "project/frmRepository2.h"
 #include "settings/Globals.h"
 #include "settings/ResourceFile.h"
+#include "settings/RootLock.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmEnv.h"
 #include "settings/frmEnv2.h"
@@ -346,6 +347,11 @@ bool frmMain::Form_Load()
         return false;
     }
     showParserInMenu();
+    // A parser build cut short (the workbench killed during it) left the working parser in
+    // Backup: it goes back into lib before anything runs.
+    const QString putRight = putRightUnfinishedBuildIfIdle(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    if (!putRight.isEmpty())
+        ui::MsgBox(putRight, ui::Buttons::OK, ui::Icon::Information);
     return true;
 }
 

@@ -43,6 +43,8 @@ int main(int argc, char *argv[])
                                                     err << reason << Qt::endl;
                                                     return false;
                                                 });
+    if (!outcome.notice.isEmpty())
+        err << outcome.notice << Qt::endl;
     if (outcome.result == BuildResult::Built)
         return 0;
     err << outcome.message << Qt::endl;

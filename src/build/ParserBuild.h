@@ -32,7 +32,13 @@ public:
     virtual bool cancelRequested() const { return false; }
 };
 enum class BuildResult { Built, Cancelled, Failed, Refused };
-struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; }; // message in Japanese for the user
+struct BuildOutcome {
+    BuildOutcome() = default;
+    BuildOutcome(BuildResult r, const QString &m, const QString &n = {}) : result(r), message(m), notice(n) {}
+    BuildResult result = BuildResult::Built;
+    QString message; // why it was not built, in Japanese for the user
+    QString notice;  // told whatever the result: a working parser the build put back into lib first
+};
 // The whole build for the analyzer root `root` (ending in "/"): the checks before anything is touched (Refused:
 // fewer than five rule rows, a rule file missing, no dictionary, a dictionary file missing, no lib folder), the
 // backup (Backup to the trash via QFile::moveToTrash with the data folder made first and the new path checked

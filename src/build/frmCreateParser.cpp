@@ -199,6 +199,8 @@ void frmCreateParser::cmdCreate_Click()
         Timer1_Timer();
         cmdCancel->setText(QStringLiteral("Exit"));
     }
+    if (!outcome.notice.isEmpty())
+        ui::MsgBox(outcome.notice, ui::Buttons::OK, ui::Icon::Information);
     if (outcome.result != BuildResult::Built)
         ui::MsgBox(outcome.message, ui::Buttons::OK, ui::Icon::Exclamation);
     if (m_closeAfterBuild)

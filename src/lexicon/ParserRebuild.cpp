@@ -36,6 +36,8 @@ bool rebuildParserAndAnalyse(frmEditor1 *editor)
                                  confirmDeleteBackup);
     }
     ui::setBusy(false);
+    if (!outcome.notice.isEmpty())
+        ui::MsgBox(outcome.notice, ui::Buttons::OK, ui::Icon::Information);
     if (outcome.result != BuildResult::Built) {
         ui::MsgBox(outcome.message, ui::Buttons::OK, ui::Icon::Exclamation);
         return false;
