@@ -8,6 +8,7 @@
 #include "project/ProjectFile.h"
 #include "project/frmProject.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -23,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <csignal>
 
 namespace {
 
@@ -72,6 +76,7 @@ private slots:
     void cancelDuringTheDictionaryStage_data();
     void cancelDuringTheDictionaryStage();
     void analysisDuringABuildIsRefused();
+    void analysisWhileTheCommandLineBuilds();
     void backupThatCannotBeTrashed_data();
     void backupThatCannotBeTrashed();
     void projectFormBuildAndAnalysis();
@@ -119,7 +124,7 @@ void tst_CreateParser::installTools(const QString &slowTool) const
     for (const QString &tool : kTools) {
         const QString to = root() + QStringLiteral("bin/") + tool;
         if (tool == slowTool) {
-            m_wb->folder.write(QStringLiteral("bf/bin/") + tool, "#!/bin/sh\nexec sleep 30\n");
+            m_wb->folder.write(QStringLiteral("bf/bin/") + tool, "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 30\n");
             QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOwner);
         } else {
             QVERIFY(QFile::copy(QDir(kBin).filePath(tool), to));
@@ -427,6 +432,45 @@ void tst_CreateParser::analysisDuringABuildIsRefused()
     // After the build the commands are back, the run button on since its text changed.
     QVERIFY(w->cmdECommand[1]->isEnabled());
     QVERIFY(m_wb->main->mnuProjectItem[2]->isEnabled());
+}
+
+// The command-line build of the workbench's root holds it: an analysis is refused and writes
+// nothing into lib. Killed, the build leaves the working parser in Backup; the next analysis
+// puts it back, says so, and analyses with it.
+void tst_CreateParser::analysisWhileTheCommandLineBuilds()
+{
+    installTools();
+    writeProject(tinyRules(), {"辞書ファイル:1", file(QStringLiteral("dics")) + ":2", "tiny.dic:3"});
+    QCOMPARE(QProcess::execute(QStringLiteral(BUILD_PARSER), {root()}), 0);
+    const QString tool = root() + QStringLiteral("bin/nkj2tsv");
+    QVERIFY(QFile::remove(tool));
+    m_wb->folder.write(QStringLiteral("bf/bin/nkj2tsv"), "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 30\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    QProcess build;
+    build.start(QStringLiteral(BUILD_PARSER), {root()});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tool + QStringLiteral(".pid")), 30000);
+
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(QStringLiteral("今日は"));
+    w->cmdECommand[1]->click();
+    QCOMPARE(m_wb->ui.messageTexts(),
+             QStringList{QDir::toNativeSeparators(root()) +
+                         QStringLiteral(" ではパーザーの作成が進んでいます。作成が終わってから解析してください。")});
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+    QCOMPARE(w->ListItems->rowCount(), 0);
+
+    ::kill(pid_t(build.processId()), SIGKILL);
+    QVERIFY(build.waitForFinished());
+    ::kill(pid_t(m_wb->folder.read(QStringLiteral("bf/bin/nkj2tsv.pid")).trimmed().toInt()), SIGKILL);
+    m_wb->ui.messages.clear();
+    w->cmdECommand[1]->click();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.startsWith(QStringLiteral("前回のパーザーの作成が途中で終わっていました。")),
+             qPrintable(m_wb->ui.messages[0].text));
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Information);
+    QVERIFY(w->ListItems->rowCount() > 0); // analysed with the parser put back
+    QVERIFY(m_wb->folder.exists(QStringLiteral("bf/lib/profile")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/") + kBuildMarkName));
 }
 
 void tst_CreateParser::backupThatCannotBeTrashed_data()
