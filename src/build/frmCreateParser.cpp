@@ -6,6 +6,7 @@
 #include "common/ProcessRunner.h"
 #include "project/frmProject.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 #include "ui/Icons.h"
 #include "ui/Toolkit.h"
 
@@ -137,6 +138,11 @@ void frmCreateParser::Form_Load()
     cmbCtg[1]->setEditText(kDefaultCategory1);
     showReady();
 
+    // A build cut short (here or in another workbench) may have left lib without its project
+    // file: put right before the project is read.
+    const QString putRight = putRightUnfinishedBuildIfIdle(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    if (!putRight.isEmpty())
+        ui::MsgBox(putRight, ui::Buttons::OK, ui::Icon::Information);
     // A rule path without a separator has no folder and gets no row.
     const ParserProject project = readParserProject(projectFilePath());
     for (const QString &path : project.rules) {

@@ -146,7 +146,9 @@ public:
     {
         const QString program = bin() + tool;
         QFile::rename(program, program + QStringLiteral(".real"));
-        writeAll(program, "#!/bin/sh\necho $$ > \"$0.pid\"\nwhile [ ! -e \"$0.go\" ]; do sleep 0.05; done\n"
+        // Half a minute at most, so that a build wrongly let through fails the test rather than hangs it.
+        writeAll(program, "#!/bin/sh\necho $$ > \"$0.pid\"\ni=0\n"
+                          "while [ ! -e \"$0.go\" ]; do sleep 0.05; i=$((i+1)); [ $i -lt 600 ] || exit 1; done\n"
                           "exec \"$0.real\" \"$@\"\n");
         QFile::setPermissions(program, QFile::permissions(program + QStringLiteral(".real")));
         m_held = tool;
@@ -572,6 +574,7 @@ void tst_ParserBuild::buildCutShortIsPutRight_data()
     QTest::newRow("the next start") << "start";
     QTest::newRow("the next build, which fails") << "failing build";
     QTest::newRow("the next build") << "build";
+    QTest::newRow("the next command-line build") << "command line";
 }
 
 // The command-line build killed while it converts the dictionary: lib holds only the project
@@ -598,6 +601,12 @@ void tst_ParserBuild::buildCutShortIsPutRight()
     QString told;
     if (next == QLatin1String("start")) {
         told = putRightUnfinishedBuildIfIdle(root.path());
+    } else if (next == QLatin1String("command line")) {
+        QProcess build;
+        build.start(QStringLiteral(BUILD_PARSER), {root.path()});
+        QVERIFY(build.waitForFinished(60000));
+        QCOMPARE(build.exitCode(), 0);
+        told = QString::fromUtf8(build.readAllStandardError()).trimmed();
     } else {
         Recorder recorder;
         const BuildOutcome outcome =
@@ -612,7 +621,7 @@ void tst_ParserBuild::buildCutShortIsPutRight()
     QVERIFY2(told.contains(QStringLiteral("前回のパーザーの作成が途中で終わっていました。")) &&
                  told.contains(QStringLiteral("以前のパーザーを ")) && told.endsWith(QStringLiteral("に戻しました。")),
              qPrintable(told));
-    if (next != QLatin1String("build"))
+    if (next == QLatin1String("start") || next == QLatin1String("failing build"))
         QCOMPARE(snapshot(root.lib()), working);
     QVERIFY(root.analysesTheNewWord());
     QVERIFY(!QFile::exists(root.path() + kBuildMarkName));
