@@ -223,6 +223,7 @@ private slots:
     void backupThatCannotGoToTheTrash();
     void buildCutShortIsPutRight_data();
     void buildCutShortIsPutRight();
+    void onlyWorkingParserInBackupIsNeverTrashed();
     void secondBuildOnOneRootIsRefused();
     void readOnlyLibComesBack();
     void backupThatCannotBeMadeSaysWhy();
@@ -628,6 +629,28 @@ void tst_ParserBuild::buildCutShortIsPutRight()
     QVERIFY(!QFileInfo::exists(trash + QStringLiteral("/Backup")));
     // Put right once: the next start has nothing more to say.
     QCOMPARE(putRightUnfinishedBuildIfIdle(root.path()), QString());
+}
+
+// lib lost its parser files (by hand, no build's mark) while Backup holds a working parser: a
+// failing build neither trashes Backup nor calls lib's remains the previous parser.
+void tst_ParserBuild::onlyWorkingParserInBackupIsNeverTrashed()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> working = snapshot(root.backup());
+    for (const QString &product : kProducts)
+        QVERIFY(QFile::remove(root.lib() + product));
+    const QString trash = m_home.filePath(QStringLiteral("share/Trash/files"));
+    QDir(trash).removeRecursively();
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(root.projectWith(QStringLiteral("broken.dic"), kBrokenEntry), recorder);
+    QCOMPARE(int(outcome.result), int(BuildResult::Failed));
+    QVERIFY2(outcome.notice.contains(QStringLiteral("にあった以前のパーザーを ")), qPrintable(outcome.notice));
+    QVERIFY2(outcome.message.endsWith(QStringLiteral("\n以前のパーザーに戻しました。")), qPrintable(outcome.message));
+    QCOMPARE(snapshot(root.lib()), working);
+    QVERIFY(root.analysesTheNewWord());
+    QVERIFY(!QFileInfo::exists(trash + QStringLiteral("/Backup")));
 }
 
 // Two builds on one root: the second is refused while the first runs and touches nothing; the
