@@ -320,8 +320,12 @@ void RunAnalysis()
     const QString output = libFile(kAnalyzerOutput);
     if (!QFile::exists(output)) {
         s_running = false;
-        // What the analyzer said about its failure (a damaged parser file, a full disk).
-        const QString said = errorOutputExcerpt(gRunErrorOutput);
+        // What the analyzer said about its failure (a damaged parser file, a full disk), and
+        // the signal that ended it when it crashed or was killed.
+        QString said = errorOutputExcerpt(gRunErrorOutput);
+        if (gRunExitSignal != 0)
+            said += (said.isEmpty() ? QString() : QStringLiteral("\r\n")) +
+                    QStringLiteral("解析プログラムが%1 で終了しました。").arg(exitText(gRunExitCode, gRunExitSignal));
         ui::MsgBox(QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。") +
                        (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said),
                    ui::Buttons::OK, ui::Icon::None, line->text);

@@ -376,6 +376,7 @@ void tst_AnalysisLoop::analyzerFailureIsTold_data()
         damaged << QStringLiteral("cbf: sys.dic.idx: 壊れています (%1)").arg(n);
     QTest::newRow("damaged parser: its first ten lines") << "damaged" << damaged.join(QStringLiteral("\r\n"));
     QTest::newRow("full disk") << "disk-full" << "cbf: outtemp.txt: No space left on device";
+    QTest::newRow("ended by a signal") << "crash" << "解析プログラムがシグナル 11 (SIGSEGV) で終了しました。";
 }
 
 void tst_AnalysisLoop::analyzerFailureIsTold()
