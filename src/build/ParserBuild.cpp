@@ -116,8 +116,8 @@ private:
     // A file of this build's own folder below bin.
     QString inBin(const QString &name) const { return m_work->filePath(name); }
     bool makeScratchFolder();
-    // Runs one tool of bin in bin; false when it was cancelled, could not start, failed or
-    // left one of `products` missing or empty.
+    // Runs one tool of bin in the build's own folder; false when it was cancelled, could not
+    // start, failed or left one of `products` missing or empty.
     bool run(const QString &stepName, const QString &tool, const QStringList &arguments, const QString &inputFile,
              const QString &outputFile, bool append, const QStringList &products);
     bool fail(const QString &message);
