@@ -225,6 +225,7 @@ private slots:
     void buildCutShortIsPutRight();
     void onlyWorkingParserInBackupIsNeverTrashed();
     void secondBuildOnOneRootIsRefused();
+    void buildDuringAnAnalysisIsRefused();
     void readOnlyLibComesBack();
     void backupThatCannotBeMadeSaysWhy();
     void commandLineBuild_data();
@@ -683,6 +684,29 @@ void tst_ParserBuild::secondBuildOnOneRootIsRefused()
     QVERIFY(!RootLock(root.path(), RootLock::Kind::Shared).busy());
     QCOMPARE(root.build(), QString());
     QVERIFY(root.analysesTheNewWord());
+}
+
+// An analysis (of this workbench or another) shares the root's lock while the analyzer runs in
+// lib: a build then is refused, touching nothing, and goes ahead once the analysis has ended.
+void tst_ParserBuild::buildDuringAnAnalysisIsRefused()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> lib = snapshot(root.lib()), backup = snapshot(root.backup());
+    {
+        const RootLock analysis(root.path(), RootLock::Kind::Shared);
+        QVERIFY(analysis.held());
+        QVERIFY(RootLock(root.path(), RootLock::Kind::Shared).held()); // analyses share it
+        Recorder recorder;
+        const BuildOutcome outcome = root.build(root.project(), recorder);
+        QCOMPARE(int(outcome.result), int(BuildResult::Refused));
+        QVERIFY2(outcome.message.endsWith(QStringLiteral(" のパーザーで解析が進んでいます。それが終わってから作成してください。")),
+                 qPrintable(outcome.message));
+        QVERIFY(recorder.captions.isEmpty());
+        QCOMPARE(snapshot(root.lib()), lib);
+        QCOMPARE(snapshot(root.backup()), backup);
+    }
+    QCOMPARE(root.build(), QString());
 }
 
 // lib read-only to the one who builds: the failed build's restore renames folders, which
