@@ -8,6 +8,7 @@
 #include "build/frmCreateParser.h"
 #include "comparison/CompareCommand.h"
 #include "common/AnsiFunc.h"
+#include "common/ProcessRunner.h"
 #include "documents/DocumentTable.h"
 #include "documents/EditCommands.h"
 #include "documents/EditorWindows.h"
@@ -21,6 +22,7 @@
 #include "project/frmRepository2.h"
 #include "settings/Globals.h"
 #include "settings/ResourceFile.h"
+#include "settings/RootLock.h"
 #include "settings/SettingsFile.h"
 #include "settings/frmEnv.h"
 #include "settings/frmEnv2.h"
@@ -99,6 +101,7 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     m_statusPanel = new QLabel(StatusBar1);
     StatusBar1->addWidget(m_statusPanel, 1);
     StatusBar1->addPermanentWidget(new ui::StatusProgress(this, StatusBar1));
+    setRunnerBusyListener([this](bool busy) { holdRunCommands(busy); });
 }
 
 frmMain::~frmMain()
@@ -107,6 +110,9 @@ frmMain::~frmMain()
         s_instance = nullptr;
     if (ui::shell() == this)
         ui::installShell(nullptr);
+    if (m_runsHeld)
+        holdRunButtons(false);
+    setRunnerBusyListener({});
 }
 
 void frmMain::bringToFront()
@@ -206,8 +212,22 @@ QAction *frmMain::commandAction(ui::ShellCommand command) const
 
 void frmMain::setCommandEnabled(ui::ShellCommand command, bool enabled)
 {
+    if (m_runsHeld && command == ui::ShellCommand::MenuRunParser) {
+        m_runParserAfterRuns = enabled;
+        return;
+    }
     if (QAction *a = commandAction(command))
         a->setEnabled(enabled);
+}
+
+void frmMain::holdRunCommands(bool held)
+{
+    QAction *run = mnuProjectItem[2];
+    if (held && !m_runsHeld)
+        m_runParserAfterRuns = run->isEnabled();
+    m_runsHeld = held;
+    run->setEnabled(!held && m_runParserAfterRuns);
+    holdRunButtons(held);
 }
 
 void frmMain::setCommandVisible(ui::ShellCommand command, bool visible)
@@ -372,6 +392,11 @@ bool frmMain::Form_Load()
         return false;
     }
     showParserInMenu();
+    // A parser build cut short (the workbench killed during it) left the working parser in
+    // Backup: it goes back into lib before anything runs.
+    const QString putRight = putRightUnfinishedBuildIfIdle(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    if (!putRight.isEmpty())
+        ui::MsgBox(putRight, ui::Buttons::OK, ui::Icon::Information);
     return true;
 }
 

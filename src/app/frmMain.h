@@ -111,7 +111,11 @@ private:
     void Form_QueryUnload();
     bool closeChildWindows();
     void Form_Unload();
+    // The commands that start runs, off while an outside program runs and back as they were.
+    void holdRunCommands(bool held);
 
     QMdiArea *m_mdiArea = nullptr;
+    bool m_runsHeld = false;
+    bool m_runParserAfterRuns = false; // what ﾊﾟｰｻﾞ実行 is to be when the runs end
     QLabel *m_statusPanel = nullptr;
 };

@@ -3,6 +3,7 @@
 // boxes at their first texts. Prints each step and, on failure, why; exits 0 when built.
 #include "build/ParserBuild.h"
 #include "project/ProjectFile.h"
+#include "settings/RootLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +31,10 @@ int main(int argc, char *argv[])
     QString root = QFileInfo(args[1]).absoluteFilePath();
     if (!root.endsWith(u'/'))
         root += u'/';
+    // A build cut short may have left lib without its project file: put right first.
+    const QString putRight = putRightUnfinishedBuildIfIdle(root);
+    if (!putRight.isEmpty())
+        err << putRight << Qt::endl;
     const QString projectFile = root + QStringLiteral("lib/") + kProjectFileName;
     const ParserProject project = readParserProject(projectFile);
     if (project.tooManyDictionaries) {
@@ -47,6 +52,8 @@ int main(int argc, char *argv[])
                                                     err << reason << Qt::endl;
                                                     return false;
                                                 });
+    if (!outcome.notice.isEmpty())
+        err << outcome.notice << Qt::endl;
     if (outcome.result == BuildResult::Built)
         return 0;
     err << outcome.message << Qt::endl;

@@ -4,12 +4,18 @@
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
 #include "project/ProjectFile.h"
+#include "settings/RootLock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -23,12 +29,28 @@ enum Picture { Converted = 1, InUse = 2, Idle = 3 };
 const QString kRestored = QStringLiteral("以前のパーザーに戻しました。");
 
 // The products of a build, in the order they are installed into lib.
-const QStringList kProducts{QStringLiteral("pct"),         QStringLiteral("ctb"),         QStringLiteral("sct"),
-                            QStringLiteral("sym"),         QStringLiteral("pos"),         QStringLiteral("sys.dic.bin"),
-                            QStringLiteral("sys.dic.rcd"), QStringLiteral("sys.dic.idx"), QStringLiteral("profile")};
+const QStringList kProducts = parserFileNames();
 // What is cleared from lib before they arrive: the products, a stray intermediate file and the
 // analyzer's record of the parser it last checked.
 const QStringList kCleared = kProducts + QStringList{QStringLiteral("nkj2tsv.tmp"), QStringLiteral("parser.verified")};
+// What builds before each had a folder of its own left in bin itself.
+const QStringList kOldScratch = kCleared + QStringList{QStringLiteral("tmppct"), QStringLiteral("temppct")};
+// Each build's folder of its own below bin, where its tools work and its files are made.
+const QString kScratchPattern = QStringLiteral("build-XXXXXX");
+
+QString systemReason()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A rename with the system's reason when it fails.
+bool renamePath(const QString &from, const QString &to, QString *reason)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *reason = systemReason();
+    return false;
+}
 
 bool isNamed(const QString &name, const QStringList &names)
 {
@@ -71,7 +93,7 @@ private:
 class Build {
 public:
     Build(const QString &root, const ParserProject &project, BuildObserver &observer)
-        : m_bin(root + QStringLiteral("bin/")), m_lib(root + QStringLiteral("lib")),
+        : m_root(root), m_bin(root + QStringLiteral("bin/")), m_lib(root + QStringLiteral("lib")),
           m_backup(root + QStringLiteral("Backup")), m_project(project), m_observer(observer)
     {
     }
@@ -83,23 +105,30 @@ public:
     bool compileDictionaries();
     bool installProfile(const QString &category0, const QString &category1);
     BuildOutcome outcome() const { return m_outcome; }
-    // Puts the previous parser back into lib after a cancelled or failed build.
-    void restore();
+    // Puts the previous parser back into lib after a cancelled or failed build; true when lib
+    // then holds it (or all it held before).
+    bool restore();
+    // What the build did besides building, for the user (a working parser put back first).
+    QString notice() const { return m_notice; }
 
 private:
     QString rule(RuleRow row) const { return m_project.rules[std::size_t(row - 1)]; }
-    QString inBin(const QString &name) const { return m_bin + name; }
-    // Runs one tool of bin in bin; false when it was cancelled, could not start, failed or
-    // left one of `products` missing or empty.
+    // A file of this build's own folder below bin.
+    QString inBin(const QString &name) const { return m_work->filePath(name); }
+    bool makeScratchFolder();
+    // Runs one tool of bin in the build's own folder; false when it was cancelled, could not
+    // start, failed or left one of `products` missing or empty.
     bool run(const QString &stepName, const QString &tool, const QStringList &arguments, const QString &inputFile,
              const QString &outputFile, bool append, const QStringList &products);
     bool fail(const QString &message);
     bool writeInBin(const QString &name, const QByteArray &bytes, const QString &stepName);
 
-    QString m_bin, m_lib, m_backup;
+    QString m_root, m_bin, m_lib, m_backup;
     const ParserProject &m_project;
     BuildObserver &m_observer;
     BuildOutcome m_outcome;
+    QString m_notice;
+    std::unique_ptr<QTemporaryDir> m_work; // removed with the build
 };
 
 BuildOutcome Build::refusal() const
@@ -133,9 +162,37 @@ bool Build::fail(const QString &message)
     return false;
 }
 
+bool Build::makeScratchFolder()
+{
+    // What builds killed before their end left in bin: the lock is held, so none is running.
+    QDir().mkpath(m_bin);
+    removeNamedFiles(m_bin, kOldScratch);
+    const QDir bin(m_bin);
+    for (const QString &old : bin.entryList({QStringLiteral("build-*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+        QDir(bin.filePath(old)).removeRecursively();
+    m_work = std::make_unique<QTemporaryDir>(m_bin + kScratchPattern);
+    if (m_work->isValid())
+        return true;
+    return fail(QStringLiteral("%1 に作業用のフォルダを作れませんでした。今のパーザーはそのままです。\n%2")
+                    .arg(QDir::toNativeSeparators(m_bin), m_work->errorString()));
+}
+
 bool Build::backUp(const std::function<bool(const QString &)> &confirmDeleteBackup)
 {
     m_observer.step(QStringLiteral("パーザーをバックアップ中。"));
+    if (!makeScratchFolder())
+        return false;
+    if (!holdsWholeParser(m_lib) && holdsWholeParser(m_backup)) {
+        // Backup holds the only working parser: it comes back into lib and is backed up from
+        // there, rather than going to the trash.
+        QString reason;
+        if (!putBackupIntoLib(m_root, &reason))
+            return fail(QStringLiteral("%1 にそろったパーザーがなく、%2 にある以前のパーザーを戻せませんでした。"
+                                       "パーザーは作成しませんでした。\n%3")
+                            .arg(QDir::toNativeSeparators(m_lib), QDir::toNativeSeparators(m_backup), reason));
+        m_notice = QStringLiteral("%1 にそろったパーザーがなかったので、%2 にあった以前のパーザーを %1 に戻してから作成しました。")
+                       .arg(QDir::toNativeSeparators(m_lib), QDir::toNativeSeparators(m_backup));
+    }
     if (QFileInfo::exists(m_backup)) {
         // The trash lives in the data folder, which a fresh account may not have yet; without
         // it the trash would be laid out below the current folder instead.
@@ -165,21 +222,28 @@ bool Build::backUp(const std::function<bool(const QString &)> &confirmDeleteBack
                                 .arg(QDir::toNativeSeparators(m_backup)));
         }
     }
-    if (!QDir().rename(m_lib, m_backup))
-        return fail(QStringLiteral("%1 をバックアップできませんでした。今のパーザーはそのままです。")
-                        .arg(QDir::toNativeSeparators(m_lib)));
+    QString reason;
+    if (!renamePath(m_lib, m_backup, &reason))
+        return fail(QStringLiteral("%1 をバックアップできませんでした。今のパーザーはそのままです。\n%2")
+                        .arg(QDir::toNativeSeparators(m_lib), reason));
     const QString projectFile = m_backup + u'/' + kProjectFileName;
-    if (!QDir().mkdir(m_lib) ||
-        (QFileInfo::exists(projectFile) && !QFile::copy(projectFile, m_lib + u'/' + kProjectFileName))) {
+    bool made = QDir().mkdir(m_lib);
+    if (!made) {
+        reason = systemReason();
+    } else if (QFileInfo::exists(projectFile)) {
+        QFile copy(projectFile);
+        made = copy.copy(m_lib + u'/' + kProjectFileName);
+        reason = copy.errorString();
+    }
+    if (!made) {
         QDir(m_lib).removeRecursively();
-        const bool back = QDir().rename(m_backup, m_lib);
+        QString notBack;
+        const bool back = renamePath(m_backup, m_lib, &notBack);
         return fail(QStringLiteral("新しい %1 を用意できませんでした。").arg(QDir::toNativeSeparators(m_lib)) +
                     (back ? QStringLiteral("今のパーザーはそのままです。")
-                          : QStringLiteral("今のパーザーは %1 にあります。").arg(QDir::toNativeSeparators(m_backup))));
+                          : QStringLiteral("今のパーザーは %1 にあります。").arg(QDir::toNativeSeparators(m_backup))) +
+                    u'\n' + reason);
     }
-    // Only appended to while the dictionaries are compiled: an earlier broken build's must go.
-    QDir().mkpath(m_bin);
-    removeNamedFiles(m_bin, {QStringLiteral("sys.dic.bin")});
     return true;
 }
 
@@ -187,9 +251,9 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
                 const QString &outputFile, bool append, const QStringList &products)
 {
     Command command;
-    command.program = inBin(tool);
+    command.program = m_bin + tool;
     command.arguments = arguments;
-    command.workingFolder = m_bin;
+    command.workingFolder = m_work->path();
     command.inputFile = inputFile;
     // A product the tool writes whole to standard output goes to a temporary name first, and
     // takes its own name only when the tool has ended well: a tool stopped halfway (a full
@@ -198,6 +262,10 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
     const QString written = whole ? inBin(outputFile + QStringLiteral(".part")) : inBin(outputFile);
     command.outputFile = outputFile.isEmpty() ? QString() : written;
     command.appendOutput = append;
+    if (m_observer.cancelRequested()) {
+        m_outcome = {BuildResult::Cancelled, QStringLiteral("パーザーの作成を取り消しました。")};
+        return false;
+    }
     qint16 state = 0;
     try {
         state = RunAndWait(command, 0);
@@ -206,6 +274,8 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
             QFile::remove(written);
         return fail(QStringLiteral("%1で %2 を起動できませんでした。\n%3").arg(stepName, tool, e.message()));
     }
+    if (m_observer.cancelRequested()) // asked just as the tool ended by itself
+        state = 2;
     if (whole && (state == 2 || gRunExitCode != 0))
         QFile::remove(written);
     if (state == 2) {
@@ -214,9 +284,12 @@ bool Build::run(const QString &stepName, const QString &tool, const QStringList 
     }
     const QString said = errorOutputExcerpt(gRunErrorOutput);
     const QString tail = said.isEmpty() ? QString() : QStringLiteral("\n") + said;
+    if (gRunExitSignal != 0) // killed from outside, or crashed: told by the signal, since there is no exit code
+        return fail(QStringLiteral("%1で %2 が%3 で終了しました。%4")
+                        .arg(stepName, tool, exitText(gRunExitCode, gRunExitSignal), tail));
     if (gRunExitCode != 0)
-        return fail(QStringLiteral("%1で %2 が失敗しました（終了コード %3）。%4")
-                        .arg(stepName, tool, QString::number(gRunExitCode), tail));
+        return fail(QStringLiteral("%1で %2 が失敗しました（%3）。%4")
+                        .arg(stepName, tool, exitText(gRunExitCode, gRunExitSignal), tail));
     if (whole) {
         QFile::remove(inBin(outputFile));
         if (!QFile::rename(written, inBin(outputFile)))
@@ -250,7 +323,6 @@ bool Build::makeTables()
         m_observer.ruleRowPicture(row, Idle);
 
     m_observer.step(QStringLiteral("pctを更新中"));
-    removeNamedFiles(m_bin, {QStringLiteral("temppct")});
     m_observer.ruleRowPicture(RcRow, InUse);
     if (!run(stepName, QStringLiteral("nkrc2pct"), {rule(RcRow), QStringLiteral("pct")}, {}, QStringLiteral("tmppct"),
              false, {QStringLiteral("tmppct")}))
@@ -334,30 +406,45 @@ bool Build::installProfile(const QString &category0, const QString &category1)
     return true;
 }
 
-void Build::restore()
+bool Build::restore()
 {
-    // lib holds the stored project file and perhaps some new products; the old parser is in Backup.
-    removeNamedFiles(m_lib, kCleared);
-    bool whole = true;
-    const QDir backup(m_backup);
-    for (const QFileInfo &entry :
-         backup.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-        if (entry.fileName().compare(kProjectFileName, Qt::CaseInsensitive) == 0)
-            continue; // the project file in lib is the one the user stored
-        const QString target = m_lib + u'/' + entry.fileName();
-        if (QFileInfo(target).isDir() && !entry.isSymLink())
-            QDir(target).removeRecursively();
-        else
-            QFile::remove(target);
-        whole = QFile::rename(entry.absoluteFilePath(), target) && whole;
+    // The old parser lies in Backup; lib holds the stored project file and perhaps some new
+    // products. The two folders change places where they can: that needs no right to write
+    // in either, so a read-only lib comes back too. Else the files go back one by one.
+    QString reason;
+    bool back = putBackupIntoLib(m_root, &reason);
+    if (!back) {
+        removeNamedFiles(m_lib, kCleared);
+        back = true;
+        const QDir backup(m_backup);
+        for (const QFileInfo &entry :
+             backup.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+            if (entry.fileName().compare(kProjectFileName, Qt::CaseInsensitive) == 0)
+                continue; // the project file in lib is the one the user stored
+            const QString target = m_lib + u'/' + entry.fileName();
+            if (QFileInfo(target).isDir() && !entry.isSymLink())
+                QDir(target).removeRecursively();
+            else
+                QFile::remove(target);
+            if (!renamePath(entry.absoluteFilePath(), target, &reason))
+                back = false;
+        }
+        if (back) {
+            QFile::remove(backup.filePath(kProjectFileName));
+            QDir().rmdir(m_backup);
+        }
     }
-    if (whole) {
-        QFile::remove(backup.filePath(kProjectFileName));
-        QDir().rmdir(m_backup);
-    }
-    m_outcome.message += u'\n' + (whole ? kRestored
-                                        : QStringLiteral("以前のパーザーを %1 に戻せませんでした。%2 に残っています。")
-                                              .arg(QDir::toNativeSeparators(m_lib), QDir::toNativeSeparators(m_backup)));
+    // The message says what lib holds now.
+    const QString lib = QDir::toNativeSeparators(m_lib), backup = QDir::toNativeSeparators(m_backup);
+    if (!back)
+        m_outcome.message += u'\n' + QStringLiteral("以前のパーザーを %1 に戻せませんでした。以前のパーザーは %2 にあり、"
+                                                    "%1 にはそろったパーザーがありません。\n%3")
+                                         .arg(lib, backup, reason);
+    else if (holdsWholeParser(m_lib))
+        m_outcome.message += u'\n' + kRestored;
+    else
+        m_outcome.message += u'\n' + QStringLiteral("%1 を以前の状態に戻しましたが、そこにもそろったパーザーはありません。").arg(lib);
+    return back;
 }
 
 } // namespace
@@ -441,14 +528,53 @@ BuildOutcome runParserBuild(const QString &root, const ParserProject &project, c
                             const QString &category1, BuildObserver &observer,
                             const std::function<bool(const QString &reason)> &confirmDeleteBackup)
 {
+    if (runnerBusy()) // asked for from an event during another run's wait
+        return {BuildResult::Refused,
+                QStringLiteral("%1が終わるまで、パーザーは作成できません。").arg(runnerBusyWith()), {}};
+    const RunnerHold hold(QStringLiteral("パーザーの作成"));
+    // The root is this build's alone until it ends, however it ends.
+    const RootLock lock(root, RootLock::Kind::Exclusive);
+    if (!lock.held()) {
+        const QString folder = QDir::toNativeSeparators(root);
+        if (lock.busyWithABuild())
+            return {BuildResult::Refused,
+                    QStringLiteral("%1 では別のパーザーの作成が進んでいます。それが終わってから作成してください。").arg(folder), {}};
+        if (lock.busy())
+            return {BuildResult::Refused,
+                    QStringLiteral("%1 のパーザーで解析が進んでいます。それが終わってから作成してください。").arg(folder), {}};
+        return {BuildResult::Refused,
+                QStringLiteral("%1 を作成のために確保できませんでした。\n%2").arg(folder, lock.reason()), {}};
+    }
+    const QString putRight = putRightUnfinishedBuild(root);
     Build build(root, project, observer);
-    const BuildOutcome refused = build.refusal();
-    if (refused.result == BuildResult::Refused)
+    BuildOutcome refused = build.refusal();
+    if (refused.result == BuildResult::Refused) {
+        refused.notice = putRight;
         return refused;
-    if (!build.backUp(confirmDeleteBackup))
-        return build.outcome(); // lib is as it was, or back from Backup when the new one could not be made
-    if (build.makeTables() && build.compileDictionaries() && build.installProfile(category0, category1))
-        return {BuildResult::Built, {}};
-    build.restore();
-    return build.outcome();
+    }
+    QString error;
+    if (!setBuildMark(root, &error))
+        return {BuildResult::Refused, QStringLiteral("%1 に作成中の印を書けませんでした。今のパーザーはそのままです。\n%2")
+                                          .arg(QDir::toNativeSeparators(root), error), putRight};
+    const auto notice = [&] {
+        return putRight.isEmpty() || build.notice().isEmpty() ? putRight + build.notice() : putRight + u'\n' + build.notice();
+    };
+    if (!build.backUp(confirmDeleteBackup)) {
+        // lib is as it was, or back from Backup when the new one could not be made; when not
+        // even that, the mark stays for the next start or build to put Backup back.
+        if (PathKind(root + QStringLiteral("lib")) == kPathFolder)
+            clearBuildMark(root);
+        BuildOutcome outcome = build.outcome();
+        outcome.notice = notice();
+        return outcome;
+    }
+    if (build.makeTables() && build.compileDictionaries() && build.installProfile(category0, category1)) {
+        clearBuildMark(root);
+        return {BuildResult::Built, {}, notice()};
+    }
+    if (build.restore())
+        clearBuildMark(root); // else left for the next start or build to try again
+    BuildOutcome outcome = build.outcome();
+    outcome.notice = notice();
+    return outcome;
 }

@@ -30,19 +30,34 @@ public:
     virtual void step(const QString & /*caption*/) {}                  // the build's captions, in order
     virtual void ruleRowPicture(int /*row*/, int /*picture*/) {}       // row 1..5 of the rule list, picture 1..3
     virtual void dictionaryRowPicture(int /*row*/, int /*picture*/) {} // row 1..n of the dictionary list
+    // True once the user has asked this build to stop: no later tool is started, and a tool
+    // ended by the cancel (CancelRun) ends the build.
+    virtual bool cancelRequested() const { return false; }
 };
 enum class BuildResult { Built, Cancelled, Failed, Refused };
-struct BuildOutcome { BuildResult result = BuildResult::Built; QString message; }; // message in Japanese for the user
-// The whole build for the analyzer root `root` (ending in "/"): the checks before anything is touched (Refused:
+struct BuildOutcome {
+    BuildOutcome() = default;
+    BuildOutcome(BuildResult r, const QString &m, const QString &n = {}) : result(r), message(m), notice(n) {}
+    BuildResult result = BuildResult::Built;
+    QString message; // why it was not built, in Japanese for the user
+    QString notice;  // told whatever the result: a working parser the build put back into lib first
+};
+// The whole build for the analyzer root `root` (ending in "/"). The root's lock is taken for the whole build
+// (Refused while another build, of this workbench, another or the command line, or an analysis holds it), and a
+// build cut short before is put right first (its notice). Then the checks before anything is touched (Refused:
 // fewer than five rule rows, a rule file missing, no dictionary, a dictionary file missing, no lib folder), the
-// backup (Backup to the trash via QFile::moveToTrash with the data folder made first and the new path checked
-// absolute; if trashing is refused or impossible, `confirmDeleteBackup` is asked and only on true is Backup deleted
-// for good, on false the build ends Cancelled with nothing touched; lib renamed to Backup; a new lib with the project
-// file copied back; a stale bin/sys.dic.bin cleared), the tables, the dictionaries and the profile with exactly their
-// command lines (as Commands: no shell), each tool's exit code and products checked (Failed names the step, the tool
-// and the first lines of its error output), and on Cancelled or Failed the previous parser put back from Backup into
-// lib (the stored project file kept) and the message saying so. A cancel is CancelRun() from the form while
-// RunAndWait waits; the build sees gRunState == 2.
+// build's mark set in the root, the backup (a Backup that holds the only working parser, lib holding none, comes
+// back into lib instead of going away; else Backup to the trash via QFile::moveToTrash with the data folder made
+// first and the new path checked absolute; if trashing is refused or impossible, `confirmDeleteBackup` is asked and
+// only on true is Backup deleted for good, on false the build ends Cancelled with nothing touched; lib renamed to
+// Backup; a new lib with the project file copied back), the tables, the dictionaries and the profile with exactly
+// their command lines (as Commands: no shell) in a folder of the build's own below bin, each tool's exit code (or
+// the signal that ended it) and products checked (Failed names the step, the tool and the first lines of its error
+// output), and on Cancelled or Failed the previous parser put back from Backup into lib by renaming the folders
+// (the stored project file kept) and the message saying what lib holds. The mark goes when lib holds a parser
+// again. A cancel is the observer's cancelRequested() with CancelRun() from the form while RunAndWait waits.
+// Refused while another run waits; the build holds the runner for its whole length (RunnerHold), so that no
+// analysis starts between its tools.
 BuildOutcome runParserBuild(const QString &root, const ParserProject &project, const QString &category0,
                             const QString &category1, BuildObserver &observer,
                             const std::function<bool(const QString &reason)> &confirmDeleteBackup);

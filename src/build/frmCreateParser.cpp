@@ -6,6 +6,7 @@
 #include "common/ProcessRunner.h"
 #include "project/ProjectFile.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 #include "ui/Icons.h"
 #include "ui/Toolkit.h"
 
@@ -61,6 +62,7 @@ public:
     void step(const QString &caption) override { m_form.lblMessage->setText(caption); }
     void ruleRowPicture(int row, int picture) override { m_form.ListItem1_Icon(row, picture); }
     void dictionaryRowPicture(int row, int picture) override { m_form.setDictionaryPicture(row, picture); }
+    bool cancelRequested() const override { return m_form.cancelRequested(); }
 
 private:
     frmCreateParser &m_form;
@@ -136,6 +138,11 @@ void frmCreateParser::Form_Load()
     cmbCtg[1]->setEditText(kDefaultCategory1);
     showReady();
 
+    // A build cut short (here or in another workbench) may have left lib without its project
+    // file: put right before the project is read.
+    const QString putRight = putRightUnfinishedBuildIfIdle(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    if (!putRight.isEmpty())
+        ui::MsgBox(putRight, ui::Buttons::OK, ui::Icon::Information);
     // A rule path without a separator has no folder and gets no row.
     const ParserProject project = readParserProject(projectFilePath());
     for (const QString &path : project.rules) {
@@ -200,6 +207,8 @@ void frmCreateParser::cmdCreate_Click()
         Timer1_Timer();
         cmdCancel->setText(QStringLiteral("Exit"));
     }
+    if (!outcome.notice.isEmpty())
+        ui::MsgBox(outcome.notice, ui::Buttons::OK, ui::Icon::Information);
     if (outcome.result != BuildResult::Built)
         ui::MsgBox(outcome.message, ui::Buttons::OK, ui::Icon::Exclamation);
     if (m_closeAfterBuild)
@@ -211,8 +220,7 @@ void frmCreateParser::cmdCancel_Click()
     if (m_building) {
         // The build stops when the running tool has ended; the form closes after it.
         m_closeAfterBuild = true;
-        if (gRunExitCode == kStillActive)
-            CancelRun();
+        CancelRun();
         return;
     }
     ui::setBusy(false);

@@ -52,6 +52,8 @@ public:
     void setDictionaryPicture(int row, int picture);
 
     bool isBuilding() const { return m_building; }
+    // Cancel (or Yes to the close box) was pressed during this form's build.
+    bool cancelRequested() const { return m_building && m_closeAfterBuild; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -10,7 +10,9 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <functional>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <sys/stat.h>
@@ -19,11 +21,35 @@
 qint16 gRunState = 0;
 qint64 gRunProcess = 0;
 qint32 gRunExitCode = 0;
+int gRunExitSignal = 0;
 QByteArray gRunErrorOutput;
 
 namespace {
-QList<QPointer<QProcess>> s_running; // the processes of the wait in progress
-QPointer<QEventLoop> s_waiting;      // the loop of that wait
+
+// The wait in progress: its programs, its loop and whether it was cancelled. Only one at a
+// time; the cancel is this wait's own, so that nothing of another run decides it.
+struct Wait {
+    QList<QPointer<QProcess>> processes;
+    QEventLoop loop;
+    bool cancelled = false;
+};
+Wait *s_wait = nullptr;
+
+// The tasks holding the runner (a parser build between its tools), the innermost last.
+QStringList s_holds;
+std::function<void(bool)> s_busyListener;
+
+bool busy()
+{
+    return s_wait || !s_holds.isEmpty();
+}
+
+// Tells the listener when the runner becomes busy or free; `was` is the state before.
+void busyChanged(bool was)
+{
+    if (s_busyListener && was != busy())
+        s_busyListener(busy());
+}
 
 class BusyPointer {
 public:
@@ -78,7 +104,11 @@ RunError::RunError(const QString &message) : std::runtime_error(message.toStdStr
 
 qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results)
 {
-    BusyPointer busy;
+    // One outside program at a time: a run asked for from an event during a wait (a button
+    // the wait keeps live) is refused before anything is touched, the pointer included.
+    if (s_wait)
+        throw RunError(QStringLiteral("%1が終わるまで、ほかのプログラムは始められません。").arg(runnerBusyWith()));
+    BusyPointer busyPointer;
     std::vector<std::unique_ptr<Child>> children;
     try {
         for (const Command &command : commands) {
@@ -98,53 +128,59 @@ qint16 RunAllAndWait(const QList<Command> &commands, QList<RunResult> *results)
     gRunState = 1;
     gRunExitCode = kStillActive;
 
-    QEventLoop loop;
+    Wait wait;
     auto allEnded = [&children] {
         return std::all_of(children.begin(), children.end(),
                            [](const auto &c) { return c->process.state() == QProcess::NotRunning; });
     };
     for (const auto &c : children) {
-        QObject::connect(&c->process, &QProcess::finished, &loop, [&] {
+        QObject::connect(&c->process, &QProcess::finished, &wait.loop, [&] {
             if (allEnded())
-                loop.quit();
+                wait.loop.quit();
         });
-        QObject::connect(&c->process, &QProcess::errorOccurred, &loop, [&] {
+        QObject::connect(&c->process, &QProcess::errorOccurred, &wait.loop, [&] {
             if (allEnded())
-                loop.quit();
+                wait.loop.quit();
         });
+        wait.processes << &c->process;
     }
-    const QList<QPointer<QProcess>> outerProcesses = s_running;
-    const QPointer<QEventLoop> outerLoop = s_waiting;
-    s_running.clear();
-    for (const auto &c : children)
-        s_running << &c->process;
-    s_waiting = &loop;
-    if (!allEnded() && gRunState != 2)
-        loop.exec();
+    const bool was = busy();
+    s_wait = &wait;
+    busyChanged(was);
+    if (!allEnded())
+        wait.loop.exec();
     for (const auto &c : children)
         if (c->process.state() != QProcess::NotRunning)
             c->process.waitForFinished(-1); // cancelled: the group has been killed, reap it
-    s_running = outerProcesses;
-    s_waiting = outerLoop;
+    s_wait = nullptr;
+    gRunState = wait.cancelled ? 2 : 1;
 
     if (results)
         results->clear();
     gRunErrorOutput.clear();
     qint32 firstFailure = 0;
+    int firstSignal = 0;
     for (const auto &c : children) {
         c->keep(c->process.readAllStandardError());
         RunResult r;
-        r.exitCode = c->process.exitStatus() == QProcess::NormalExit ? c->process.exitCode() : -1;
+        // A program ended by a signal has no exit code; QProcess holds the signal's number.
+        const bool crashed = c->process.exitStatus() != QProcess::NormalExit;
+        r.exitCode = crashed ? -1 : c->process.exitCode();
+        r.exitSignal = crashed ? c->process.exitCode() : 0;
         r.errorOutput = c->errorOutput;
-        if (firstFailure == 0 && r.exitCode != 0)
+        if (firstFailure == 0 && r.exitCode != 0) {
             firstFailure = r.exitCode;
+            firstSignal = r.exitSignal;
+        }
         if (gRunErrorOutput.size() < kRunErrorKept)
             gRunErrorOutput += r.errorOutput.left(kRunErrorKept - gRunErrorOutput.size());
         if (results)
             results->append(r);
     }
     gRunExitCode = firstFailure;
-    return gRunState;
+    gRunExitSignal = firstSignal;
+    busyChanged(true);
+    return wait.cancelled ? 2 : 1;
 }
 
 qint16 RunAndWait(const Command &command, qint16 /*windowStyle*/)
@@ -187,18 +223,61 @@ QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines, int maxB
     return room > 0 ? withinBytes(head, room) + tail : withinBytes(head + tail, maxBytes);
 }
 
+QString exitText(qint32 exitCode, int exitSignal)
+{
+    if (exitSignal <= 0)
+        return QStringLiteral("終了コード %1").arg(exitCode);
+    const char *name = ::sigabbrev_np(exitSignal);
+    return name ? QStringLiteral("シグナル %1 (SIG%2)").arg(exitSignal).arg(QLatin1String(name))
+                : QStringLiteral("シグナル %1").arg(exitSignal);
+}
+
 void CancelRun()
 {
-    if (gRunExitCode != kStillActive || s_running.isEmpty())
+    if (!s_wait)
         return;
-    for (const QPointer<QProcess> &process : s_running) {
+    const bool running = std::any_of(s_wait->processes.begin(), s_wait->processes.end(), [](const QPointer<QProcess> &p) {
+        return p && p->state() != QProcess::NotRunning;
+    });
+    if (!running)
+        return;
+    for (const QPointer<QProcess> &process : s_wait->processes) {
         const qint64 pid = process ? process->processId() : 0;
         if (pid > 0)
             ::kill(-static_cast<pid_t>(pid), SIGKILL);
     }
+    s_wait->cancelled = true;
     gRunState = 2;
-    if (s_waiting)
-        s_waiting->quit();
+    s_wait->loop.quit();
+}
+
+bool runnerBusy()
+{
+    return busy();
+}
+
+QString runnerBusyWith()
+{
+    return s_holds.isEmpty() ? QStringLiteral("実行中の外部プログラム") : s_holds.last();
+}
+
+void setRunnerBusyListener(std::function<void(bool)> listener)
+{
+    s_busyListener = std::move(listener);
+}
+
+RunnerHold::RunnerHold(const QString &task)
+{
+    const bool was = busy();
+    s_holds << task;
+    busyChanged(was);
+}
+
+RunnerHold::~RunnerHold()
+{
+    const bool was = busy();
+    s_holds.removeLast();
+    busyChanged(was);
 }
 
 qint16 PathKind(const QString &path)

@@ -63,6 +63,38 @@ frmEditor1 *editorOf(qint16 slot)
     return gEditors[std::size_t(slot)].data();
 }
 
+namespace {
+bool s_runButtonsHeld = false;
+// On a held run button: whether it comes back on when the runs end.
+const char *const kOnAfterRuns = "onAfterRuns";
+} // namespace
+
+void holdRunButtons(bool held)
+{
+    s_runButtonsHeld = held;
+    for (const auto &editor : gEditors) {
+        if (!editor)
+            continue;
+        QPushButton *run = editor->cmdECommand[1];
+        if (held) {
+            run->setProperty(kOnAfterRuns, run->isEnabled());
+            run->setEnabled(false);
+        } else {
+            if (run->property(kOnAfterRuns).isValid())
+                run->setEnabled(run->property(kOnAfterRuns).toBool());
+            run->setProperty(kOnAfterRuns, QVariant());
+        }
+    }
+}
+
+void allowRunButton(frmEditor1 *w)
+{
+    if (s_runButtonsHeld)
+        w->cmdECommand[1]->setProperty(kOnAfterRuns, true);
+    else
+        w->cmdECommand[1]->setEnabled(true);
+}
+
 void NewDocument()
 {
     const qint16 slot = AllocDocSlot();

@@ -29,3 +29,9 @@ frmEditor1 *editorOf(qint16 slot);
 
 // The main window's active child window when it is an editor window, or null.
 frmEditor1 *activeEditorWindow();
+
+// While an outside program runs (an analysis, a parser build) every editor's "ﾊﾟｰｻﾞｰ実行" is
+// off; when the runs end each comes back as it was, or on when its text changed meanwhile.
+void holdRunButtons(bool held);
+// "ﾊﾟｰｻﾞｰ実行" of a window on again (its text changed), or once the runs end.
+void allowRunButton(frmEditor1 *w);

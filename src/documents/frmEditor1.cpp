@@ -165,7 +165,7 @@ void frmEditor1::RichTextBox1_Change()
         shell->setCommandEnabled(ui::ShellCommand::ToolbarFind, hasText);
         shell->setCommandEnabled(ui::ShellCommand::MenuFind, hasText);
     }
-    cmdECommand[1]->setEnabled(true);
+    allowRunButton(this);
 }
 
 void frmEditor1::RichTextBox2_Change()

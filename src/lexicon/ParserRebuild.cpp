@@ -18,12 +18,17 @@ bool rebuildParserAndAnalyse(frmEditor1 *editor)
     const auto confirmDeleteBackup = [](const QString &reason) {
         return ui::MsgBox(reason, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
     };
-    BuildObserver observer; // the status bar shows the build as one task
+    // The status bar shows the build as one task; its cancel is this build's own.
+    class Observer : public BuildObserver {
+    public:
+        bool cancelRequested() const override { return cancelled; }
+        bool cancelled = false;
+    } observer;
     BuildOutcome outcome;
     {
-        ui::ProgressScope progress(QStringLiteral("パーザーを作り直しています…"), [] {
-            if (gRunExitCode == kStillActive)
-                CancelRun();
+        ui::ProgressScope progress(QStringLiteral("パーザーを作り直しています…"), [&observer] {
+            observer.cancelled = true;
+            CancelRun();
         });
         progress.setDone(-1.0);
         outcome = runParserBuild(Globals::resolvePath(Globals::settings().gEnginePath[2]),
@@ -31,6 +36,8 @@ bool rebuildParserAndAnalyse(frmEditor1 *editor)
                                  confirmDeleteBackup);
     }
     ui::setBusy(false);
+    if (!outcome.notice.isEmpty())
+        ui::MsgBox(outcome.notice, ui::Buttons::OK, ui::Icon::Information);
     if (outcome.result != BuildResult::Built) {
         ui::MsgBox(outcome.message, ui::Buttons::OK, ui::Icon::Exclamation);
         return false;

@@ -14,6 +14,7 @@
 #include "documents/frmEditor1.h"
 #include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 #include "settings/frmEnv.h"
 #include "ui/Shell.h"
 #include "ui/StatusProgress.h"
@@ -263,6 +264,26 @@ void RunAnalysis()
 {
     if (s_running)
         return;
+    if (runnerBusy()) {
+        // One outside program at a time: during a build the parser is being replaced.
+        tell(QStringLiteral("%1が終わるまで、解析は始められません。").arg(runnerBusyWith()));
+        return;
+    }
+    // The root is shared with any other analysis for the run, and never with a build (of
+    // another workbench, or of the command line), which moves lib away. A build cut short is
+    // put right first. A folder that is not an analyzer's gets no lock file: the run refuses it.
+    std::optional<RootLock> rootLock;
+    if (checkAnalyzerRoot(analyzerRoot(), analyzerProgram()).problem == RootProblem::None) {
+        const QString putRight = putRightUnfinishedBuildIfIdle(analyzerRoot());
+        if (!putRight.isEmpty())
+            tell(putRight, ui::Icon::Information);
+        rootLock.emplace(analyzerRoot(), RootLock::Kind::Shared);
+        if (rootLock->busy()) {
+            tell(QStringLiteral("%1 ではパーザーの作成が進んでいます。作成が終わってから解析してください。")
+                     .arg(QDir::toNativeSeparators(analyzerRoot())));
+            return;
+        }
+    }
     if (frmEditor1 *current = editorOf(gCurrentDoc))
         current->cmdECommand[1]->setEnabled(false);
     if (Globals::settings().gParser == QLatin1String("chasen")) {
@@ -277,15 +298,16 @@ void RunAnalysis()
     }
     const qint16 slot = gCurrentDoc;
     const QPointer<frmEditor1> target = editorOf(slot);
+    qint16 state = 0;
     try {
         ui::ProgressScope progress(QStringLiteral("解析しています…"), [] { CancelRun(); });
-        RunAndWait(line->command, 0);
+        state = RunAndWait(line->command, 0);
     } catch (const RunError &e) {
         s_running = false;
         tell(QStringLiteral("解析プログラムを起動できません。\r\n") + e.message());
         return;
     }
-    if (gRunState == 2) {
+    if (state == 2) {
         s_running = false;
         // Ended by the user: the parser is fine, and the views keep what they showed.
         tell(QStringLiteral("解析を中止しました。表示は前のままです。"), ui::Icon::Information);
@@ -295,8 +317,12 @@ void RunAnalysis()
     const QString output = libFile(kAnalyzerOutput);
     if (!QFile::exists(output)) {
         s_running = false;
-        // What the analyzer said about its failure (a damaged parser file, a full disk).
-        const QString said = errorOutputExcerpt(gRunErrorOutput);
+        // What the analyzer said about its failure (a damaged parser file, a full disk), and
+        // the signal that ended it when it crashed or was killed.
+        QString said = errorOutputExcerpt(gRunErrorOutput);
+        if (gRunExitSignal != 0)
+            said += (said.isEmpty() ? QString() : QStringLiteral("\r\n")) +
+                    QStringLiteral("解析プログラムが%1 で終了しました。").arg(exitText(gRunExitCode, gRunExitSignal));
         ui::MsgBox(QStringLiteral("解析に失敗しました｡ﾊﾟｰｻﾞｰが破損している可能性があります。") +
                        (said.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + said),
                    ui::Buttons::OK, ui::Icon::None, line->text);

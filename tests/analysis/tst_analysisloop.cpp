@@ -385,6 +385,7 @@ void tst_AnalysisLoop::analyzerFailureIsTold_data()
     damaged << QStringLiteral("…（途中の 6 行は省略）") << QStringLiteral("cbf: sys.dic.idx: 壊れています (15)");
     QTest::newRow("damaged parser: its first lines and its last") << "damaged" << damaged.join(QStringLiteral("\r\n"));
     QTest::newRow("full disk") << "disk-full" << "cbf: outtemp.txt: No space left on device";
+    QTest::newRow("ended by a signal") << "crash" << "解析プログラムがシグナル 11 (SIGSEGV) で終了しました。";
 }
 
 void tst_AnalysisLoop::analyzerFailureIsTold()

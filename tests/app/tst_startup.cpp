@@ -9,6 +9,7 @@
 #include "documents/SearchState.h"
 #include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 #include "settings/SettingsFile.h"
 
 #include <QDialogButtonBox>
@@ -31,6 +32,8 @@ private slots:
     void makesAReadOnlySettingsFileWritable();
     void preparesTheGlobalState();
     void mainWindowShowsAndClosingWritesTheSettings();
+    void buildCutShortIsPutRightAtStart_data();
+    void buildCutShortIsPutRightAtStart();
     void qtTextsSpeakJapanese_data();
     void qtTextsSpeakJapanese();
 
@@ -170,6 +173,44 @@ void tst_Startup::mainWindowShowsAndClosingWritesTheSettings()
         QVERIFY(main.close());
     }
     QVERIFY(folder.read("Sorvanta.ini").contains("gCSVSet0=out\r\n"));
+}
+
+void tst_Startup::buildCutShortIsPutRightAtStart_data()
+{
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("a build's mark: Backup comes back into lib") << true;
+    QTest::newRow("no mark: nothing is moved") << false;
+}
+
+// The workbench killed during a build: lib holds only the project file, the parser lies in
+// Backup, and the build's mark is in the root. The next start puts the parser back and says so.
+void tst_Startup::buildCutShortIsPutRightAtStart()
+{
+    QFETCH(bool, marked);
+    TestFolder folder;
+    const QString root = folder.file(QStringLiteral("bf/"));
+    QStringList laid{QStringLiteral("bf/bin/cbf"), QStringLiteral("bf/lib/Dictionaries.ini")};
+    for (const QString &name : parserFileNames())
+        laid << QStringLiteral("bf/Backup/") + name;
+    folder.lay(laid);
+    if (marked)
+        QVERIFY(setBuildMark(root, nullptr));
+    folder.write("Sorvanta.ini", toShiftJis(QStringLiteral("[options]\r\nbreakfast=%1bin/cbf\r\nbfpath=%1\r\n[chasenrc]\r\n").arg(root)));
+    {
+        frmMain main;
+        QVERIFY(main.Form_Load());
+        QCOMPARE(m_ui.messages.size(), marked ? 1 : 0);
+        if (marked) {
+            QVERIFY2(m_ui.messages[0].text.startsWith(QStringLiteral("前回のパーザーの作成が途中で終わっていました。")),
+                     qPrintable(m_ui.messages[0].text));
+            QCOMPARE(m_ui.messages[0].icon, ui::Icon::Information);
+        }
+        m_ui.messages.clear();
+    }
+    QCOMPARE(holdsWholeParser(root + QStringLiteral("lib")), marked);
+    QCOMPARE(QFileInfo::exists(root + QStringLiteral("Backup")), !marked);
+    QVERIFY(folder.exists(QStringLiteral("bf/lib/Dictionaries.ini")));
+    QVERIFY(!QFileInfo::exists(root + kBuildMarkName));
 }
 
 // Qt's standard buttons, as the message boxes and the file dialogs show them.

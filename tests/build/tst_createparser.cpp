@@ -8,13 +8,16 @@
 #include "project/ProjectFile.h"
 #include "project/frmProject.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -22,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <csignal>
 
 namespace {
 
@@ -71,6 +76,8 @@ private slots:
     void refusedBuildLeavesTheFormReady();
     void cancelDuringTheDictionaryStage_data();
     void cancelDuringTheDictionaryStage();
+    void analysisDuringABuildIsRefused();
+    void analysisWhileTheCommandLineBuilds();
     void backupThatCannotBeTrashed_data();
     void backupThatCannotBeTrashed();
     void projectFormBuildAndAnalysis();
@@ -118,7 +125,7 @@ void tst_CreateParser::installTools(const QString &slowTool) const
     for (const QString &tool : kTools) {
         const QString to = root() + QStringLiteral("bin/") + tool;
         if (tool == slowTool) {
-            m_wb->folder.write(QStringLiteral("bf/bin/") + tool, "#!/bin/sh\nexec sleep 30\n");
+            m_wb->folder.write(QStringLiteral("bf/bin/") + tool, "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 30\n");
             QFile::setPermissions(to, QFile::permissions(to) | QFile::ExeOwner);
         } else {
             QVERIFY(QFile::copy(QDir(kBin).filePath(tool), to));
@@ -399,6 +406,92 @@ void tst_CreateParser::cancelDuringTheDictionaryStage()
     }
     QCOMPARE(said.last().icon, ui::Icon::Exclamation);
     QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/profile")), QByteArray("the previous parser"));
+}
+
+void tst_CreateParser::analysisDuringABuildIsRefused()
+{
+    installTools(QStringLiteral("nkj2tsv"));
+    writeProject(tinyRules(), {"辞書ファイル:1", file(QStringLiteral("dics")) + ":2", "tiny.dic:3"});
+    m_wb->folder.write(QStringLiteral("bf/lib/profile"), "the previous parser");
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(QStringLiteral("今日は"));
+    QVERIFY(w->cmdECommand[1]->isEnabled());
+    frmCreateParser *form = frmCreateParser::showForm();
+
+    // While the dictionary's tool runs, the commands that start an analysis are off, and one
+    // asked for all the same (a shortcut, a button pressed) is refused; then the build's own
+    // Cancel still stops it.
+    bool runOff = false, menuOff = false;
+    QStringList told;
+    QTimer watch;
+    watch.setInterval(20);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!form->lblMessage->text().endsWith(QStringLiteral("を変換中")))
+            return;
+        watch.stop();
+        runOff = !w->cmdECommand[1]->isEnabled();
+        menuOff = !m_wb->main->mnuProjectItem[2]->isEnabled();
+        w->RichTextBox1->setPlainText(QStringLiteral("今日は晴れ")); // a change during the build
+        QVERIFY(!w->cmdECommand[1]->isEnabled());
+        m_wb->main->activateChildWindow(w);
+        w->cmdECommand_Click(1);
+        m_wb->main->mnuProjectItem_Click(2);
+        told = m_wb->ui.messageTexts();
+        form->cmdCancel->click();
+    });
+    watch.start();
+    QElapsedTimer clock;
+    clock.start();
+    form->cmdCreate->click();
+    QVERIFY2(clock.elapsed() < 20000, "the build's Cancel was not heard");
+    QVERIFY(runOff);
+    QVERIFY(menuOff);
+    QCOMPARE(told, QStringList(2, QStringLiteral("パーザーの作成が終わるまで、解析は始められません。")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/fixture_cbf.args")));
+    QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/profile")), QByteArray("the previous parser"));
+    // After the build the commands are back, the run button on since its text changed.
+    QVERIFY(w->cmdECommand[1]->isEnabled());
+    QVERIFY(m_wb->main->mnuProjectItem[2]->isEnabled());
+}
+
+// The command-line build of the workbench's root holds it: an analysis is refused and writes
+// nothing into lib. Killed, the build leaves the working parser in Backup; the next analysis
+// puts it back, says so, and analyses with it.
+void tst_CreateParser::analysisWhileTheCommandLineBuilds()
+{
+    installTools();
+    writeProject(tinyRules(), {"辞書ファイル:1", file(QStringLiteral("dics")) + ":2", "tiny.dic:3"});
+    QCOMPARE(QProcess::execute(QStringLiteral(BUILD_PARSER), {root()}), 0);
+    const QString tool = root() + QStringLiteral("bin/nkj2tsv");
+    QVERIFY(QFile::remove(tool));
+    m_wb->folder.write(QStringLiteral("bf/bin/nkj2tsv"), "#!/bin/sh\necho $$ > \"$0.pid\"\nexec sleep 30\n");
+    QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
+    QProcess build;
+    build.start(QStringLiteral(BUILD_PARSER), {root()});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tool + QStringLiteral(".pid")), 30000);
+
+    frmEditor1 *w = m_wb->newDocument();
+    w->RichTextBox1->setPlainText(QStringLiteral("今日は"));
+    w->cmdECommand[1]->click();
+    QCOMPARE(m_wb->ui.messageTexts(),
+             QStringList{QDir::toNativeSeparators(root()) +
+                         QStringLiteral(" ではパーザーの作成が進んでいます。作成が終わってから解析してください。")});
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/lib/temp.txt")));
+    QCOMPARE(w->ListItems->rowCount(), 0);
+
+    ::kill(pid_t(build.processId()), SIGKILL);
+    QVERIFY(build.waitForFinished());
+    ::kill(pid_t(m_wb->folder.read(QStringLiteral("bf/bin/nkj2tsv.pid")).trimmed().toInt()), SIGKILL);
+    m_wb->ui.messages.clear();
+    w->cmdECommand[1]->click();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.startsWith(QStringLiteral("前回のパーザーの作成が途中で終わっていました。")),
+             qPrintable(m_wb->ui.messages[0].text));
+    QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Information);
+    QVERIFY(w->ListItems->rowCount() > 0); // analysed with the parser put back
+    QVERIFY(m_wb->folder.exists(QStringLiteral("bf/lib/profile")));
+    QVERIFY(!m_wb->folder.exists(QStringLiteral("bf/") + kBuildMarkName));
 }
 
 void tst_CreateParser::backupThatCannotBeTrashed_data()

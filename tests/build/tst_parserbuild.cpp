@@ -7,6 +7,7 @@
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
 #include "project/ProjectFile.h"
+#include "settings/RootLock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -134,6 +141,46 @@ public:
             return {QStringLiteral("exit %1: ").arg(p.exitCode()) + QString::fromLocal8Bit(p.readAllStandardError())};
         return fromShiftJis(p.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
+    // `tool` waits, once started, until releaseTool() (its pid in TOOL.pid): a build held at that step.
+    void holdTool(const QString &tool) const
+    {
+        const QString program = bin() + tool;
+        QFile::rename(program, program + QStringLiteral(".real"));
+        // Half a minute at most, so that a build wrongly let through fails the test rather than hangs it.
+        writeAll(program, "#!/bin/sh\necho $$ > \"$0.pid\"\ni=0\n"
+                          "while [ ! -e \"$0.go\" ]; do sleep 0.05; i=$((i+1)); [ $i -lt 600 ] || exit 1; done\n"
+                          "exec \"$0.real\" \"$@\"\n");
+        QFile::setPermissions(program, QFile::permissions(program + QStringLiteral(".real")));
+        m_held = tool;
+    }
+    void releaseTool() const { writeAll(bin() + m_held + QStringLiteral(".go"), "go"); }
+    // The held tool as it was, its waiting copy ended.
+    void restoreTool() const
+    {
+        const QString program = bin() + m_held;
+        const pid_t waiting = readAll(program + QStringLiteral(".pid")).trimmed().toInt();
+        if (waiting > 0)
+            ::kill(waiting, SIGKILL);
+        QFile::remove(program);
+        QFile::rename(program + QStringLiteral(".real"), program);
+        QFile::remove(program + QStringLiteral(".pid"));
+        QFile::remove(program + QStringLiteral(".go"));
+    }
+    // The command-line build of this root, started; true once it is at the held tool.
+    bool startCommandLineBuild(QProcess &build, const QStringList &wrapper = {}) const
+    {
+        build.start(wrapper.isEmpty() ? QStringLiteral(BUILD_PARSER) : wrapper.first(),
+                    wrapper.isEmpty() ? QStringList{path()} : wrapper.mid(1) + QStringList{QStringLiteral(BUILD_PARSER), path()});
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000 && build.state() != QProcess::NotRunning) {
+            if (QFile::exists(bin() + m_held + QStringLiteral(".pid")))
+                return true;
+            build.waitForReadyRead(50);
+        }
+        return false;
+    }
+
     bool analysesTheNewWord() const
     {
         const QStringList lines = analyse(QStringLiteral("朝食です。"));
@@ -143,6 +190,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    mutable QString m_held;
 };
 
 QString captionsOfATinyBuild()
@@ -173,6 +221,13 @@ private slots:
     void cancelDuringTheDictionariesRestoresThePreviousParser();
     void backupThatCannotGoToTheTrash_data();
     void backupThatCannotGoToTheTrash();
+    void buildCutShortIsPutRight_data();
+    void buildCutShortIsPutRight();
+    void onlyWorkingParserInBackupIsNeverTrashed();
+    void secondBuildOnOneRootIsRefused();
+    void buildDuringAnAnalysisIsRefused();
+    void readOnlyLibComesBack();
+    void backupThatCannotBeMadeSaysWhy();
     void commandLineBuild_data();
     void commandLineBuild();
     void commandLineRefusesMoreThan101Dictionaries();
@@ -384,6 +439,9 @@ void tst_ParserBuild::failingToolRestoresThePreviousParser_data()
     QTest::newRow("a tool that ends well but makes nothing")
         << "" << "srtbnr" << QByteArray("#!/bin/sh\necho sorted nothing >&2\n") << "辞書を整理中"
         << QStringList{"辞書の変換", "srtbnr", "sys.dic.rcd", "sorted nothing"};
+    QTest::newRow("a tool ended by a signal")
+        << "" << "nkpct2sm" << QByteArray("#!/bin/sh\nkill -KILL $$\n") << "symを作成中"
+        << QStringList{"接続表と記号表の作成で nkpct2sm がシグナル 9 (SIGKILL) で終了しました。"};
     QTest::newRow("a tool that is not there")
         << "" << "nkrp2pos" << QByteArray() << "posを作成中" << QStringList{"接続表と記号表の作成", "nkrp2pos"};
 }
@@ -511,6 +569,196 @@ void tst_ParserBuild::backupThatCannotGoToTheTrash()
         QCOMPARE(readAll(root.backup() + QStringLiteral("older.txt")), QByteArray("the parser before last"));
         QVERIFY(recorder.captions == QStringList{QStringLiteral("パーザーをバックアップ中。")});
     }
+}
+
+void tst_ParserBuild::buildCutShortIsPutRight_data()
+{
+    QTest::addColumn<QString>("next");
+    QTest::newRow("the next start") << "start";
+    QTest::newRow("the next build, which fails") << "failing build";
+    QTest::newRow("the next build") << "build";
+    QTest::newRow("the next command-line build") << "command line";
+}
+
+// The command-line build killed while it converts the dictionary: lib holds only the project
+// file and the working parser lies in Backup. Whatever comes next puts it back into lib and
+// says so; the working parser never goes to the trash.
+void tst_ParserBuild::buildCutShortIsPutRight()
+{
+    QFETCH(QString, next);
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    QVERIFY(QDir(root.backup()).removeRecursively());
+    const QMap<QString, QByteArray> working = snapshot(root.lib());
+    root.holdTool(QStringLiteral("nkj2tsv"));
+    QProcess killed;
+    QVERIFY(root.startCommandLineBuild(killed));
+    ::kill(pid_t(killed.processId()), SIGKILL);
+    QVERIFY(killed.waitForFinished());
+    root.restoreTool();
+    QCOMPARE(QStringList(snapshot(root.lib()).keys()), QStringList{kProjectFileName});
+    QCOMPARE(snapshot(root.backup()), working);
+
+    const QString trash = m_home.filePath(QStringLiteral("share/Trash/files"));
+    QDir(trash).removeRecursively();
+    QString told;
+    if (next == QLatin1String("start")) {
+        told = putRightUnfinishedBuildIfIdle(root.path());
+    } else if (next == QLatin1String("command line")) {
+        QProcess build;
+        build.start(QStringLiteral(BUILD_PARSER), {root.path()});
+        QVERIFY(build.waitForFinished(60000));
+        QCOMPARE(build.exitCode(), 0);
+        told = QString::fromUtf8(build.readAllStandardError()).trimmed();
+    } else {
+        Recorder recorder;
+        const BuildOutcome outcome =
+            root.build(next == QLatin1String("build") ? root.project()
+                                                      : root.projectWith(QStringLiteral("broken.dic"), kBrokenEntry),
+                       recorder);
+        told = outcome.notice;
+        QCOMPARE(int(outcome.result), int(next == QLatin1String("build") ? BuildResult::Built : BuildResult::Failed));
+        if (outcome.result == BuildResult::Failed)
+            QVERIFY2(outcome.message.endsWith(QStringLiteral("\n以前のパーザーに戻しました。")), qPrintable(outcome.message));
+    }
+    QVERIFY2(told.contains(QStringLiteral("前回のパーザーの作成が途中で終わっていました。")) &&
+                 told.contains(QStringLiteral("以前のパーザーを ")) && told.endsWith(QStringLiteral("に戻しました。")),
+             qPrintable(told));
+    if (next == QLatin1String("start") || next == QLatin1String("failing build"))
+        QCOMPARE(snapshot(root.lib()), working);
+    QVERIFY(root.analysesTheNewWord());
+    QVERIFY(!QFile::exists(root.path() + kBuildMarkName));
+    QVERIFY(!QFileInfo::exists(trash + QStringLiteral("/Backup")));
+    // Put right once: the next start has nothing more to say.
+    QCOMPARE(putRightUnfinishedBuildIfIdle(root.path()), QString());
+}
+
+// lib lost its parser files (by hand, no build's mark) while Backup holds a working parser: a
+// failing build neither trashes Backup nor calls lib's remains the previous parser.
+void tst_ParserBuild::onlyWorkingParserInBackupIsNeverTrashed()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> working = snapshot(root.backup());
+    for (const QString &product : kProducts)
+        QVERIFY(QFile::remove(root.lib() + product));
+    const QString trash = m_home.filePath(QStringLiteral("share/Trash/files"));
+    QDir(trash).removeRecursively();
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(root.projectWith(QStringLiteral("broken.dic"), kBrokenEntry), recorder);
+    QCOMPARE(int(outcome.result), int(BuildResult::Failed));
+    QVERIFY2(outcome.notice.contains(QStringLiteral("にあった以前のパーザーを ")), qPrintable(outcome.notice));
+    QVERIFY2(outcome.message.endsWith(QStringLiteral("\n以前のパーザーに戻しました。")), qPrintable(outcome.message));
+    QCOMPARE(snapshot(root.lib()), working);
+    QVERIFY(root.analysesTheNewWord());
+    QVERIFY(!QFileInfo::exists(trash + QStringLiteral("/Backup")));
+}
+
+// Two builds on one root: the second is refused while the first runs and touches nothing; the
+// first, let go on, builds a whole parser; then the root is free again.
+void tst_ParserBuild::secondBuildOnOneRootIsRefused()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    root.holdTool(QStringLiteral("nkj2tsv"));
+    QProcess first;
+    QVERIFY(root.startCommandLineBuild(first));
+    const QMap<QString, QByteArray> backup = snapshot(root.backup()), lib = snapshot(root.lib());
+
+    Recorder recorder;
+    const BuildOutcome second = root.build(root.project(), recorder);
+    QCOMPARE(int(second.result), int(BuildResult::Refused));
+    QVERIFY2(second.message.contains(QStringLiteral("では別のパーザーの作成が進んでいます。")), qPrintable(second.message));
+    QVERIFY(recorder.captions.isEmpty());
+    QVERIFY(RootLock(root.path(), RootLock::Kind::Shared).busy()); // an analysis is refused too
+    QCOMPARE(snapshot(root.backup()), backup);
+    QCOMPARE(snapshot(root.lib()), lib);
+    // Its files in bin are its own: nothing of the first build's is in bin itself.
+    QCOMPARE(snapshot(root.bin()).size(), kPrograms.size() + 2);
+
+    root.releaseTool();
+    QVERIFY(first.waitForFinished(60000));
+    QCOMPARE(first.exitCode(), 0);
+    root.restoreTool();
+    QVERIFY(root.analysesTheNewWord());
+    QVERIFY(!RootLock(root.path(), RootLock::Kind::Shared).busy());
+    QCOMPARE(root.build(), QString());
+    QVERIFY(root.analysesTheNewWord());
+}
+
+// An analysis (of this workbench or another) shares the root's lock while the analyzer runs in
+// lib: a build then is refused, touching nothing, and goes ahead once the analysis has ended.
+void tst_ParserBuild::buildDuringAnAnalysisIsRefused()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> lib = snapshot(root.lib()), backup = snapshot(root.backup());
+    {
+        const RootLock analysis(root.path(), RootLock::Kind::Shared);
+        QVERIFY(analysis.held());
+        QVERIFY(RootLock(root.path(), RootLock::Kind::Shared).held()); // analyses share it
+        Recorder recorder;
+        const BuildOutcome outcome = root.build(root.project(), recorder);
+        QCOMPARE(int(outcome.result), int(BuildResult::Refused));
+        QVERIFY2(outcome.message.endsWith(QStringLiteral(" のパーザーで解析が進んでいます。それが終わってから作成してください。")),
+                 qPrintable(outcome.message));
+        QVERIFY(recorder.captions.isEmpty());
+        QCOMPARE(snapshot(root.lib()), lib);
+        QCOMPARE(snapshot(root.backup()), backup);
+    }
+    QCOMPARE(root.build(), QString());
+}
+
+// lib read-only to the one who builds: the failed build's restore renames folders, which
+// needs no right to write in them, and lib holds the working parser again.
+void tst_ParserBuild::readOnlyLibComesBack()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> working = snapshot(root.lib());
+    QFile broken(root.path() + QStringLiteral("dic/tiny.dic"));
+    QVERIFY(broken.open(QIODevice::Append));
+    broken.write(toShiftJis(kBrokenEntry));
+    broken.close();
+    QVERIFY(QFile::setPermissions(root.lib(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    // Not as root, who may write anywhere: as the owner, in a user namespace of its own.
+    QProcess build;
+    build.start(QStringLiteral("unshare"), {QStringLiteral("--user"), QStringLiteral("--map-user=1000"),
+                                            QStringLiteral("--map-group=1000"), QStringLiteral(BUILD_PARSER), root.path()});
+    QVERIFY(build.waitForFinished(60000));
+    const QString error = QString::fromUtf8(build.readAllStandardError());
+    if (error.startsWith(QStringLiteral("unshare:")))
+        QSKIP("no user namespace here");
+    QFile::setPermissions(root.lib(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(build.exitCode(), 1);
+    QVERIFY2(error.contains(QStringLiteral("\n以前のパーザーに戻しました。")), qPrintable(error));
+    QCOMPARE(snapshot(root.lib()), working);
+    QVERIFY(root.analysesTheNewWord());
+    QVERIFY(!QFile::exists(root.path() + kBuildMarkName));
+}
+
+// lib a read-only mount: it cannot be moved to Backup, and the message says why.
+void tst_ParserBuild::backupThatCannotBeMadeSaysWhy()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    const QMap<QString, QByteArray> working = snapshot(root.lib());
+    const QByteArray lib = QFile::encodeName(root.lib());
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount(lib.constData(), lib.constData(), nullptr, MS_BIND, nullptr) != 0 ||
+        ::mount(nullptr, lib.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        QSKIP("no mount namespace of our own here");
+    Recorder recorder;
+    const BuildOutcome outcome = root.build(root.project(), recorder);
+    ::umount(lib.constData());
+    QCOMPARE(int(outcome.result), int(BuildResult::Failed));
+    QVERIFY2(outcome.message.endsWith(QStringLiteral("をバックアップできませんでした。今のパーザーはそのままです。\n") +
+                                      QString::fromLocal8Bit(std::strerror(EBUSY))),
+             qPrintable(outcome.message));
+    QCOMPARE(snapshot(root.lib()), working);
+    QVERIFY(!QFile::exists(root.path() + kBuildMarkName));
+    QVERIFY(root.analysesTheNewWord());
 }
 
 void tst_ParserBuild::commandLineBuild_data()

@@ -45,6 +45,7 @@ private slots:
     void programThatEndsAtOnceReturnsOne();
     void cancelEndsTheChildAndWhatItStarted();
     void cancelWithNothingRunningDoesNothing();
+    void runAskedForDuringAWaitIsRefused();
     void severalProgramsRunTogether();
     void cancelEndsEveryProgramOfAWait();
     void missingProgramRaisesAndKeepsTheRunState();
@@ -52,6 +53,8 @@ private slots:
     void outputReplaceAndAppend();
     void waitingLeavesTheProcessorIdle();
     void standardErrorIsKeptUpToItsBound();
+    void programEndedByASignalIsToldByIt_data();
+    void programEndedByASignalIsToldByIt();
     void errorOutputExcerpt_data();
     void errorOutputExcerpt();
     void pathKind_data();
@@ -157,6 +160,34 @@ void tst_ProcessRunner::cancelWithNothingRunningDoesNothing()
     QCOMPARE(gRunState, qint16(1));
 }
 
+void tst_ProcessRunner::runAskedForDuringAWaitIsRefused()
+{
+    // A button the wait keeps live starts another run: it is refused, and the cancel that
+    // follows is the waiting run's, which ends at once.
+    QString refusal;
+    bool nestedRan = false;
+    QTimer::singleShot(100, [&] {
+        try {
+            RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
+            nestedRan = true;
+        } catch (const RunError &e) {
+            refusal = e.message();
+        }
+        QVERIFY(m_ui.busy); // the refused run left the waiting run's pointer alone
+        CancelRun();
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const qint16 state = RunAndWait(child({QStringLiteral("sleep"), QStringLiteral("30")}));
+    QVERIFY2(clock.elapsed() < 20000, "the waiting run was not cancelled");
+    QVERIFY(!nestedRan);
+    QCOMPARE(refusal, QStringLiteral("実行中の外部プログラムが終わるまで、ほかのプログラムは始められません。"));
+    QCOMPARE(state, qint16(2));
+    QVERIFY(!runnerBusy());
+    // The next run is not taken for cancelled.
+    QCOMPARE(RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")})), qint16(1));
+}
+
 void tst_ProcessRunner::missingProgramRaisesAndKeepsTheRunState()
 {
     RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
@@ -250,6 +281,33 @@ void tst_ProcessRunner::standardErrorIsKeptUpToItsBound()
     QCOMPARE(gRunErrorOutput, QByteArray("line 1\nline 2\n"));
     RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
     QVERIFY(gRunErrorOutput.isEmpty());
+}
+
+void tst_ProcessRunner::programEndedByASignalIsToldByIt_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitSignal");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("killed") << QStringList{"signal", "9"} << 9 << "シグナル 9 (SIGKILL)";
+    QTest::newRow("crashed") << QStringList{"signal", "11"} << 11 << "シグナル 11 (SIGSEGV)";
+    QTest::newRow("terminated") << QStringList{"signal", "15"} << 15 << "シグナル 15 (SIGTERM)";
+    QTest::newRow("an exit code") << QStringList{"exit", "3"} << 0 << "終了コード 3";
+}
+
+void tst_ProcessRunner::programEndedByASignalIsToldByIt()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitSignal);
+    QFETCH(QString, told);
+    QList<RunResult> results;
+    QCOMPARE(RunAllAndWait({child(args)}, &results), qint16(1));
+    QCOMPARE(results.value(0).exitSignal, exitSignal);
+    QCOMPARE(gRunExitSignal, exitSignal);
+    QVERIFY(gRunExitCode != 0);
+    QCOMPARE(exitText(gRunExitCode, gRunExitSignal), told);
+    // The next run that ends by itself leaves no signal behind.
+    RunAndWait(child({QStringLiteral("exit"), QStringLiteral("0")}));
+    QCOMPARE(gRunExitSignal, 0);
 }
 
 void tst_ProcessRunner::errorOutputExcerpt_data()
