@@ -228,6 +228,8 @@ private slots:
     void buildDuringAnAnalysisIsRefused();
     void readOnlyLibComesBack();
     void backupThatCannotBeMadeSaysWhy();
+    void projectWrittenDuringABuildSurvivesItsFailure();
+    void theNineToolsRunAsTheStagesGiveThem();
     void commandLineBuild_data();
     void commandLineBuild();
     void commandLineRefusesMoreThan101Dictionaries();
@@ -685,6 +687,78 @@ void tst_ParserBuild::secondBuildOnOneRootIsRefused()
     QVERIFY(!RootLock(root.path(), RootLock::Kind::Shared).busy());
     QCOMPARE(root.build(), QString());
     QVERIFY(root.analysesTheNewWord());
+}
+
+// The project form's OK stores Dictionaries.ini while a build runs in another process; the
+// build then fails, and the previous parser comes back with the project as it was stored last,
+// not as the build found it.
+void tst_ParserBuild::projectWrittenDuringABuildSurvivesItsFailure()
+{
+    TestRoot root;
+    QCOMPARE(root.build(), QString());
+    root.holdTool(QStringLiteral("nkj2tsv"));
+    QProcess build;
+    QVERIFY(root.startCommandLineBuild(build));
+    ProjectFileContent stored;
+    QString error;
+    QVERIFY(readProjectFile(root.lib() + kProjectFileName, stored, nullptr, &error));
+    stored.date = QStringLiteral("2027/01/02");
+    stored.nodes.append({QStringLiteral("added.dic"), 3});
+    QVERIFY2(writeProjectFile(root.lib() + kProjectFileName, stored, &error), qPrintable(error));
+    const QByteArray written = readAll(root.lib() + kProjectFileName);
+    // The held tool fails once let go.
+    const QString real = root.bin() + QStringLiteral("nkj2tsv.real");
+    const QFile::Permissions permissions = QFile::permissions(real);
+    QVERIFY(QFile::rename(real, real + QStringLiteral(".kept")));
+    QVERIFY(writeAll(real, "#!/bin/sh\necho broken >&2\nexit 1\n"));
+    QFile::setPermissions(real, permissions);
+    root.releaseTool();
+    QVERIFY(build.waitForFinished(60000));
+    QVERIFY(build.exitCode() != 0);
+    QVERIFY(QFile::remove(real));
+    QVERIFY(QFile::rename(real + QStringLiteral(".kept"), real));
+    root.restoreTool();
+    QCOMPARE(readAll(root.lib() + kProjectFileName), written);
+    QVERIFY(root.analysesTheNewWord());
+}
+
+// Each of the nine tools replaced by a script that records how it was started (its arguments,
+// its standard input and output, whether the output is appended) before it runs the tool:
+// the build starts them in the stages' order with the stages' command lines.
+void tst_ParserBuild::theNineToolsRunAsTheStagesGiveThem()
+{
+    TestRoot root;
+    const QString log = root.path() + QStringLiteral("started.log");
+    for (const QString &tool : kPrograms.mid(1)) {
+        const QString program = root.bin() + tool;
+        const QFile::Permissions permissions = QFile::permissions(program);
+        QVERIFY(QFile::rename(program, program + QStringLiteral(".real")));
+        QVERIFY(writeAll(program, "#!/bin/sh\n"
+                                  "line=\"$(basename \"$0\") $*\"\n"
+                                  "in=$(readlink /proc/$$/fd/0); out=$(readlink /proc/$$/fd/1)\n"
+                                  "[ -f \"$in\" ] && line=\"$line < $(basename \"$in\")\"\n"
+                                  "flags=$(sed -n 's/^flags:[[:space:]]*//p' /proc/$$/fdinfo/1)\n"
+                                  "to='>'; [ $((0$flags & 02000)) -eq 0 ] || to='>>'\n"
+                                  "[ -f \"$out\" ] && line=\"$line $to $(basename \"$out\" .part)\"\n"
+                                  "echo \"$line\" >> '" + QFile::encodeName(log) + "'\n"
+                                  "exec \"$0.real\" \"$@\"\n"));
+        QFile::setPermissions(program, permissions);
+    }
+    QCOMPARE(root.build(), QString());
+    const QString r = QStringLiteral(BREAKFAST_DATA "/tiny/");
+    QStringList expected{
+        "nkcmplc2 R/chasen.grammar R/chasen.ctypes R/chasen.cforms R/chasen.connect ctb pct",
+        "nkrc2pct R/chasenrc pct > tmppct",
+        "nkpct2sm pct > sym",
+        "nkrp2pos R/chasenrc pct > pos",
+        "nkj2tsv R/chasen.cforms pct < tiny.dic > nkj2tsv.tmp",
+        "nktxt2bn -k -w -0 -S sym -y -p 2 < nkj2tsv.tmp >> sys.dic.bin",
+        "srtbnr -u sys.dic.bin > sys.dic.rcd",
+        "trcrtid -q -S -H 7 -b 1 -c 2 < sys.dic.rcd > sys.dic.idx",
+        "nkrc2prf R/chasenrc >> profile",
+    };
+    const QString started = QString::fromUtf8(readAll(log)).replace(r, QStringLiteral("R/"));
+    QCOMPARE(started.split(u'\n', Qt::SkipEmptyParts), expected);
 }
 
 // An analysis (of this workbench or another) shares the root's lock while the analyzer runs in
