@@ -106,6 +106,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 
 frmMain::~frmMain()
 {
+    // Closing the child windows as the main window goes still activates and renames them: the
+    // caption is no longer kept then.
+    for (QMdiSubWindow *child : m_mdiArea->findChildren<QMdiSubWindow *>())
+        child->disconnect(this);
+    m_mdiArea->disconnect(this);
     if (s_instance == this)
         s_instance = nullptr;
     if (ui::shell() == this)
