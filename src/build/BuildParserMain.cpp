@@ -37,6 +37,10 @@ int main(int argc, char *argv[])
         err << putRight << Qt::endl;
     const QString projectFile = root + QStringLiteral("lib/") + kProjectFileName;
     const ParserProject project = readParserProject(projectFile);
+    if (!project.unreadable.isEmpty()) {
+        err << project.unreadable << Qt::endl;
+        return 1;
+    }
     if (project.tooManyDictionaries) {
         err << tooManyDictionariesMessage() << Qt::endl;
         return 1;

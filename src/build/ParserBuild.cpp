@@ -133,6 +133,8 @@ private:
 
 BuildOutcome Build::refusal() const
 {
+    if (!m_project.unreadable.isEmpty())
+        return {BuildResult::Refused, m_project.unreadable};
     if (m_project.ruleRows < 5)
         return {BuildResult::Refused,
                 QStringLiteral("規則ファイルが5つそろっていません。プロジェクトの規則ファイルを確かめてください。")};
@@ -459,10 +461,14 @@ QString tooManyDictionariesMessage()
 ParserProject readParserProject(const QString &projectFile)
 {
     ParserProject project;
-    QByteArray bytes;
-    if (!readFileBytes(projectFile, bytes, nullptr))
+    if (!QFileInfo::exists(projectFile))
         return project;
-    ItemReader items(fromShiftJis(bytes));
+    // A project file in another encoding would give rule paths no build finds: refused as the
+    // project form refuses it.
+    QString text;
+    if (!readShiftJisFile(projectFile, text, &project.unreadable))
+        return project;
+    ItemReader items(text);
     QString item;
     for (int k = 0; k < 3; ++k)
         if (!items.read(item))

@@ -16,6 +16,7 @@ struct ParserProject {
     int ruleRows = 0;                              // rows the rule list got (a path without a separator adds none)
     bool complete = false;                         // the file was read to its end without a fault
     bool tooManyDictionaries = false;              // more than a build takes (101): none were kept
+    QString unreadable;                            // why a project file that is there could not be read
 };
 // What a build says of a project with more dictionaries than it takes.
 QString tooManyDictionariesMessage();

@@ -153,6 +153,7 @@ void frmCreateParser::Form_Load()
     for (const auto &[name, folder] : project.dictionaries)
         addRow(ListView2, name, folder);
     m_tooManyDictionaries = project.tooManyDictionaries;
+    m_unreadable = project.unreadable;
 }
 
 void frmCreateParser::showReady()
@@ -175,6 +176,7 @@ ParserProject frmCreateParser::projectFromLists() const
         project.dictionaries.append({item->text(0), item->text(1)});
     }
     project.tooManyDictionaries = m_tooManyDictionaries; // the list is empty then, and the build says why
+    project.unreadable = m_unreadable;
     project.complete = true;
     return project;
 }

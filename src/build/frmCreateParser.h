@@ -72,4 +72,5 @@ private:
     bool m_building = false;
     bool m_closeAfterBuild = false;
     bool m_tooManyDictionaries = false; // the project file named more than a build takes
+    QString m_unreadable; // why the project file could not be read: the build says it
 };

@@ -5,6 +5,7 @@
 #include "common/ProcessRunner.h"
 #include "common/TextFile.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,14 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
         AnalyzerCommandLine line = analyzerCommandLine(m_program, solutions, input, side.output);
         line.command.workingFolder = side.folder;
         commands << line.command;
+    }
+    // The two parsers' folders stay where they are while the analyzer reads them: a build (of
+    // this workbench, another or the command line) moves them, so the pair waits for none.
+    const RootLock rootLock(m_root.endsWith(u'/') ? m_root : m_root + u'/', RootLock::Kind::Shared);
+    if (rootLock.busy()) {
+        outcome.message = QStringLiteral("%1 ではパーザーの作成が進んでいます。作成が終わってから比較してください。")
+                              .arg(QDir::toNativeSeparators(m_root));
+        return outcome;
     }
     QList<RunResult> results;
     try {

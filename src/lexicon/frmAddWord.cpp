@@ -5,6 +5,7 @@
 #include "UserDictionary.h"
 #include "project/ProjectFile.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 #include "settings/SettingsFile.h"
 #include "ui/FileDialog.h"
 #include "ui/Shell.h"
@@ -188,6 +189,55 @@ QString frmAddWord::userDictionaryFolder()
     return chosen ? QDir::cleanPath(dialog.FileName) : QString();
 }
 
+bool frmAddWord::storeEntry(const DictionaryEntry &entry)
+{
+    // No build may move lib while the word and the project are written: one of this
+    // workbench's is refused by then, one of another process or the command line is waited for
+    // by none.
+    const QString root = Globals::resolvePath(Globals::settings().gEnginePath[2]);
+    const RootLock rootLock(root.endsWith(u'/') ? root : root + u'/', RootLock::Kind::Shared);
+    if (rootLock.busy()) {
+        tell(QStringLiteral("%1 ではパーザーの作成が進んでいます。作成が終わってから登録してください。").arg(QDir::toNativeSeparators(root)));
+        return false;
+    }
+    // The project is read before anything is written, so that a project that cannot be
+    // read leaves the dictionary as it was.
+    const QString projectPath = projectFilePath();
+    ProjectFileContent project;
+    QString error;
+    if (!readProjectFile(projectPath, project, nullptr, &error)) {
+        tell(projectPath + QStringLiteral(" を読めません。プロジェクトを作ってから登録してください。\r\n") + error);
+        return false;
+    }
+    const QString folder = userDictionaryFolder();
+    if (folder.isEmpty())
+        return false; // the user chose no folder: nothing is written
+    const QString inRoot = userDictionaryFolderProblem(folder, Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    if (!inRoot.isEmpty()) {
+        tell(inRoot);
+        return false;
+    }
+    const QString path = userDictionaryPath(folder);
+    const QString line = entryText(m_catalogue.dialect, entry);
+    if (line != m_appendedLine || path != m_appendedTo) {
+        if (!appendToUserDictionary(path, line, &error)) {
+            tell(QStringLiteral("ユーザー辞書に登録できませんでした。\r\n") + error);
+            return false;
+        }
+        m_appendedLine = line;
+        m_appendedTo = path;
+    }
+    if (Globals::settings().gUserDictionaryFolder != folder) {
+        Globals::settings().gUserDictionaryFolder = folder;
+        LoadSaveSettings(kSettingsWrite);
+    }
+    if (addUserDictionary(project, folder, kUserDictionaryName) && !writeProjectFile(projectPath, project, &error)) {
+        tell(QStringLiteral("辞書には登録しましたが、プロジェクトに加えられませんでした。\r\n") + error);
+        return false;
+    }
+    return true;
+}
+
 void frmAddWord::cmdOK_Click()
 {
     const DictionaryEntry entry = entryFromFields();
@@ -205,41 +255,8 @@ void frmAddWord::cmdOK_Click()
         wrong->selectAll();
         return;
     }
-    // The project is read before anything is written, so that a project that cannot be
-    // read leaves the dictionary as it was.
-    const QString projectPath = projectFilePath();
-    ProjectFileContent project;
-    QString error;
-    if (!readProjectFile(projectPath, project, nullptr, &error)) {
-        tell(projectPath + QStringLiteral(" を読めません。プロジェクトを作ってから登録してください。\r\n") + error);
+    if (!storeEntry(entry))
         return;
-    }
-    const QString folder = userDictionaryFolder();
-    if (folder.isEmpty())
-        return; // the user chose no folder: nothing is written
-    const QString inRoot = userDictionaryFolderProblem(folder, Globals::resolvePath(Globals::settings().gEnginePath[2]));
-    if (!inRoot.isEmpty()) {
-        tell(inRoot);
-        return;
-    }
-    const QString path = userDictionaryPath(folder);
-    const QString line = entryText(m_catalogue.dialect, entry);
-    if (line != m_appendedLine || path != m_appendedTo) {
-        if (!appendToUserDictionary(path, line, &error)) {
-            tell(QStringLiteral("ユーザー辞書に登録できませんでした。\r\n") + error);
-            return;
-        }
-        m_appendedLine = line;
-        m_appendedTo = path;
-    }
-    if (Globals::settings().gUserDictionaryFolder != folder) {
-        Globals::settings().gUserDictionaryFolder = folder;
-        LoadSaveSettings(kSettingsWrite);
-    }
-    if (addUserDictionary(project, folder, kUserDictionaryName) && !writeProjectFile(projectPath, project, &error)) {
-        tell(QStringLiteral("辞書には登録しましたが、プロジェクトに加えられませんでした。\r\n") + error);
-        return;
-    }
     const QPointer<frmEditor1> editor = m_editor;
     close();
     if (ui::MsgBox(QStringLiteral("辞書に登録しました。今すぐパーザーを作り直しますか？"), ui::Buttons::YesNo,

@@ -51,4 +51,7 @@ private:
     // The entry line and dictionary this form has appended already: an OK pressed again after
     // the project could not be written does not add the word twice.
     QString m_appendedLine, m_appendedTo;
+    // Writes the entry to the user dictionary and the dictionary to the project; false, with
+    // the user told why, when something was not written.
+    bool storeEntry(const DictionaryEntry &entry);
 };

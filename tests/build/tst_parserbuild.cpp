@@ -396,10 +396,12 @@ void tst_ParserBuild::refusesBeforeTouchingAnything_data()
     QTest::addColumn<int>("ruleRows");
     QTest::addColumn<QString>("missingRule");
     QTest::addColumn<bool>("noDictionary");
+    QTest::addColumn<bool>("utf8Project"); // the stored project file rewritten in UTF-8, and read again
     QTest::addColumn<QString>("reason");
-    QTest::newRow("four rule rows") << 4 << "" << false << "規則ファイルが5つそろっていません";
-    QTest::newRow("a rule file missing") << 5 << "chasen.nothing" << false << "chasen.nothing が見つかりません";
-    QTest::newRow("no dictionary") << 5 << "" << true << "辞書が登録されていません";
+    QTest::newRow("four rule rows") << 4 << "" << false << false << "規則ファイルが5つそろっていません";
+    QTest::newRow("a rule file missing") << 5 << "chasen.nothing" << false << false << "chasen.nothing が見つかりません";
+    QTest::newRow("no dictionary") << 5 << "" << true << false << "辞書が登録されていません";
+    QTest::newRow("a project file in UTF-8") << 5 << "" << false << true << "UTF-8 で書かれています";
 }
 
 void tst_ParserBuild::refusesBeforeTouchingAnything()
@@ -407,10 +409,13 @@ void tst_ParserBuild::refusesBeforeTouchingAnything()
     QFETCH(int, ruleRows);
     QFETCH(QString, missingRule);
     QFETCH(bool, noDictionary);
+    QFETCH(bool, utf8Project);
     QFETCH(QString, reason);
     TestRoot root;
     QCOMPARE(root.build(), QString());
     QVERIFY(QDir(root.backup()).removeRecursively());
+    if (utf8Project)
+        QVERIFY(writeAll(root.lib() + kProjectFileName, fromShiftJis(readAll(root.lib() + kProjectFileName)).toUtf8()));
     const QMap<QString, QByteArray> before = snapshot(root.lib());
     ParserProject project = root.project();
     project.ruleRows = ruleRows;

@@ -8,6 +8,7 @@
 #include "comparison/CorpusComparison.h"
 #include "comparison/ParserPair.h"
 #include "comparison/frmCompare.h"
+#include "settings/RootLock.h"
 #include "common/ShiftJis.h"
 
 #include <QCheckBox>
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QApplication>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -213,6 +216,7 @@ void tst_CompareWindow::parserPairRefuses_data()
     QTest::newRow("lib without its tables") << "remove lib/ctb" << "現在のパーザー";
     QTest::newRow("Backup with damaged records") << "spoil Backup/sys.dic.rcd" << "以前のパーザー";
     QTest::newRow("no analyzer") << "remove bin/cbf" << "解析プログラム";
+    QTest::newRow("a build of another process holds the root") << "lock root" << "ではパーザーの作成が進んでいます";
 }
 
 void tst_CompareWindow::parserPairRefuses()
@@ -221,7 +225,10 @@ void tst_CompareWindow::parserPairRefuses()
     QFETCH(QString, said);
     frmEditor1 *w = m_wb->analysed(kText);
     const QString what = damage.section(u' ', 1);
-    if (damage.startsWith(QStringLiteral("spoil")))
+    std::optional<RootLock> build;
+    if (damage.startsWith(QStringLiteral("lock")))
+        QVERIFY(build.emplace(root(), RootLock::Kind::Exclusive).held());
+    else if (damage.startsWith(QStringLiteral("spoil")))
         m_wb->folder.write(QStringLiteral("bf/") + what, "damaged");
     else if (what == QLatin1String("Backup"))
         QVERIFY(QDir(root() + what).removeRecursively());

@@ -13,6 +13,7 @@
 #include "lexicon/frmAddWord.h"
 #include "project/ProjectFile.h"
 #include "settings/Globals.h"
+#include "settings/RootLock.h"
 
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -26,6 +27,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -193,6 +196,8 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges_data()
     QTest::newRow("user dictionary that cannot be written")
         << "朝食" << "チョウショク" << "100" << "folder" << "ユーザー辞書に登録できませんでした。\r\n" + QStringLiteral("%1");
     QTest::newRow("no folder chosen") << "朝食" << "チョウショク" << "100" << "cancel" << "";
+    QTest::newRow("a build of another process holds the root")
+        << "朝食" << "チョウショク" << "100" << "build" << "%3 ではパーザーの作成が進んでいます。";
     QTest::newRow("a folder inside the analyzer's lib, which every build moves")
         << "朝食" << "チョウショク" << "100" << "in lib" << "%2\r\nこのフォルダーは解析プログラムの lib フォルダーの中にあり";
 }
@@ -214,6 +219,8 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
         message = message.arg(userDictionaryPath(userFolder()));
     if (message.contains(QLatin1String("%2")))
         message.replace(QLatin1String("%2"), inLib);
+    message.replace(QLatin1String("%3"), root());
+    std::optional<RootLock> build;
     frmEditor1 *w = m_wb->analysed(kSentence);
     frmAddWord *f = formFor(w, QStringLiteral("朝 "));
     QVERIFY(f);
@@ -225,6 +232,8 @@ void tst_AddWord::badInputIsRefusedAndNothingChanges()
     if (userDic != QLatin1String("cancel"))
         m_wb->ui.files = QStringList{userDic == QLatin1String("in lib") ? inLib : userFolder()};
     m_wb->ui.messages.clear();
+    if (userDic == QLatin1String("build"))
+        QVERIFY(build.emplace(root(), RootLock::Kind::Exclusive).held());
     f->cmdOK->click();
     closeDeferred();
 
