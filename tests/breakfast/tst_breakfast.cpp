@@ -33,6 +33,7 @@ private slots:
     void toolFailures_data();
     void toolFailures();
     void aFailedToolLeavesNoHalfMadeProduct();
+    void uniqueSortKeepsEachRecordOnce();
     void workbenchRunsTheAnalyzer();
     void jumanDialect();
     void defaultParserAnalyzesANewUsersSentence();
@@ -97,6 +98,10 @@ void tst_Breakfast::wholeAnalyses_data()
         << y << "パンを書く。"
         << QStringList{"accumulated cost = 410", "パン (名詞-一般) パン パン パン", "を (助詞-格助詞) ヲ を オ",
                        "書く (動詞-自立:五段・カ行:基本形) カク 書く カク", maru};
+
+    // 10 + 3000 + 1000, as コーヒー: a run of full-width digits the dictionary lacks is one word.
+    QTest::newRow("an unknown run of full-width digits is one word")
+        << y << "１２３" << QStringList{"accumulated cost = 4010", "１２３ 未定義語 (数字)"};
 
     // Four analyses: 今日 or 今 + 日 (500 more for the words, 1000 between them), twice.
     // The second 今日 before です after は costs 100, not 20: splitting it avoids that.
@@ -278,6 +283,32 @@ void tst_Breakfast::aFailedToolLeavesNoHalfMadeProduct()
     QCOMPARE(fromShiftJis(skipped.out).count(QStringLiteral("\r\n")), 1);
 }
 
+// srtbnr -u: a record given twice, with another of the same surface between the two, is kept
+// once; the sorted records are those of the dictionary without the repetition.
+void tst_Breakfast::uniqueSortKeepsEachRecordOnce()
+{
+    QTemporaryDir work;
+    for (const char *name : {"pct", "sym"})
+        QVERIFY(QFile::copy(QDir(lib()).filePath(QLatin1String(name)), work.filePath(QLatin1String(name))));
+    const QString kyou = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (今日 100)) (読み キョウ) (発音 キョー) )\n");
+    const QString konnichi = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (今日 300)) (読み コンニチ) (発音 コンニチ) )\n");
+    auto sorted = [&](const QString &dictionary) {
+        const Run entries = run(work.path(), QStringLiteral("nkj2tsv"), {kData + QStringLiteral("/tiny/chasen.cforms"), "pct"},
+                                toShiftJis(dictionary));
+        const Run records = run(work.path(), QStringLiteral("nktxt2bn"), QStringLiteral("-k -w -0 -S sym -y -p 2").split(u' '),
+                                entries.out);
+        QFile bin(work.filePath(QStringLiteral("sys.dic.bin")));
+        if (!bin.open(QIODevice::WriteOnly) || bin.write(records.out) != records.out.size())
+            return QByteArray("not written");
+        bin.close();
+        return run(work.path(), QStringLiteral("srtbnr"), {QStringLiteral("-u"), QStringLiteral("sys.dic.bin")}).out;
+    };
+    const QByteArray once = sorted(kyou + konnichi);
+    QVERIFY(!once.isEmpty());
+    QCOMPARE(sorted(kyou + konnichi + kyou), once);
+    QCOMPARE(sorted(konnichi + kyou + konnichi + kyou), once);
+}
+
 void tst_Breakfast::workbenchRunsTheAnalyzer()
 {
     Workbench wb;
@@ -340,6 +371,17 @@ void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
     QCOMPARE(rowsOf(*w->ListItems).mid(1), (QStringList{"今日 (名詞-副詞可能) キョウ 今日 キョー", "は (助詞-係助詞) ハ は ワ",
                                "良い (形容詞-自立:形容詞・アウオ段:基本形) ヨイ 良い ヨイ", "天気 (名詞-一般) テンキ 天気 テンキ",
                                "です (助動詞:特殊・デス:基本形) デス です デス", "。 (記号-句点) 。 。 。"}));
+
+    // The first characters whose lead bytes stand at the ends of the two ranges Shift-JIS uses
+    // (檻 0x9F42, 濱 0xE05F); a full-width blank as its own (記号-空白) word; half-width
+    // katakana as one unknown word.
+    const Run more = run(root + QStringLiteral("/lib"), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
+                         toShiftJis(u"檻の濱。\r\n今日　は\r\nｿﾙｳﾞｧﾝﾀです\r\n"));
+    QVERIFY2(more.exitCode == 0, qPrintable(more.err));
+    const QStringList lines = fromShiftJis(more.out).split(QStringLiteral("\r\n"));
+    for (const char *expected : {"檻 (名詞-一般) オリ 檻 オリ", "濱 (名詞-一般) ハマ 濱 ハマ", "　 (記号-空白) 　 　 　",
+                                 "ｿﾙｳﾞｧﾝﾀ 未定義語 (半角カタカナ)"})
+        QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(lines.join(u'\n')));
 }
 
 QTEST_MAIN(tst_Breakfast)

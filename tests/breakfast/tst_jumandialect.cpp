@@ -109,6 +109,17 @@ void tst_JumanDialect::analyses_data()
     QTest::newRow("hiragana and kanji are one character each")
         << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("漢字が。")
         << QStringList{"accumulated cost = 23100", "漢 未定義語 (その他)", "字 未定義語 (その他)", ga, maru};
+    // A tab is passed over as a blank is, and ends the ASCII run before it: two words.
+    QTest::newRow("a tab ends an ASCII run")
+        << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("ab\tcdが。")
+        << QStringList{"accumulated cost = 23100", "ab 未定義語 (その他)", "cd 未定義語 (その他)", ga, maru};
+    // With は → 動詞 forbidden, the compound は + ある still forms, its inner pair counting as a
+    // rule without a cost (10): the same 750 as above, and no pair that never connects on the path.
+    QTest::newRow("a compound whose inner pair no rule connects costs as a rule without a cost")
+        << utf8("(((名詞 普通名詞))\n        ((連語 * 子音動詞ラ行 * はある))\n 5)\n(((助詞)) ((動詞)) 0)\n")
+        << QStringLiteral("はしはある。")
+        << QStringList{"accumulated cost = 4150", futsuu, "は (助詞-副助詞) は は は",
+                       "ある (動詞:子音動詞ラ行:基本形) ある ある ある", maru};
 }
 
 void tst_JumanDialect::analyses()
