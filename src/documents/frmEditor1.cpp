@@ -12,6 +12,7 @@
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Shell.h"
+#include "ui/Toolkit.h"
 #include "ui/Units.h"
 
 #include <QClipboard>
@@ -274,11 +275,26 @@ void frmEditor1::Form_Unload()
 
 void frmEditor1::copySelectedRows()
 {
+    // A corpus's millions of rows would take the clipboard seconds and gigabytes: those go to
+    // a file through the save instead.
+    constexpr qint64 kMostCopiedRows = 1000000;
     QList<std::pair<int, int>> ranges;
-    for (const QItemSelectionRange &r : ListView1->selectionModel()->selection())
+    qint64 rows = 0;
+    for (const QItemSelectionRange &r : ListView1->selectionModel()->selection()) {
         ranges.append({r.top(), r.bottom()});
-    if (!ranges.isEmpty())
-        QGuiApplication::clipboard()->setText(copiedRowsText(*ListItems, ranges));
+        rows += r.bottom() - r.top() + 1;
+    }
+    if (ranges.isEmpty())
+        return;
+    if (rows > kMostCopiedRows) {
+        ui::MsgBox(QStringLiteral("選んだ行が多すぎるため（%1 行）、コピーしませんでした。コピーできるのは %2 行までです。"
+                                  "すべての行は名前を付けて保存で結果ﾌｧｲﾙに書き出せます。")
+                       .arg(rows)
+                       .arg(kMostCopiedRows),
+                   ui::Buttons::OK, ui::Icon::Exclamation);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(copiedRowsText(*ListItems, ranges));
 }
 
 bool frmEditor1::eventFilter(QObject *watched, QEvent *event)

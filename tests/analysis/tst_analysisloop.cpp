@@ -2,6 +2,7 @@
 // read its output into both views, save text and result; and every way it can go wrong.
 #include "Workbench.h"
 #include "loop/AnalysisRun.h"
+#include "analysis/AnalysisOutput.h"
 #include "analysis/ResultModel.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
@@ -82,6 +83,7 @@ private slots:
     void everyFailedFileIsReported();
     void selectedRowsAreCopied_data();
     void selectedRowsAreCopied();
+    void aCorpusOfRowsIsNotCopied();
     void savedResultIsNotEmptiedUnasked_data();
     void savedResultIsNotEmptiedUnasked();
     void refusedTextLeavesTheResultFile();
@@ -753,6 +755,24 @@ void tst_AnalysisLoop::selectedRowsAreCopied()
         expected += cells.join(u'\t') + QStringLiteral("\r\n");
     }
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
+
+// More rows than the clipboard should carry: told, and the clipboard left as it was.
+void tst_AnalysisLoop::aCorpusOfRowsIsNotCopied()
+{
+    frmEditor1 *w = m_wb->newDocument();
+    QString text;
+    for (int i = 0; i < 1000001; ++i)
+        text += QStringLiteral("w (x) y\r\n");
+    w->ListItems->setOutput(indexOutput(std::move(text)));
+    QTRY_COMPARE_WITH_TIMEOUT(w->ListItems->rowCount(), 1000001, 20000);
+    w->ListView1->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    w->copySelectedRows();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.startsWith(QStringLiteral("選んだ行が多すぎるため（1000001 行）、コピーしませんでした。")),
+             qPrintable(m_wb->ui.messages[0].text));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 }
 
 // A text opened with its analysis saved beside it, then saved without running the analyzer.
