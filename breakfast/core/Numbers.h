@@ -10,7 +10,7 @@
 namespace bf {
 
 // `atom` as a whole number from `low` to `high`. `what` names the number in the message
-// ("the connection weight"). Throws ToolError "file:line: why" otherwise.
+// ("連接コスト重み"). Throws ToolError "file:line: why" otherwise.
 std::int64_t wholeNumber(std::string_view atom, std::int64_t low, std::int64_t high, const std::string &what,
                          const std::string &file, int line);
 
