@@ -34,6 +34,7 @@ private slots:
     void toolFailures();
     void aFailedToolLeavesNoHalfMadeProduct();
     void workbenchRunsTheAnalyzer();
+    void workbenchShowsTheAnalyzersWarning();
     void jumanDialect();
     void defaultParserAnalyzesANewUsersSentence();
 
@@ -293,6 +294,25 @@ void tst_Breakfast::workbenchRunsTheAnalyzer()
     QCOMPARE(rows.cell(0, 0), QStringLiteral("accumulated cost = 490"));
     const QStringList written{rows.cell(3, 0), rows.cell(3, 1), rows.cell(3, 2), rows.cell(3, 3), rows.cell(3, 4)};
     QCOMPARE(written, (QStringList{"書い", "(動詞-自立:五段・カ行:連用タ接続)", "カイ", "書く", "カイ"}));
+}
+
+// What the analyzer warns of after a run it finished reaches the message box as it wrote
+// it: Japanese, with the file and the line.
+void tst_Breakfast::workbenchShowsTheAnalyzersWarning()
+{
+    Workbench wb;
+    Workbench::useRoot(m_root.path() + QLatin1Char('/'));
+    Settings &s = Globals::settings();
+    const QString solutions = s.gAnsNum;
+    s.gAnsNum = QStringLiteral("50");
+    frmEditor1 *w = wb.analysed(QStringLiteral("今日\r\n手紙を書いた。"));
+    s.gAnsNum = solutions;
+    QVERIFY(w->ListItems->rowCount() > 0);
+    QCOMPARE(wb.ui.messages.size(), 1);
+    QCOMPARE(wb.ui.messages[0].icon, ui::Icon::Information);
+    QCOMPARE(wb.ui.messages[0].text, QStringLiteral("解析は終わりましたが、解析プログラムから次の注意がありました。\r\n\r\n"
+                                                    "cbf: temp.txt:1: 解が 2 通りしかありません（指定は 50 通り）\r\n"
+                                                    "cbf: temp.txt:2: 解が 1 通りしかありません（指定は 50 通り）"));
 }
 
 void tst_Breakfast::jumanDialect()
