@@ -17,7 +17,8 @@ namespace {
 std::string tooLong(const std::string &surface)
 {
     return "「" + excerpt(surface) + "」は Shift-JIS で " + std::to_string(kMaxSurfaceBytes) +
-           " バイトを超えています。解析プログラムが引ける長さを超えるので、短くしてください";
+           " バイトを超えています。解析プログラムが引けるのは " +
+           std::to_string(kMaxSurfaceBytes) + " バイトまでなので、短くしてください";
 }
 
 constexpr int kDefaultWordCost = static_cast<int>(kMaxWordCost); // a headword without a cost

@@ -275,7 +275,7 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
             t.posMultiplier.resize(t.grammar.pos.size(), 1);
             t.posMultiplier[std::size_t(p)] = num(2);
         } else {
-            throw fail("知らない種類の行「" + what + "」があります");
+            throw fail("種類のわからない行「" + what + "」があります");
         }
     }
     lineNo = lines.number();

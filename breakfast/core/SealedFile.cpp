@@ -98,7 +98,7 @@ Opened openSealed(std::string_view bytes, std::size_t offset, SealKind kind, con
     o.size = kSealHeader + static_cast<std::size_t>(padded);
     for (std::size_t i = kSealHeader + o.payload.size(); i < o.size; ++i)
         if (rest[i] != 0)
-            throw ToolError(name + ": 壊れています（末尾の埋め草が 0 ではありません）" + kAgain);
+            throw ToolError(name + ": 壊れています（末尾を埋めるバイトが 0 ではありません）" + kAgain);
     if (verify && checksum(o.payload) != o.checksum)
         throw ToolError(name + ": 壊れています（チェックサムが合いません）" + kAgain);
     return o;
