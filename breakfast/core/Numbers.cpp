@@ -61,14 +61,19 @@ std::string inTenths(std::int64_t v)
 
 } // namespace
 
+std::string subjectOf(const std::string &what)
+{
+    return !what.empty() && static_cast<unsigned char>(what.back()) < 0x80 ? what + " " : what;
+}
+
 std::int64_t wholeNumber(std::string_view atom, std::int64_t low, std::int64_t high, const std::string &what,
                          const std::string &file, int line)
 {
     Written w;
     if (!parse(atom, w))
-        throw errorAt(file, line, what + "が数ではありません（" + quoted(atom) + "）");
+        throw errorAt(file, line, subjectOf(what) + "が数ではありません（" + quoted(atom) + "）");
     if (!w.decimals.empty())
-        throw errorAt(file, line, what + "は整数で書いてください（" + excerpt(atom) + "）");
+        throw errorAt(file, line, subjectOf(what) + "は整数で書いてください（" + excerpt(atom) + "）");
     const std::int64_t v = w.negative ? -w.whole : w.whole;
     if (w.huge || v < low || v > high)
         outOfRange(atom, std::to_string(low), std::to_string(high), what, file, line);
@@ -80,9 +85,9 @@ std::int64_t tenths(std::string_view atom, std::int64_t low, std::int64_t high, 
 {
     Written w;
     if (!parse(atom, w))
-        throw errorAt(file, line, what + "が数ではありません（" + quoted(atom) + "）");
+        throw errorAt(file, line, subjectOf(what) + "が数ではありません（" + quoted(atom) + "）");
     if (w.decimals.size() > 1)
-        throw errorAt(file, line, what + "は小数点以下 1 桁までです（" + excerpt(atom) + "）");
+        throw errorAt(file, line, subjectOf(what) + "は小数点以下 1 桁までです（" + excerpt(atom) + "）");
     const std::int64_t magnitude = w.whole * 10 + (w.decimals.empty() ? 0 : w.decimals[0] - '0');
     const std::int64_t v = w.negative ? -magnitude : magnitude;
     if (w.huge || v < low || v > high)

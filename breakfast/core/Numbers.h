@@ -9,6 +9,10 @@
 
 namespace bf {
 
+// `what` as the subject of a message: a name in ASCII (CONN_WEIGHT) keeps a blank before the
+// Japanese that follows it, as everywhere in the messages.
+std::string subjectOf(const std::string &what);
+
 // `atom` as a whole number from `low` to `high`. `what` names the number in the message
 // ("連接コスト重み"). Throws ToolError "file:line: why" otherwise.
 std::int64_t wholeNumber(std::string_view atom, std::int64_t low, std::int64_t high, const std::string &what,

@@ -22,7 +22,7 @@ bool is(std::string_view label, const char *english, const char *japanese)
 int number(const SExpr &item, std::int64_t most, const std::string &what, const std::string &file)
 {
     if (!item.isAtom())
-        throw errorAt(file, item.line, what + "が数ではありません");
+        throw errorAt(file, item.line, subjectOf(what) + "が数ではありません");
     return static_cast<int>(wholeNumber(item.atom, 0, most, what, file, item.line));
 }
 

@@ -112,10 +112,10 @@ void tst_RuleNumbers::badNumbersRefused_data()
                                      << "chasenrc:8: CONN_WEIGHT（-1）が範囲外です。0 から 65535 までにしてください";
     QTest::newRow("fractional weight") << false << kChaSen.rc
                                        << edited(kChaSen, kChaSen.rc, "(CONN_WEIGHT 1)", "(CONN_WEIGHT 0.5)")
-                                       << "chasenrc:8: CONN_WEIGHTは整数で書いてください（0.5）";
+                                       << "chasenrc:8: CONN_WEIGHT は整数で書いてください（0.5）";
     QTest::newRow("12abc as a weight") << false << kChaSen.rc
                                        << edited(kChaSen, kChaSen.rc, "(MORPH_WEIGHT 1)", "(MORPH_WEIGHT 12abc)")
-                                       << "chasenrc:9: MORPH_WEIGHTが数ではありません（「12abc」）";
+                                       << "chasenrc:9: MORPH_WEIGHT が数ではありません（「12abc」）";
     QTest::newRow("12abc as a connection cost")
         << false << kChaSen.connect << edited(kChaSen, kChaSen.connect, "((((文頭)) ((名詞))) 10)", "((((文頭)) ((名詞))) 12abc)")
         << "chasen.connect:3: 連接コストが数ではありません（「12abc」）";
