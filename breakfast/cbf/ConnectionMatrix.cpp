@@ -60,19 +60,19 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
     const std::string_view payload = openSealedFile(bytes, SealKind::ConnectionTable, name, verify).payload;
     const auto *u = reinterpret_cast<const unsigned char *>(payload.data());
     if (payload.size() < 8)
-        throw ToolError(name + ": damaged, too short for a connection table (build the parser again)");
+        throw ToolError(name + ": 壊れています（接続表にしては短すぎます）。パーザーを作成し直してください");
     ConnectionMatrix m;
     const std::uint32_t n = get32(u);
     if (classCount <= 0 || n != std::uint32_t(classCount))
-        throw ToolError(name + ": made for " + std::to_string(n) + " connection classes, the part-of-speech table has " +
-                        std::to_string(classCount) + " (build the parser again)");
+        throw ToolError(name + ": 連接クラス " + std::to_string(n) + " 個の表ですが、品詞接続情報対応表では " +
+                        std::to_string(classCount) + " 個です。パーザーを作成し直してください");
     const std::size_t cells = std::size_t(n) * n;
     if ((payload.size() - 8) / 2 < cells)
-        throw ToolError(name + ": damaged, the matrix is cut short (build the parser again)");
+        throw ToolError(name + ": 壊れています（行列が途中で切れています）。パーザーを作成し直してください");
     const unsigned char *triples = u + 4 + 2 * cells;
     const std::uint32_t t = get32(triples);
     auto sizeDoesNotFit = [&] {
-        return ToolError(name + ": damaged, its size does not fit its class count (build the parser again)");
+        return ToolError(name + ": 壊れています（大きさが連接クラスの数と合いません）。パーザーを作成し直してください");
     };
     // Then the matrix packed: u32 rows R and columns C, a u16 row for each class as the one
     // after and a u16 column for each as the one before, R×C i16 costs.
@@ -85,7 +85,7 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
         throw sizeDoesNotFit();
     m.m_classes = classCount;
     auto damaged = [&](const std::string &what) {
-        return ToolError(name + ": damaged, " + what + " (build the parser again)");
+        return ToolError(name + ": 壊れています（" + what + "）。パーザーを作成し直してください");
     };
     const unsigned char *ids = u + packedAt + 8, *packed = ids + 4 * std::size_t(n);
     m.m_row.resize(n);
@@ -94,7 +94,7 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
         m.m_row[c] = static_cast<std::uint16_t>(get16(ids + 2 * c));
         m.m_column[c] = static_cast<std::uint16_t>(get16(ids + 2 * (n + c)));
         if (m.m_row[c] >= rows || m.m_column[c] >= columns)
-            throw damaged("the packed matrix of class " + std::to_string(c) + " is out of range");
+            throw damaged("連接クラス " + std::to_string(c) + " の圧縮した行列が範囲外です");
     }
     const long long noRule = defaultCost == 0 ? kForbidden : defaultCost;
     m.m_columns = columns;
@@ -102,7 +102,7 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
     for (std::size_t i = 0; i < m.m_costs.size(); ++i) {
         const std::int16_t v = get16(packed + 2 * i);
         if (!validCost(v))
-            throw damaged("a cost of the packed matrix is out of range");
+            throw damaged("圧縮した行列のコストが範囲外です");
         m.m_costs[i] = static_cast<std::int32_t>(v == kNoRuleCost ? noRule : v == kNeverCost ? kForbidden : v);
     }
     static_assert(kMaxPosCost * kMaxWeight < kNeverWeighed && kMaxConnectionCost <= kMaxPosCost,
@@ -114,15 +114,15 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
     if (verify) {
         for (std::size_t i = 0; i < cells; ++i)
             if (!validCost(get16(matrix + 2 * i)))
-                throw ToolError(name + ": damaged, the cost of class " + std::to_string(i % n) + " before class " +
-                                std::to_string(i / n) + " is out of range (build the parser again)");
+                throw damaged("連接クラス " + std::to_string(i % n) + " に続く連接クラス " + std::to_string(i / n) +
+                              " のコストが範囲外です");
         // The packed matrix is what the analysis reads: it must be the whole one.
         for (std::uint32_t next = 0; next < n; ++next)
             for (std::uint32_t previous = 0; previous < n; ++previous)
                 if (get16(matrix + 2 * (std::size_t(next) * n + previous)) !=
                     get16(packed + 2 * (std::size_t(m.m_row[next]) * columns + m.m_column[previous])))
-                    throw damaged("its packed matrix differs from the whole one for class " + std::to_string(previous) +
-                                  " before class " + std::to_string(next));
+                    throw damaged("連接クラス " + std::to_string(previous) + " に続く連接クラス " + std::to_string(next) +
+                                  " のコストが圧縮した行列と元の行列とで違います");
     }
     m.m_middles.assign(n, 0);
     std::vector<bool> endsTriple(n);
@@ -131,8 +131,7 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
         const unsigned a = get16(triples) & 0xFFFF, b = get16(triples + 2) & 0xFFFF, c = get16(triples + 4) & 0xFFFF;
         const std::int16_t cost = get16(triples + 6);
         if (a >= n || b >= n || c >= n || !validCost(cost) || cost == kNoRule)
-            throw ToolError(name + ": damaged, three-position rule " + std::to_string(i) +
-                            " is out of range (build the parser again)");
+            throw damaged("三つ組の規則 " + std::to_string(i) + " が範囲外です");
         m.m_triples.set((std::uint64_t(a) << 32) | (std::uint64_t(b) << 16) | c, cost);
         m.m_middles[b] = true;
         m.m_pairs.set((std::uint64_t(b) << 16) | c, 0);

@@ -15,7 +15,7 @@ std::uint32_t get32(const char *p)
     return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t(u[3]) << 24);
 }
 
-const char kAgain[] = " (build the parser again)";
+const char kAgain[] = "。パーザーを作成し直してください";
 
 // What every token and compound component must keep to: numbers within the tables they
 // index and the bounds of the analyzer's sums.
@@ -79,10 +79,10 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
 {
     const std::string_view idx = openSealedFile(bytes, SealKind::Index, name, verify).payload;
     if (idx.size() < kIndexHeader)
-        throw ToolError(name + ": damaged, too short for a dictionary index" + kAgain);
+        throw ToolError(name + ": 壊れています（辞書の索引にしては短すぎます）" + kAgain);
     const std::uint64_t made = get32(idx.data()) | (std::uint64_t(get32(idx.data() + 4)) << 32);
     if (made != records.checksum())
-        throw ToolError(name + ": made for other dictionary records than those beside it" + kAgain);
+        throw ToolError(name + ": 同じフォルダにある辞書のレコードとは別のレコードから作られています" + kAgain);
     DictionaryIndex d;
     d.m_pairCount = get32(idx.data() + 8);
     const std::uint32_t units = get32(idx.data() + 12);
@@ -91,7 +91,7 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
     const std::size_t tokenBytes = std::size_t(d.m_tokenCount) * sizeof(Token);
     if (get32(idx.data() + 20) != 0 ||
         idx.size() != kIndexHeader + pairBytes + tokenBytes + std::size_t(units) * sizeof(TrieUnit))
-        throw ToolError(name + ": damaged, its size does not fit its counts" + kAgain);
+        throw ToolError(name + ": 壊れています（大きさが中に書かれた数と合いません）" + kAgain);
     d.m_pairs = reinterpret_cast<const IndexEntry *>(idx.data() + kIndexHeader);
     d.m_tokens = reinterpret_cast<const Token *>(idx.data() + kIndexHeader + pairBytes);
     d.m_trie = TrieSearch(reinterpret_cast<const TrieUnit *>(idx.data() + kIndexHeader + pairBytes + tokenBytes), units,
@@ -99,14 +99,14 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
     // What the analysis takes from a token, checked at every start, whatever the stamp of an
     // earlier check says: a stamp vouches for a file only as far as its metadata does, and a
     // number out of range would be read as an index into the tables.
-    auto damaged = [&](const std::string &what) { return ToolError(name + ": damaged, " + what + kAgain); };
+    auto damaged = [&](const std::string &what) { return ToolError(name + ": 壊れています（" + what + "）" + kAgain); };
     const TokenCheck check(table, classCount);
     if (!verify) {
         const std::string_view all = records.bytes();
         for (std::uint32_t k = 0; k < d.m_tokenCount; ++k) {
             const Token &t = d.m_tokens[k];
             if (t.record >= all.size() || !check.token(t, all))
-                throw damaged("token " + std::to_string(k) + " is out of range");
+                throw damaged("トークン " + std::to_string(k) + " が範囲外です");
         }
         return d;
     }
@@ -132,29 +132,29 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
         return true;
     };
     if (d.m_pairCount > 0 && !d.m_trie.root(nodes[0]))
-        throw damaged("its trie is empty");
+        throw damaged("トライが空です");
     for (std::uint32_t p = 0; p < d.m_pairCount; ++p) {
         const IndexEntry e = d.m_pairs[p];
         if (e.firstToken != next || e.count == 0 || e.count > d.m_tokenCount - next)
-            throw damaged("surface " + std::to_string(p) + " does not fit the tokens");
+            throw damaged("表層形 " + std::to_string(p) + " がトークンと合いません");
         std::string_view surface;
         for (std::uint32_t k = e.firstToken; k < e.firstToken + e.count; ++k) {
             const Token &t = d.m_tokens[k];
             Record r;
             std::size_t length = 0;
             if (t.record != offset || !readRecord(all, offset, r, length) || r.surface.empty())
-                throw damaged("token " + std::to_string(k) + " is not the record it names");
+                throw damaged("トークン " + std::to_string(k) + " の指す先がレコードの始まりではありません");
             if (t.cls != r.cls || t.pos != r.pos || t.ctype != r.ctype || t.cform != r.cform || t.cost != r.cost)
-                throw damaged("token " + std::to_string(k) + " does not match its record");
+                throw damaged("トークン " + std::to_string(k) + " がそのレコードと合いません");
             if (k == e.firstToken)
                 surface = r.surface;
             const bool valid = t.pos == kCompoundPos ? check.compound(r) : check.morpheme(t.cls, t.pos, t.ctype, t.cform, t.cost);
             if (!valid || r.surface != surface)
-                throw damaged("token " + std::to_string(k) + " is out of range");
+                throw damaged("トークン " + std::to_string(k) + " が範囲外です");
             offset += length;
         }
         if (p > 0 && !(previous < surface))
-            throw damaged("surface " + std::to_string(p) + " is out of order");
+            throw damaged("表層形 " + std::to_string(p) + " の順序が違います");
         std::size_t shared = 0;
         while (shared < previous.size() && shared < surface.size() && shared + 1 < nodes.size() &&
                previous[shared] == surface[shared])
@@ -168,14 +168,14 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
             nodes.push_back(node);
         }
         if (nodes.size() != surface.size() + 1 || !d.m_trie.leaf(node, found) || found != p || !step(node))
-            throw damaged("the trie does not lead to surface " + std::to_string(p));
+            throw damaged("トライから表層形 " + std::to_string(p) + " にたどり着けません");
         previous = surface;
         next += e.count;
     }
     if (next != d.m_tokenCount || offset != all.size())
-        throw damaged("the tokens do not cover the records");
+        throw damaged("トークンがすべてのレコードを指していません");
     if (d.m_trie.usedUnits() != steps)
-        throw damaged("the trie holds surfaces the index does not");
+        throw damaged("トライに索引にない表層形があります");
     return d;
 }
 

@@ -14,8 +14,8 @@ DictionaryRecords DictionaryRecords::load(std::string_view bytes, const std::str
     if (!verify)
         return d;
     auto damaged = [&](std::size_t offset) {
-        return ToolError(name + ": damaged record at byte " + std::to_string(kSealHeader + offset) +
-                         " (build the parser again)");
+        return ToolError(name + ": " + std::to_string(kSealHeader + offset) +
+                         " バイト目のレコード: 壊れています。パーザーを作成し直してください");
     };
     for (std::size_t offset = 0; offset < d.m_records.size();) {
         Record r;

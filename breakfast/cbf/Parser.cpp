@@ -26,7 +26,7 @@ Parser::Parser(const std::string &profilePath) : m_profile(Profile::read(profile
         m_table = PosTable::parse(pct.bytes(), pctPath, false, &pctSum);
     }
     if (!m_table.hasCosts)
-        throw ToolError(pctPath + ": the part-of-speech table has no costs (nkrc2pct was not run)");
+        throw ToolError(pctPath + ": 品詞接続情報対応表にコストがありません（nkrc2pct が実行されていません）");
 
     const std::string ctbPath = m_profile.find(m_profile.value("接続表ファイル名", "ctb"));
     const std::string dic = m_profile.value("辞書ファイル名", "sys.dic");

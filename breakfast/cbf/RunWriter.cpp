@@ -44,7 +44,7 @@ RunWriter::RunWriter(const std::string &path, std::size_t runs) : m_path(path), 
     m_temp = path + ".part";
     m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (m_fd < 0)
-        throw ToolError(m_temp + ": " + std::strerror(errno));
+        throw ToolError(m_temp + ": " + cannotWrite(errno));
     MappedFile::removeWhenCutShort(m_temp.c_str());
 }
 
@@ -70,9 +70,9 @@ void RunWriter::write(const OutputText &text)
         const ssize_t n = ::write(m_fd, bytes.data() + at, bytes.size() - at);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0) // the system's reason ("No space left on device") is what the user needs
+        if (n <= 0) // the system's reason (ディスクに空きがありません) is what the user needs
             throw ToolError((m_spool || m_discarded ? std::string("standard output") : m_temp) + ": " +
-                            (n < 0 ? std::strerror(errno) : "write failed"));
+                            cannotWrite(n < 0 ? errno : EIO));
         at += std::size_t(n);
     }
 }
@@ -121,18 +121,18 @@ void RunWriter::copySpoolToStdout()
         if (n < 0) {
             if (errno == EINVAL || errno == ENOSYS)
                 break; // standard output the kernel cannot send to: copied the plain way
-            throw ToolError(std::string("standard output: ") + std::strerror(errno));
+            throw ToolError("standard output: " + cannotWrite(errno));
         }
     }
     std::unique_ptr<char[]> buffer(new char[1 << 20]);
     if (::lseek(m_fd, from, SEEK_SET) != from)
-        throw ToolError(std::string("standard output: ") + std::strerror(errno));
+        throw ToolError("standard output: " + cannotWrite(errno));
     for (;;) {
         const ssize_t n = ::read(m_fd, buffer.get(), 1 << 20);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw ToolError(std::string("standard output: ") + std::strerror(errno));
+            throw ToolError("standard output: " + cannotWrite(errno));
         if (n == 0)
             return;
         writeStdout(std::vector<std::string_view>{std::string_view(buffer.get(), std::size_t(n))});
@@ -159,12 +159,12 @@ void RunWriter::finish()
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = cannotWrite(errno);
         ::unlink(m_temp.c_str());
         throw ToolError(m_temp + ": " + why);
     }
     if (std::rename(m_temp.c_str(), m_path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = cannotWrite(errno);
         ::unlink(m_temp.c_str());
         throw ToolError(m_path + ": " + why);
     }

@@ -1,5 +1,7 @@
 #include "Threads.h"
 
+#include "core/Errors.h"
+
 #include <cstdio>
 #include <exception>
 #include <mutex>
@@ -28,8 +30,8 @@ void runInThreads(std::size_t wanted, const std::function<void()> &work, const s
         try {
             pool.emplace_back(guarded);
         } catch (const std::system_error &e) {
-            std::fprintf(stderr, "cbf: only %zu of %zu threads could start (%s); going on with them\n", pool.size() + 1,
-                         wanted, e.what());
+            std::fprintf(stderr, "cbf: スレッドを %zu 個のうち %zu 個しか起動できませんでした（%s）。起動できたもので続けます\n",
+                         wanted, pool.size() + 1, bf::systemReason(e.code().value()).c_str());
             break;
         }
     }

@@ -24,7 +24,7 @@ void Warnings::report(const char *tool, const std::string &file) const
     for (const auto &[line, what] : m_shown)
         std::fprintf(stderr, "%s: %s:%u: %s\n", tool, file.c_str(), unsigned(line), what.c_str());
     if (m_count > m_shown.size())
-        std::fprintf(stderr, "%s: %s: %zu more warnings like these\n", tool, file.c_str(), m_count - m_shown.size());
+        std::fprintf(stderr, "%s: %s: ほかに同じような警告が %zu 件あります\n", tool, file.c_str(), m_count - m_shown.size());
 }
 
 } // namespace bf

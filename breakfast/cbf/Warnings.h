@@ -18,7 +18,7 @@ public:
     void add(std::uint32_t line, std::string what);
     // Those of the text after this one.
     void append(const Warnings &later);
-    // "TOOL: FILE:LINE: what" for each shown, then "TOOL: FILE: N more warnings".
+    // "TOOL: FILE:LINE: what" for each shown, then "TOOL: FILE: ほかに同じような警告が N 件あります".
     void report(const char *tool, const std::string &file) const;
 
 private:

@@ -41,7 +41,7 @@ int count(const std::string &text, const std::string &option)
     const char *end = text.data() + text.size();
     const auto [at, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || at != end || value < 1)
-        throw bf::UsageError(option + " needs a number of 1 or more, not \"" + text + "\"");
+        throw bf::UsageError(option + " には 1 以上の数を指定してください（「" + text + "」とあります）");
     return value;
 }
 
@@ -50,17 +50,17 @@ void tell(const bf::Outcome &o, int asked, std::uint32_t line, bf::Warnings &war
 {
     const std::string n = std::to_string(asked), m = std::to_string(o.printed);
     if (o.asOneWord)
-        warnings.add(line, "no analysis of a sentence; printed as one unknown word");
+        warnings.add(line, "文を解析できなかったので、文全体を一つの未定義語として出力しました");
     if (o.unknownClassMissing)
-        warnings.add(line, "no unknown-word part of speech for some characters; analysed as unknown words anyway "
-                           "(define one for them)");
+        warnings.add(line, "未定義語の品詞が決まっていない文字があります。それでも未定義語として解析しました"
+                           "（その文字の未定義語の品詞を定義してください）");
     if (o.neverConnecting)
-        warnings.add(line, "no analysis without a pair that never connects; the best one with such a pair printed "
-                           "(add a connection rule or a default connection cost)");
+        warnings.add(line, "連接しない組を通らない解析がないので、そのような組を通る最良の解析を出力しました"
+                           "（連接規則か未定義連接コストを加えてください）");
     if (o.searchCut)
-        warnings.add(line, "the search for " + n + " solutions stopped at its bound; " + m + " printed");
+        warnings.add(line, n + " 通りの解の探索が上限で打ち切られたので、" + m + " 通りを出力しました");
     else if (o.fewer)
-        warnings.add(line, "only " + m + " of " + n + " solutions exist");
+        warnings.add(line, "解が " + m + " 通りしかありません（指定は " + n + " 通り）");
 }
 
 struct Options {
@@ -85,12 +85,12 @@ Options options(const std::vector<std::string> &args)
             o.threads = static_cast<unsigned>(count(i + 1 < args.size() ? args[++i] : "", "-t"));
         } else if (a == "-o") {
             if (++i >= args.size())
-                throw bf::UsageError("-o needs a file name");
+                throw bf::UsageError("-o にはファイル名を指定してください");
             o.output = args[i];
         } else if (!a.empty() && a[0] == '-' && a != "-") {
-            throw bf::UsageError("unknown option " + a);
+            throw bf::UsageError("オプション " + a + " はありません");
         } else if (named) {
-            throw bf::UsageError("one input file only, not " + o.input + " and " + a);
+            throw bf::UsageError("入力ファイルは一つだけです（" + o.input + " と " + a + " が指定されました）");
         } else {
             o.input = a;
             named = true;
@@ -126,8 +126,8 @@ void analyse(const Options &o)
             for (std::size_t u = from; u < to; ++u) {
                 const bf::Unit &unit = units[u];
                 if (unit.kind == bf::Unit::FirstPiece)
-                    warnings[r].add(unit.line, "a sentence longer than " + std::to_string(bf::kMaxSentenceBytes) +
-                                                   " bytes; analysed in pieces");
+                    warnings[r].add(unit.line, std::to_string(bf::kMaxSentenceBytes) +
+                                                   " バイトより長い文なので、分けて解析しました");
                 auto one = [&](std::string_view sentence) {
                     tell(analyzer.analyze(sentence, o.solutions, out), o.solutions, unit.line, warnings[r]);
                 };
@@ -146,7 +146,7 @@ void analyse(const Options &o)
     try {
         bf::runInThreads(std::min<std::size_t>(o.threads, runCount), work, [&] { nextRun = runCount; });
     } catch (const std::bad_alloc &) {
-        throw bf::ToolError(name + ": not enough memory to analyse it");
+        throw bf::ToolError(name + ": 解析するためのメモリが足りません");
     }
     for (std::size_t r = 1; r < runCount; ++r)
         warnings[0].append(warnings[r]);

@@ -31,14 +31,16 @@ void setConjugation(Pattern &p, const std::string &ctype, const std::string &cfo
     if (ctype != "*") {
         p.ctype = g.findCtype(ctype);
         if (p.ctype < 0)
-            throw errorAt(file, line, "unknown conjugation type " + ctype);
+            throw errorAt(file, line, "活用型 " + ctype + " は定義されていません");
     }
     if (cform != "*") {
         bool known = false;
         for (int ct = 0; ct < static_cast<int>(g.ctypes.size()) && !known; ++ct)
             known = (p.ctype < 0 || ct == p.ctype) && g.findForm(ct, cform) >= 0;
         if (!known)
-            throw errorAt(file, line, "unknown conjugation form " + cform + (p.ctype < 0 ? "" : " of " + ctype));
+            throw errorAt(file, line,
+                          p.ctype < 0 ? "活用形 " + cform + " は定義されていません"
+                                      : "活用型 " + ctype + " に活用形 " + cform + " はありません");
         p.cform = cform;
     }
 }
@@ -49,17 +51,17 @@ Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
 {
     // (pos-list [ctype [cform [word]]])
     if (!alt.isList || alt.items.empty() || !alt.items[0].isList)
-        throw errorAt(file, alt.line, "a rule position must start with a part of speech list");
+        throw errorAt(file, alt.line, "規則の位置は品詞のリストから書き始めてください");
     Pattern p;
     const std::vector<std::string> path = atomsOf(alt.items[0]);
     p.pos = g.findPos(path);
     if (p.pos < 0)
-        throw errorAt(file, alt.line, "unknown part of speech " + joinPath(path));
+        throw errorAt(file, alt.line, "品詞 " + joinPath(path) + " は定義されていません");
     auto atomAt = [&](std::size_t i) -> std::string {
         if (alt.items.size() <= i)
             return "*";
         if (!alt.items[i].isAtom())
-            throw errorAt(file, alt.line, "expected a name in a rule position");
+            throw errorAt(file, alt.line, "規則の位置にはリストでなく名前を書いてください");
         return canonicalName(alt.items[i].atom);
     };
     const std::string ctype = atomAt(1), cform = atomAt(2), word = atomAt(3);
@@ -111,20 +113,20 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g, co
     std::vector<Rule> rules;
     for (const SExpr &r : top) {
         if (!r.isList || r.items.size() < 1 || !r.items[0].isList)
-            throw errorAt(file, r.line, "expected ((positions...) cost)");
+            throw errorAt(file, r.line, "((位置 ...) コスト) の形で書いてください");
         Rule rule;
         rule.line = r.line;
         rule.cost = 10; // a rule without a cost
         if (r.items.size() > 1) {
             if (!r.items[1].isAtom())
-                throw errorAt(file, r.line, "the cost must be a number");
+                throw errorAt(file, r.line, "コストが数ではありません");
             // The table holds a cost in 16 bits; -1 forbids the pair.
             rule.cost = static_cast<int>(
-                wholeNumber(r.items[1].atom, -1, kMaxConnectionCost, "the connection cost", file, r.items[1].line));
+                wholeNumber(r.items[1].atom, -1, kMaxConnectionCost, "連接コスト", file, r.items[1].line));
         }
         for (const SExpr &position : r.items[0].items) {
             if (!position.isList || position.items.empty())
-                throw errorAt(file, position.line, "an empty rule position");
+                throw errorAt(file, position.line, "規則に空の位置があります");
             std::vector<Pattern> alternatives;
             // A position is either one pattern or a list of alternative patterns.
             if (position.items[0].isList && !position.items[0].items.empty() && position.items[0].items[0].isList) {
@@ -136,7 +138,7 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g, co
             rule.positions.push_back(std::move(alternatives));
         }
         if (rule.positions.size() < 2)
-            throw errorAt(file, r.line, "a rule needs at least two positions");
+            throw errorAt(file, r.line, "規則には位置が二つ以上要ります");
         rules.push_back(std::move(rule));
     }
     return rules;

@@ -16,8 +16,9 @@ namespace {
 
 std::string tooLong(const std::string &surface)
 {
-    return excerpt(surface) + " is longer than " + std::to_string(kMaxSurfaceBytes) +
-           " bytes in Shift-JIS, more than the analyzer looks up";
+    return "「" + excerpt(surface) + "」は Shift-JIS で " + std::to_string(kMaxSurfaceBytes) +
+           " バイトを超えています。解析プログラムが引けるのは " +
+           std::to_string(kMaxSurfaceBytes) + " バイトまでなので、短くしてください";
 }
 
 constexpr int kDefaultWordCost = static_cast<int>(kMaxWordCost); // a headword without a cost
@@ -77,8 +78,8 @@ bool endsWith(std::string_view s, std::string_view tail)
 int headwordCost(const SExpr &atom, bool juman, const std::string &file)
 {
     if (juman)
-        return static_cast<int>(tenths(atom.atom, 0, kMaxWordCost, "the headword's weight", file, atom.line));
-    return static_cast<int>(wholeNumber(atom.atom, 0, kMaxWordCost, "the headword's cost", file, atom.line));
+        return static_cast<int>(tenths(atom.atom, 0, kMaxWordCost, "見出し語の重み", file, atom.line));
+    return static_cast<int>(wholeNumber(atom.atom, 0, kMaxWordCost, "見出し語のコスト", file, atom.line));
 }
 
 // One morpheme an entry gives, as views into the entry and the conjugation forms.
@@ -109,13 +110,13 @@ template <class F>
 void forEachJumanEntry(const SExpr &item, const std::string &file, F &&each)
 {
     if (item.items.size() < 2 || !item.items[1].isList || item.items[1].items.empty())
-        throw errorAt(file, item.line, "the entry's attributes are missing");
+        throw errorAt(file, item.line, "項目の属性がありません");
     // A subcategory may hold several entries: (特殊 (句点 (attributes) (attributes))).
     const std::vector<std::string> path{canonicalName(item.items[0].atom)};
     for (std::size_t k = 1; k < item.items.size(); ++k) {
         const SExpr &part = item.items[k];
         if (!part.isList || part.items.empty())
-            throw errorAt(file, part.line, "the entry's attributes are missing");
+            throw errorAt(file, part.line, "項目の属性がありません");
         if (!part.items[0].isAtom()) {
             each(path, part);
             continue;
@@ -123,7 +124,7 @@ void forEachJumanEntry(const SExpr &item, const std::string &file, F &&each)
         std::vector<std::string> sub = path;
         sub.push_back(canonicalName(part.items[0].atom));
         if (part.items.size() < 2)
-            throw errorAt(file, part.line, "the entry's attributes are missing");
+            throw errorAt(file, part.line, "項目の属性がありません");
         for (std::size_t e = 1; e < part.items.size(); ++e)
             each(sub, part.items[e]);
     }
@@ -180,7 +181,7 @@ int Expander::posOf(const std::vector<std::string> &path, int line, const std::s
 {
     const int pos = m_table.grammar.findPos(path);
     if (pos < 0)
-        throw errorAt(file, line, "unknown part of speech " + joinPath(path));
+        throw errorAt(file, line, "品詞 " + joinPath(path) + " は定義されていません");
     return pos;
 }
 
@@ -204,7 +205,7 @@ void Expander::entry(const SExpr &path, int line, const SExpr &attrs, const std:
         const std::vector<std::string> names = atomsOf(path);
         const int pos = m_table.grammar.findPos(names);
         if (pos < 0)
-            throw errorAt(file, line, "unknown part of speech " + joinPath(names));
+            throw errorAt(file, line, "品詞 " + joinPath(names) + " は定義されていません");
         known = m_posOfPath.emplace(m_pathKey, pos).first;
     }
     expand(known->second, attrs, false, file);
@@ -214,11 +215,11 @@ template <class F>
 void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const std::string &file, F &&each)
 {
     if (!attrs.isList)
-        throw errorAt(file, attrs.line, "the entry's attributes are missing");
+        throw errorAt(file, attrs.line, "項目の属性がありません");
 
     const SExpr *head = attribute(attrs, "見出し語", "LEX");
     if (!head || head->items.size() < 2)
-        throw errorAt(file, attrs.line, "the entry has no headword");
+        throw errorAt(file, attrs.line, "項目に見出し語がありません");
     m_heads.clear();
     for (std::size_t i = 1; i < head->items.size(); ++i) {
         const SExpr &h = head->items[i];
@@ -231,11 +232,11 @@ void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const st
             w.text = h.items[0].atom;
             if (h.items.size() > 1) {
                 if (!h.items[1].isAtom())
-                    throw errorAt(file, h.line, "the headword's cost must be a number");
+                    throw errorAt(file, h.line, "見出し語のコストが数ではありません");
                 w.cost = headwordCost(h.items[1], juman, file);
             }
         } else {
-            throw errorAt(file, h.line, "a malformed headword");
+            throw errorAt(file, h.line, "見出し語の書き方が正しくありません");
         }
         m_heads.push_back(w);
     }
@@ -251,7 +252,7 @@ void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const st
         ct = m_table.grammar.findCtype(name);
         const int formsType = m_forms.findCtype(name);
         if (ct < 0 || formsType < 0)
-            throw errorAt(file, attrs.line, "unknown conjugation type " + name);
+            throw errorAt(file, attrs.line, "活用型 " + name + " は定義されていません");
         type = &m_forms.ctypes[std::size_t(formsType)];
     }
 
@@ -262,7 +263,7 @@ void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const st
         auto classOf = [&](int cform) {
             const int cls = m_table.classOf(pos, ct, cform, base);
             if (cls < 0)
-                throw errorAt(file, attrs.line, "no connection class for " + std::string(w.text));
+                throw errorAt(file, attrs.line, "「" + std::string(w.text) + "」の連接クラスがありません");
             return cls;
         };
         if (!conjugates) {
@@ -273,15 +274,15 @@ void Expander::forEachMorpheme(int pos, const SExpr &attrs, bool juman, const st
         // The headword stands in its basic form: the stem is what precedes that ending.
         if (!endsWith(w.text, basic.ending))
             throw errorAt(file, attrs.line,
-                              std::string(w.text) + " does not end in the basic form ending " + basic.ending + " of " +
-                                  std::string(ctypeName));
+                          "「" + std::string(w.text) + "」が活用型 " + std::string(ctypeName) + " の基本形の語尾「" +
+                              basic.ending + "」で終わっていません");
         // JUMAN writes the endings of some types in kanji, with their readings beside them
         // (来る, くる); a dictionary may then give the reading in the ending's writing too.
         std::size_t readingTail = basic.reading.size();
         if (!endsWith(reading, basic.reading)) {
             if (!endsWith(reading, basic.ending)) {
                 m_warn(errorAt(file, attrs.line,
-                               "the reading " + excerpt(reading) + " does not end in " + basic.reading + "; entry skipped")
+                               "読み「" + excerpt(reading) + "」が「" + basic.reading + "」で終わっていないので、この項目は飛ばしました")
                            .what());
                 continue;
             }
@@ -315,32 +316,32 @@ void Expander::expand(int pos, const SExpr &attrs, bool juman, const std::string
         const std::string surface = std::string(m.surface.stem) + std::string(m.surface.ending);
         if (written == Written::TooLong)
             throw errorAt(file, attrs.line, tooLong(surface));
-        m_warn(errorAt(file, attrs.line, excerpt(surface) + " has no Shift-JIS form; entry skipped").what());
+        m_warn(errorAt(file, attrs.line, "「" + excerpt(surface) + "」は Shift-JIS で表せないので、この項目は飛ばしました").what());
     });
 }
 
 void Expander::compound(const SExpr &item, const std::string &file)
 {
     if (item.items.size() < 2 || item.items.size() > 3 || !item.items[1].isList || item.items[1].items.empty())
-        throw errorAt(file, item.line, "a compound needs its list of components");
+        throw errorAt(file, item.line, "連語には構成語のリストが要ります");
     // A weight after the components scales the compound's cost (tenfold, as JUMAN's weights);
     // without one, JUMAN halves it.
     int weight = 5;
     if (item.items.size() == 3) {
         if (!item.items[2].isAtom())
-            throw errorAt(file, item.line, "the compound's weight must be a number");
+            throw errorAt(file, item.line, "連語の重みが数ではありません");
         weight = static_cast<int>(
-            tenths(item.items[2].atom, 0, kMaxCompoundWeight, "the compound's weight", file, item.items[2].line));
+            tenths(item.items[2].atom, 0, kMaxCompoundWeight, "連語の重み", file, item.items[2].line));
     }
     if (item.items[1].items.size() > std::size_t(kMaxCompoundComponents))
         throw errorAt(file, item.line,
-                      "a compound has more than " + std::to_string(kMaxCompoundComponents) + " components");
+                      "連語の構成語が " + std::to_string(kMaxCompoundComponents) + " 個を超えています");
     // Every morpheme each component can be; the compound is every combination of them.
     std::vector<std::vector<OwnedMorpheme>> components;
     std::int64_t combinations = 1;
     for (const SExpr &component : item.items[1].items) {
         if (!component.isList || component.items.empty() || !component.items[0].isAtom())
-            throw errorAt(file, component.line, "a compound's component must be an entry");
+            throw errorAt(file, component.line, "連語の構成語は見出し語などの属性のリストで書いてください");
         std::vector<OwnedMorpheme> alternatives;
         forEachJumanEntry(component, file, [&](const std::vector<std::string> &path, const SExpr &attrs) {
             forEachMorpheme(posOf(path, attrs.line, file), attrs, true, file,
@@ -352,8 +353,8 @@ void Expander::compound(const SExpr &item, const std::string &file)
         combinations *= static_cast<std::int64_t>(components.back().size());
         if (combinations > kMaxCompoundCombinations)
             throw errorAt(file, item.line,
-                          "a compound gives more than " + std::to_string(kMaxCompoundCombinations) +
-                              " combinations of its components' headwords and forms; split it");
+                          "連語の構成語の見出し語と活用形の組み合わせが " + std::to_string(kMaxCompoundCombinations) +
+                              " 通りを超えます。連語を分けてください");
     }
     std::vector<std::size_t> choice(components.size(), 0);
     for (;;) {
@@ -377,7 +378,7 @@ void Expander::compound(const SExpr &item, const std::string &file)
         }
         if (!whole) {
             m_sjis.resize(at);
-            m_warn(errorAt(file, item.line, "a compound has no Shift-JIS form; entry skipped").what());
+            m_warn(errorAt(file, item.line, "連語に Shift-JIS で表せない文字があるので、この項目は飛ばしました").what());
         }
         std::size_t c = components.size();
         while (c > 0 && ++choice[c - 1] == components[c - 1].size())
@@ -471,13 +472,13 @@ std::string expandDictionary(std::string_view text, const PosTable &table, const
             if (!reader.next(item))
                 break;
             if (!item.isList || item.items.empty() || !item.items[0].isAtom())
-                throw errorAt(file, item.line, "expected a dictionary entry");
+                throw errorAt(file, item.line, "辞書の項目ではありません");
             if (item.head() == "品詞" || item.head() == "POS") {
                 // ChaSen: (品詞 (...)) followed by ((見出し語 ...) (読み ...) ...).
                 if (item.items.size() < 2)
-                    throw errorAt(file, item.line, "the part of speech is missing");
+                    throw errorAt(file, item.line, "品詞がありません");
                 if (!reader.next(attrs) || !attrs.isList)
-                    throw errorAt(file, item.line, "the entry's attributes are missing");
+                    throw errorAt(file, item.line, "項目の属性がありません");
                 expander.entry(item.items[1], item.line, attrs, file);
                 continue;
             }

@@ -29,4 +29,11 @@ ToolError errorAt(const std::string &file, int line, const std::string &message)
 // cut, line ends and tabs shown as blanks: a message quotes a name, never a whole table.
 std::string excerpt(std::string_view text, std::size_t most = 40);
 
+// Why the system refused a file (errno), as a user reads it: the usual reasons in Japanese,
+// any other in the system's own words.
+std::string systemReason(int err);
+// "読めません（reason）" and "書き込めません（reason）", the refusals of a file.
+std::string cannotRead(int err);
+std::string cannotWrite(int err);
+
 } // namespace bf

@@ -59,6 +59,12 @@ inline std::vector<std::string> splitFields(const std::string &line, char sep = 
     }
 }
 
+// The refusal of a field that should be a number.
+inline ToolError notANumber(const std::string &file, int line, std::string_view field)
+{
+    return errorAt(file, line, "数であるべきところに「" + excerpt(field) + "」があります");
+}
+
 // A whole field as a number (no blank, sign "+" or trailing letter, nothing beyond an int);
 // throws ToolError naming the file and line otherwise.
 inline int fieldNumber(const std::string &s, const std::string &file, int line)
@@ -67,7 +73,7 @@ inline int fieldNumber(const std::string &s, const std::string &file, int line)
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec == std::errc() && end == s.data() + s.size() && !s.empty())
         return v;
-    throw errorAt(file, line, "expected a number, not \"" + excerpt(s) + "\"");
+    throw notANumber(file, line, s);
 }
 
 } // namespace bf

@@ -21,6 +21,42 @@ ToolError errorAt(const std::string &file, int line, const std::string &message)
     return ToolError(file + ":" + std::to_string(line) + ": " + message);
 }
 
+std::string systemReason(int err)
+{
+    switch (err) {
+    case ENOENT: return "ファイルまたはフォルダがありません";
+    case EACCES:
+    case EPERM: return "許可がありません";
+    case ENOSPC: return "ディスクに空きがありません";
+    case EDQUOT: return "ディスクの割り当てを超えました";
+    case EROFS: return "読み取り専用の場所です";
+    case EISDIR: return "フォルダです";
+    case ENOTDIR: return "パスの途中にフォルダでないものがあります";
+    case EIO: return "入出力エラーが起きました";
+    case ENOMEM: return "メモリが足りません";
+    case EMFILE:
+    case ENFILE: return "開いているファイルが多すぎます";
+    case ENAMETOOLONG: return "名前が長すぎます";
+    case EFBIG: return "ファイルが大きすぎます";
+    case EPIPE: return "受け取る側が閉じられました";
+    case ELOOP: return "シンボリックリンクがループしています";
+    case EBUSY:
+    case ETXTBSY: return "使用中です";
+    case EAGAIN: return "システムの資源が一時的に足りません";
+    default: return std::strerror(err);
+    }
+}
+
+std::string cannotRead(int err)
+{
+    return "読めません（" + systemReason(err) + "）";
+}
+
+std::string cannotWrite(int err)
+{
+    return "書き込めません（" + systemReason(err) + "）";
+}
+
 namespace {
 bool continuation(unsigned char b)
 {
@@ -162,15 +198,16 @@ std::string_view asUtf8(std::string_view bytes, std::string &decoded, const std:
     // UTF-8 up to a character cut short at the very end: a copy that stopped early. Read as
     // Shift-JIS it would decode, wrongly, so it is refused as what it is.
     if ((multibyte || marked) && cutCharacter(bytes.substr(valid)))
-        throw ToolError(name + ": ends in the middle of a UTF-8 character (byte " + std::to_string(valid + 1) +
-                        "): the file was cut short; copy it again");
+        throw ToolError(name + ": UTF-8 の文字の途中で終わっています（" + std::to_string(valid + 1) +
+                        " バイト目）。ファイルが途中で切れているので、コピーし直してください");
     if (marked)
-        throw ToolError(name + ": starts with a UTF-8 byte-order mark but is not UTF-8 (byte " +
-                        std::to_string(valid + 4) + ")");
+        throw ToolError(name + ": UTF-8 のバイト順マークで始まっていますが、UTF-8 ではありません（" +
+                        std::to_string(valid + 4) + " バイト目）");
     cp932::DecodeStats stats;
     decoded = cp932::decodeToUtf8(bytes, &stats);
     if (!stats.ok())
-        throw ToolError(name + ": neither UTF-8 nor Shift-JIS (byte " + std::to_string(stats.firstInvalid + 1) + ")");
+        throw ToolError(name + ": UTF-8 としても Shift-JIS としても読めません（" + std::to_string(stats.firstInvalid + 1) +
+                        " バイト目）");
     return decoded;
 }
 
@@ -195,19 +232,19 @@ void writeFileAtomically(const std::string &path, const std::vector<std::string_
     const std::string temp = device ? path : path + ".part";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        throw ToolError(temp + ": " + std::strerror(errno));
-    // The system's reason ("No space left on device") is what the user needs to hear.
+        throw ToolError(temp + ": " + cannotWrite(errno));
+    // The system's reason (ディスクに空きがありません) is what the user needs to hear.
     const bool written = writeAll(fd, pieces);
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
-        const std::string why = std::strerror(written ? errno : writeError);
+        const std::string why = cannotWrite(written ? errno : writeError);
         if (!device)
             std::remove(temp.c_str());
         throw ToolError(path + ": " + why);
     }
     if (!device && std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
+        const std::string why = cannotWrite(errno);
         std::remove(temp.c_str());
         throw ToolError(path + ": " + why);
     }
@@ -222,7 +259,7 @@ void writeStdout(const std::vector<std::string_view> &pieces)
 {
     std::cout.flush(); // whatever went through the stream stays before the product
     if (!writeAll(STDOUT_FILENO, pieces))
-        throw ToolError(std::string("standard output: ") + std::strerror(errno));
+        throw ToolError("standard output: " + cannotWrite(errno));
 }
 
 std::string toSjis(const std::string &utf8, const std::string &what)
@@ -242,7 +279,7 @@ std::string toSjis(const std::string &utf8, const std::string &what)
             break;
     }
     if (at >= utf8.size())
-        throw ToolError(what + ": has no Shift-JIS form");
+        throw ToolError(what + ": Shift-JIS で表せない文字があります");
     const std::size_t lineStart = utf8.rfind('\n', at) == std::string::npos ? 0 : utf8.rfind('\n', at) + 1;
     const std::size_t lineEnd = std::min(utf8.find('\n', at), utf8.size());
     const int line = 1 + static_cast<int>(std::count(utf8.begin(), utf8.begin() + std::ptrdiff_t(lineStart), '\n'));
@@ -253,8 +290,8 @@ std::string toSjis(const std::string &utf8, const std::string &what)
     const std::string around = (from > lineStart ? "..." : "") + excerpt(std::string_view(utf8).substr(from, lineEnd - from), 60);
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(stats.firstUnmappableChar));
-    throw errorAt(what, line, "\"" + utf8.substr(at, len) + "\" (" + code + ") has no Shift-JIS form, in \"" + around +
-                                  "\"; the tables are Shift-JIS: write it another way");
+    throw errorAt(what, line, "文字「" + utf8.substr(at, len) + "」(" + code + ") は Shift-JIS で表せません（「" + around +
+                                  "」）。パーザーの表は Shift-JIS なので、別の書き方にしてください");
 }
 
 std::string fromSjis(const std::string &sjis)

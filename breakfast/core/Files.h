@@ -27,7 +27,7 @@ std::string_view asUtf8(std::string_view bytes, std::string &decoded, const std:
 
 // Writes a product whole: to a temporary file beside it, then renamed to its name, so that
 // a failure never leaves a half-made file under the final name. A path that names a device
-// or a pipe is written straight into. A failure says why ("No space left on device").
+// or a pipe is written straight into. A failure says why (ディスクに空きがありません).
 void writeFileAtomically(const std::string &path, const std::string &bytes);
 // The same for a product made of pieces, written one after the other.
 void writeFileAtomically(const std::string &path, const std::vector<std::string_view> &pieces);

@@ -76,16 +76,15 @@ void Grammar::addPos(const SExpr &node, int parent, bool conjugates, std::vector
     // instead of holding its depth squared in paths.
     if (path.size() >= kMaxPosDepth)
         throw errorAt(file, node.line,
-                      "parts of speech nest deeper than " + std::to_string(kMaxPosDepth) +
-                          " levels; check the parentheses of the grammar");
+                      "品詞の入れ子が " + std::to_string(kMaxPosDepth) + " 段より深くなっています。文法の括弧を確かめてください");
     if (pos.size() >= std::size_t(kMaxPartsOfSpeech) - 2)
         throw errorAt(file, node.line,
-                      "more than " + std::to_string(kMaxPartsOfSpeech - 2) +
-                          " parts of speech; the tables number them in 16 bits, with 文頭 and 文末");
+                      "品詞が " + std::to_string(kMaxPartsOfSpeech - 2) +
+                          " 個を超えています（表は品詞に文頭と文末を含めて 16 ビットで番号を付けます）");
     const bool juman = node.isList && !node.items.empty() && node.items.front().isList;
     const SExpr &head = juman ? node.items.front() : node;
     if (!head.isList || head.items.empty() || !head.items.front().isAtom())
-        throw errorAt(file, node.line, "a part of speech must start with its name");
+        throw errorAt(file, node.line, "品詞は名前から書き始めてください");
     std::string name = canonicalName(head.items.front().atom);
     if (name.size() > 1 && name.back() == '%') {
         name.pop_back();
@@ -123,7 +122,7 @@ void Grammar::readGrammar(const std::string &file)
         addPos(top, -1, false, {}, file);
     }
     if (pos.empty())
-        throw ToolError(file + ": no part of speech defined");
+        throw ToolError(file + ": 品詞が一つも定義されていません");
 }
 
 void Grammar::addSentenceMarkers()
@@ -146,10 +145,10 @@ void Grammar::readCtypes(const std::string &file)
 {
     for (const SExpr &top : readListFile(file)) {
         if (!top.isList || top.items.size() < 2 || !top.items[0].isList || !top.items[1].isList)
-            throw errorAt(file, top.line, "expected ((part of speech) (conjugation types))");
+            throw errorAt(file, top.line, "((品詞) (活用型 ...)) の形で書いてください");
         const int p = findPos(atomsOf(top.items[0]));
         if (p < 0)
-            throw errorAt(file, top.line, "unknown part of speech " + joinPath(atomsOf(top.items[0])));
+            throw errorAt(file, top.line, "品詞 " + joinPath(atomsOf(top.items[0])) + " は定義されていません");
         for (const std::string &name : atomsOf(top.items[1])) {
             auto it = m_ctypeIndex.find(name);
             int ct = 0;
@@ -169,7 +168,7 @@ void Grammar::readCforms(const std::string &file)
 {
     for (const SExpr &top : readListFile(file)) {
         if (!top.isList || top.items.size() < 2 || !top.items[0].isAtom() || !top.items[1].isList)
-            throw errorAt(file, top.line, "expected (conjugation type ((form ending reading) ...))");
+            throw errorAt(file, top.line, "(活用型 ((活用形 語尾 読み) ...)) の形で書いてください");
         const std::string name = canonicalName(top.items[0].atom);
         int ct = findCtype(name);
         if (ct < 0) {
@@ -182,7 +181,7 @@ void Grammar::readCforms(const std::string &file)
         for (const SExpr &form : top.items[1].items) {
             const std::vector<std::string> a = atomsOf(form);
             if (!form.isList || a.size() < 2)
-                throw errorAt(file, form.line, "a form needs a name and an ending");
+                throw errorAt(file, form.line, "活用形には名前と語尾が要ります");
             ConjugationForm f;
             f.name = a[0];
             f.ending = ending(a[1]);
@@ -193,7 +192,7 @@ void Grammar::readCforms(const std::string &file)
             type.forms.push_back(f);
         }
         if (type.forms.empty())
-            throw errorAt(file, top.line, "conjugation type " + name + " has no forms");
+            throw errorAt(file, top.line, "活用型 " + name + " に活用形がありません");
     }
 }
 

@@ -22,28 +22,28 @@ bool isStructure(const SExpr &s)
 Pattern readStructure(const SExpr &s, const Grammar &g, const std::string &file)
 {
     if (!isStructure(s))
-        throw errorAt(file, s.line, "expected a structure (品詞 [細分類 [活用型 [活用形 [語]]]])");
+        throw errorAt(file, s.line, "(品詞 [細分類 [活用型 [活用形 [語]]]]) の形で書いてください");
     if (s.items.size() > 5)
-        throw errorAt(file, s.line, "a structure has at most five elements: 品詞 細分類 活用型 活用形 語");
+        throw errorAt(file, s.line, "要素は品詞 細分類 活用型 活用形 語の五つまでです");
     auto element = [&](std::size_t i) { return i < s.items.size() ? canonicalName(s.items[i].atom) : std::string("*"); };
     const std::string part = element(0), sub = element(1), ctype = element(2), cform = element(3), word = element(4);
     Pattern p;
     if (part != "*") {
         p.pos = g.findPos({part});
         if (p.pos < 0)
-            throw errorAt(file, s.line, "unknown part of speech " + part);
+            throw errorAt(file, s.line, "品詞 " + part + " は定義されていません");
         if (sub != "*") {
             p.pos = g.findPos({part, sub});
             if (p.pos < 0)
-                throw errorAt(file, s.line, "unknown part of speech " + joinPath({part, sub}));
+                throw errorAt(file, s.line, "品詞 " + joinPath({part, sub}) + " は定義されていません");
         }
     } else if (sub != "*") {
-        throw errorAt(file, s.line, "the subcategory " + sub + " needs its part of speech");
+        throw errorAt(file, s.line, "細分類 " + sub + " には品詞も書いてください");
     }
     setConjugation(p, ctype, cform, g, file, s.line);
     if (word != "*") {
         if (p.pos < 0)
-            throw errorAt(file, s.line, "the word " + word + " needs its part of speech");
+            throw errorAt(file, s.line, "語 " + word + " には品詞も書いてください");
         p.word = word;
     }
     return p;
@@ -54,7 +54,7 @@ Pattern readStructure(const SExpr &s, const Grammar &g, const std::string &file)
 std::vector<Pattern> readPosition(const SExpr &list, bool first, const Grammar &g, const std::string &file)
 {
     if (!list.isList || list.items.empty() || isStructure(list))
-        throw errorAt(file, list.line, "expected a list of structures, such as ((名詞) (動詞))");
+        throw errorAt(file, list.line, "((名詞) (動詞)) のように構造のリストを書いてください");
     const int compound = g.findPos({kCompoundPosName});
     std::vector<Pattern> alternatives;
     for (const SExpr &s : list.items) {
@@ -79,7 +79,7 @@ std::vector<Rule> readJumanConnectRules(const std::string &file, const Grammar &
     std::vector<Rule> rules;
     for (const SExpr &r : top) {
         if (!r.isList || r.items.size() < 2)
-            throw errorAt(file, r.line, "expected ((structures) (structures) [cost])");
+            throw errorAt(file, r.line, "((構造 ...) (構造 ...) [コスト]) の形で書いてください");
         Rule rule;
         rule.line = r.line;
         rule.cost = 10; // a rule without a cost
@@ -90,21 +90,21 @@ std::vector<Rule> readJumanConnectRules(const std::string &file, const Grammar &
             if (cost.isAtom() && looksNumeric(cost.atom)) {
                 // Costs count tenfold in the table (the word weights have one decimal).
                 rule.cost = static_cast<int>(
-                    wholeNumber(cost.atom, 0, kMaxConnectionCost / 10, "the connection cost", file, cost.line));
+                    wholeNumber(cost.atom, 0, kMaxConnectionCost / 10, "連接コスト", file, cost.line));
             } else {
                 // JUMAN takes whatever stands there as the cost, and anything but a number
                 // as 0: the pairs never connect. A comment that lost its `;` does this.
                 rule.cost = 0;
                 if (warn)
                     warn(errorAt(file, cost.line,
-                                 (cost.isAtom() ? excerpt(cost.atom) : std::string("a list")) +
-                                     " stands where the cost goes: read as 0, as JUMAN reads it, so these pairs "
-                                     "never connect")
+                                 (cost.isAtom() ? "コストの位置にある " + excerpt(cost.atom) + " を"
+                                                : std::string("コストの位置にあるリストを")) +
+                                     "、JUMAN と同じく 0 と読みます。これらの組は連接しません")
                              .what());
             }
         }
         if (r.items.size() > 3 && warn)
-            warn(errorAt(file, r.items[3].line, "what follows the cost is passed over, as JUMAN does").what());
+            warn(errorAt(file, r.items[3].line, "コストより後ろは、JUMAN と同じく読み飛ばします").what());
         rules.push_back(std::move(rule));
     }
     return rules;

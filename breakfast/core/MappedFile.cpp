@@ -54,7 +54,7 @@ void onBusError(int, siginfo_t *info, void *)
             say(g_tool.load());
             say(": ");
             say(g.name);
-            say(": cut short while it was read\n");
+            say(": 読んでいる間にファイルが短くなりました\n");
             if (const char *product = g_halfWritten.load())
                 ::unlink(product);
             ::_exit(1);
@@ -111,7 +111,7 @@ MappedFile::MappedFile(const std::string &path)
     const std::string name = standardInput ? std::string("standard input") : path;
     const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        throw ToolError(name + ": " + std::strerror(errno));
+        throw ToolError(name + ": " + cannotRead(errno));
     auto fail = [&](const std::string &why) {
         if (!standardInput)
             ::close(fd);
@@ -119,7 +119,7 @@ MappedFile::MappedFile(const std::string &path)
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
-        fail(std::strerror(errno));
+        fail(cannotRead(errno));
     // Standard input is mapped only when it is a whole file not yet read from.
     const bool mappable = S_ISREG(st.st_mode) && (!standardInput || ::lseek(fd, 0, SEEK_CUR) == 0);
     if (mappable) {
@@ -127,7 +127,7 @@ MappedFile::MappedFile(const std::string &path)
         if (m_size > 0) {
             void *p = ::mmap(nullptr, m_size, PROT_READ, MAP_PRIVATE, fd, 0);
             if (p == MAP_FAILED)
-                fail(std::strerror(errno));
+                fail(cannotRead(errno));
             m_data = static_cast<const char *>(p);
             m_name = name;
             m_guard = guard(m_data, m_size, m_name.c_str());
@@ -139,7 +139,7 @@ MappedFile::MappedFile(const std::string &path)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                fail("read failed: " + std::string(std::strerror(errno)));
+                fail(cannotRead(errno));
             if (n == 0)
                 break;
             m_read.append(buffer, static_cast<std::size_t>(n));

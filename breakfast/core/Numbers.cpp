@@ -43,7 +43,7 @@ bool parse(std::string_view atom, Written &w)
 
 std::string quoted(std::string_view atom)
 {
-    return "\"" + excerpt(atom) + "\"";
+    return "「" + excerpt(atom) + "」";
 }
 
 std::string inTenths(std::int64_t v)
@@ -56,20 +56,24 @@ std::string inTenths(std::int64_t v)
 [[noreturn]] void outOfRange(std::string_view atom, const std::string &low, const std::string &high, const std::string &what,
                              const std::string &file, int line)
 {
-    throw errorAt(file, line,
-                  what + " " + excerpt(atom) + " is out of range: it must be from " + low + " to " + high);
+    throw errorAt(file, line, what + "（" + excerpt(atom) + "）が範囲外です。" + low + " から " + high + " までにしてください");
 }
 
 } // namespace
+
+std::string subjectOf(const std::string &what)
+{
+    return !what.empty() && static_cast<unsigned char>(what.back()) < 0x80 ? what + " " : what;
+}
 
 std::int64_t wholeNumber(std::string_view atom, std::int64_t low, std::int64_t high, const std::string &what,
                          const std::string &file, int line)
 {
     Written w;
     if (!parse(atom, w))
-        throw errorAt(file, line, what + " must be a number, not " + quoted(atom));
+        throw errorAt(file, line, subjectOf(what) + "が数ではありません（" + quoted(atom) + "）");
     if (!w.decimals.empty())
-        throw errorAt(file, line, what + " must be a whole number, not " + excerpt(atom));
+        throw errorAt(file, line, subjectOf(what) + "は整数で書いてください（" + excerpt(atom) + "）");
     const std::int64_t v = w.negative ? -w.whole : w.whole;
     if (w.huge || v < low || v > high)
         outOfRange(atom, std::to_string(low), std::to_string(high), what, file, line);
@@ -81,9 +85,9 @@ std::int64_t tenths(std::string_view atom, std::int64_t low, std::int64_t high, 
 {
     Written w;
     if (!parse(atom, w))
-        throw errorAt(file, line, what + " must be a number, not " + quoted(atom));
+        throw errorAt(file, line, subjectOf(what) + "が数ではありません（" + quoted(atom) + "）");
     if (w.decimals.size() > 1)
-        throw errorAt(file, line, what + " takes one decimal at most, not " + excerpt(atom));
+        throw errorAt(file, line, subjectOf(what) + "は小数点以下 1 桁までです（" + excerpt(atom) + "）");
     const std::int64_t magnitude = w.whole * 10 + (w.decimals.empty() ? 0 : w.decimals[0] - '0');
     const std::int64_t v = w.negative ? -magnitude : magnitude;
     if (w.huge || v < low || v > high)

@@ -9,8 +9,12 @@
 
 namespace bf {
 
+// `what` as the subject of a message: a name in ASCII (CONN_WEIGHT) keeps a blank before the
+// Japanese that follows it, as everywhere in the messages.
+std::string subjectOf(const std::string &what);
+
 // `atom` as a whole number from `low` to `high`. `what` names the number in the message
-// ("the connection weight"). Throws ToolError "file:line: why" otherwise.
+// ("連接コスト重み"). Throws ToolError "file:line: why" otherwise.
 std::int64_t wholeNumber(std::string_view atom, std::int64_t low, std::int64_t high, const std::string &what,
                          const std::string &file, int line);
 

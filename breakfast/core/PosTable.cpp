@@ -110,9 +110,9 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
     // The first line names the file and its format; a table of another format is not read
     // further (its checksum line would be missing, which is not what is wrong with it).
     if (bytes.compare(0, 4, "pct\t") != 0)
-        throw ToolError(file + ": not a part-of-speech connection table");
+        throw ToolError(file + ": 品詞接続情報対応表ではありません");
     if (bytes.size() >= 6 && bytes.compare(0, 6, "pct\t2\n") != 0)
-        throw ToolError(file + ": made by another version of the tools (build the parser again)");
+        throw ToolError(file + ": 別の版のツールで作られています。パーザーを作成し直してください");
     bytes = openSealedText(bytes, file, sum);
     // Line by line on the Shift-JIS bytes: most of a table is key lines of digits, which need
     // no conversion; the others are decoded one at a time.
@@ -137,22 +137,22 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
     auto fail = [&](const std::string &what) { return errorAt(file, lineNo, what); };
     auto within = [&](long long v, long long low, long long high, const char *what) {
         if (v < low || v > high)
-            throw fail(std::string(what) + " " + std::to_string(v) + " is out of range (" + std::to_string(low) +
-                       " to " + std::to_string(high) + ")");
+            throw fail(std::string(what) + " " + std::to_string(v) + " が範囲外です（" + std::to_string(low) + " から " +
+                       std::to_string(high) + " まで）");
     };
     const auto posCount = [&] { return static_cast<long long>(t.grammar.pos.size()); };
-    auto part = [&](long long v) { within(v, 0, posCount() - 1, "part of speech"); };
+    auto part = [&](long long v) { within(v, 0, posCount() - 1, "品詞"); };
     auto cls = [&](long long v) {
         if (!classes)
-            throw fail("a connection class before the \"classes\" line");
-        within(v, 0, t.classCount - 1, "connection class");
+            throw fail("「classes」の行より前に連接クラスがあります");
+        within(v, 0, t.classCount - 1, "連接クラス");
     };
     auto conjugation = [&](long long ctype, long long cform) {
         if (ctype == -1 && cform == -1)
             return;
-        within(ctype, 0, static_cast<long long>(t.grammar.ctypes.size()) - 1, "conjugation type");
+        within(ctype, 0, static_cast<long long>(t.grammar.ctypes.size()) - 1, "活用型");
         within(cform, 0, static_cast<long long>(t.grammar.ctypes[std::size_t(ctype)].forms.size()) - 1,
-               "conjugation form");
+               "活用形");
     };
     LineReader lines(bytes);
     std::string_view raw;
@@ -168,7 +168,7 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
             int v[4];
             std::string_view keyWord;
             if (!parseKeyLine(raw, v, keyWord))
-                throw fail("a malformed key line");
+                throw fail("key の行の書き方が正しくありません");
             part(v[0]);
             conjugation(v[1], v[2]);
             cls(v[3]);
@@ -181,41 +181,41 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
         const std::string &what = f[0];
         auto need = [&](std::size_t n) {
             if (f.size() < n)
-                throw fail("a \"" + what + "\" line needs " + std::to_string(n) + " fields");
+                throw fail("「" + what + "」の行にはフィールドが " + std::to_string(n) + " 個要ります");
         };
         auto num = [&](std::size_t i) { return fieldNumber(f[i], file, lineNo); };
         if (what == "dialect") {
             t.grammar.dialect = f.size() > 1 && f[1] == "juman" ? Dialect::Juman : Dialect::ChaSen;
         } else if (what == "pos") {
             need(5);
-            within(num(1), posCount(), posCount(), "part-of-speech number");
-            within(posCount() + 1, 0, kMaxPartsOfSpeech, "the count of parts of speech");
+            within(num(1), posCount(), posCount(), "品詞の番号");
+            within(posCount() + 1, 0, kMaxPartsOfSpeech, "品詞の数");
             PartOfSpeech p;
             p.parent = num(2);
-            within(p.parent, -1, posCount() - 1, "parent part of speech");
+            within(p.parent, -1, posCount() - 1, "親の品詞");
             p.conjugates = num(3) != 0;
             p.path = splitFields(f[4], '-');
             t.grammar.pos.push_back(p);
         } else if (what == "ctype") {
             need(4);
             const auto count = static_cast<long long>(t.grammar.ctypes.size());
-            within(num(1), count, count, "conjugation type number");
-            within(count + 1, 0, kMaxConjugationTypes, "the count of conjugation types");
+            within(num(1), count, count, "活用型の番号");
+            within(count + 1, 0, kMaxConjugationTypes, "活用型の数");
             t.grammar.ctypes.push_back(ConjugationType{f[3], {}, num(2)});
         } else if (what == "form") {
             need(6);
             const int ct = num(1);
             if (ct < 0 || ct >= static_cast<int>(t.grammar.ctypes.size()))
-                throw fail("form of an unknown conjugation type");
+                throw fail("定義されていない活用型の活用形があります");
             auto &forms = t.grammar.ctypes[std::size_t(ct)].forms;
-            within(static_cast<long long>(forms.size()) + 1, 0, kMaxConjugationForms, "the count of forms of a type");
+            within(static_cast<long long>(forms.size()) + 1, 0, kMaxConjugationForms, "一つの活用型の活用形の数");
             forms.push_back(ConjugationForm{f[2], f[3], f[4], f[5]});
         } else if (what == "ctypes") {
             need(2);
             std::vector<int> list;
             for (std::size_t i = 2; i < f.size(); ++i) {
                 list.push_back(num(i));
-                within(list.back(), 0, static_cast<long long>(t.grammar.ctypes.size()) - 1, "conjugation type");
+                within(list.back(), 0, static_cast<long long>(t.grammar.ctypes.size()) - 1, "活用型");
             }
             part(num(1));
             t.grammar.ctypesOfPos[num(1)] = list;
@@ -226,32 +226,32 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
         } else if (what == "classes") {
             need(4);
             if (classes)
-                throw fail("a second \"classes\" line");
+                throw fail("「classes」の行が二つあります");
             t.classCount = num(1);
-            within(t.classCount, 1, kMaxClasses, "the count of connection classes");
+            within(t.classCount, 1, kMaxClasses, "連接クラスの数");
             classes = true;
             t.bosClass = num(2);
             t.eosClass = num(3);
             cls(t.bosClass);
             cls(t.eosClass);
         } else if (what == "key") {
-            throw fail("a malformed key line");
+            throw fail("key の行の書き方が正しくありません");
         } else if (what == "defconn") {
             need(2);
             t.defaultConnectionCost = num(1);
-            within(t.defaultConnectionCost, 0, kMaxPosCost, "the default connection cost");
+            within(t.defaultConnectionCost, 0, kMaxPosCost, "未定義連接コスト");
             t.hasCosts = true;
         } else if (what == "weights") {
             need(3);
             t.connectionWeight = num(1);
             t.morphemeWeight = num(2);
-            within(t.connectionWeight, 0, kMaxWeight, "the connection weight");
-            within(t.morphemeWeight, 0, kMaxWeight, "the morpheme weight");
+            within(t.connectionWeight, 0, kMaxWeight, "連接コスト重み");
+            within(t.morphemeWeight, 0, kMaxWeight, "形態素コスト重み");
             weightsLine = lineNo;
         } else if (what == "unknowncost") {
             need(2);
             t.unknownCost = num(1);
-            within(t.unknownCost, 0, kMaxUnknownCost, "the unknown-word cost");
+            within(t.unknownCost, 0, kMaxUnknownCost, "未定義語のコスト");
         } else if (what == "unknown") {
             need(3);
             part(num(1));
@@ -259,40 +259,40 @@ PosTable PosTable::parse(std::string_view bytes, const std::string &file, bool w
             t.unknownPos.push_back(num(1));
             t.unknownClass.push_back(num(2));
             t.unknownCosts.push_back(f.size() >= 5 ? num(3) : t.unknownCost);
-            within(t.unknownCosts.back(), 0, kMaxUnknownCost, "the unknown-word cost");
+            within(t.unknownCosts.back(), 0, kMaxUnknownCost, "未定義語のコスト");
             t.unknownChars.push_back(f.size() >= 5 && f[4] != "*" ? f[4] : std::string());
         } else if (what == "space") {
             need(2);
             t.spacePos = num(1);
-            within(t.spacePos, -1, posCount() - 1, "the part of speech for blanks");
+            within(t.spacePos, -1, posCount() - 1, "空白品詞");
         } else if (what == "delimiters") {
             t.delimiters = f.size() > 1 ? f[1] : std::string();
         } else if (what == "cost") {
             need(3);
             const int p = num(1);
             part(p);
-            within(num(2), 0, kMaxPosCost, "part-of-speech cost");
+            within(num(2), 0, kMaxPosCost, "品詞コスト");
             t.posMultiplier.resize(t.grammar.pos.size(), 1);
             t.posMultiplier[std::size_t(p)] = num(2);
         } else {
-            throw fail("an unknown line \"" + what + "\"");
+            throw fail("種類のわからない行「" + what + "」があります");
         }
     }
     lineNo = lines.number();
     if (!classes)
-        throw fail("the \"classes\" line is missing");
+        throw fail("「classes」の行がありません");
     for (const ConjugationType &c : t.grammar.ctypes)
         if (c.basicForm < 0 || (c.basicForm > 0 && std::size_t(c.basicForm) >= c.forms.size()))
-            throw fail("the basic form of " + c.name + " is not one of its forms");
+            throw fail("活用型 " + c.name + " の基本形がその活用形の中にありません");
     t.posMultiplier.resize(t.grammar.pos.size(), 1);
     if (t.hasCosts) {
         if (t.unknownPos.empty())
-            throw fail("no part of speech for unknown words");
+            throw fail("未定義語の品詞がありません");
         const int largest = t.posMultiplier.empty() ? 0 : *std::max_element(t.posMultiplier.begin(), t.posMultiplier.end());
         if (!costsFit(largest, t.morphemeWeight, t.connectionWeight)) {
             lineNo = weightsLine;
-            throw fail("the part-of-speech costs and weights are too large together: a long sentence's cost "
-                       "would overflow (lower POS_COST, MORPH_WEIGHT or CONN_WEIGHT)");
+            throw fail("品詞コストと重みを合わせると大きすぎ、長い文のコストがあふれます（POS_COST、MORPH_WEIGHT "
+                       "か CONN_WEIGHT を小さくしてください）");
         }
     }
     t.grammar.rebuildIndex();
@@ -317,7 +317,7 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
         }
         const int at = c.all ? -1 : grammar.findPos(c.path);
         if (!c.all && at < 0)
-            throw ToolError(rcFile + ": unknown part of speech " + joinPath(c.path) + " in the costs");
+            throw ToolError(rcFile + ": 品詞コストの品詞 " + joinPath(c.path) + " は定義されていません");
         for (std::size_t p = 0; p < grammar.pos.size(); ++p)
             if (c.all || grammar.within(static_cast<int>(p), at))
                 posMultiplier[p] = c.value;
@@ -347,7 +347,7 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
                 break;
             }
         if (unknownPaths.empty())
-            throw ToolError(rcFile + ": names no part of speech for unknown words");
+            throw ToolError(rcFile + ": 未定義語の品詞を指定していません");
     }
     chars.resize(unknownPaths.size());
     // JUMAN gives unknown words a part-of-speech cost and a weight of 1 (ten, counted tenfold).
@@ -355,7 +355,7 @@ void PosTable::applyRc(const Rc &rc, const std::string &rcFile)
     for (std::size_t i = 0; i < unknownPaths.size(); ++i) {
         const int p = grammar.findPos(unknownPaths[i]);
         if (p < 0)
-            throw ToolError(rcFile + ": unknown part of speech " + joinPath(unknownPaths[i]) + " for unknown words");
+            throw ToolError(rcFile + ": 未定義語の品詞 " + joinPath(unknownPaths[i]) + " は定義されていません");
         unknownPos.push_back(p);
         unknownClass.push_back(std::max(0, classOf(p, -1, -1, std::string())));
         unknownChars.push_back(chars[i]);

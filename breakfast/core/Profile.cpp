@@ -51,7 +51,7 @@ std::string Profile::find(const std::string &name) const
             break;
         start = end + 1;
     }
-    throw ToolError(name + ": not found along the dictionary search path \"" + paths + "\"");
+    throw ToolError(name + ": 辞書検索パス「" + paths + "」のどこにもありません");
 }
 
 } // namespace bf

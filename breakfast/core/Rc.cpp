@@ -22,7 +22,7 @@ bool is(std::string_view label, const char *english, const char *japanese)
 int number(const SExpr &item, std::int64_t most, const std::string &what, const std::string &file)
 {
     if (!item.isAtom())
-        throw errorAt(file, item.line, what + " must be a number");
+        throw errorAt(file, item.line, subjectOf(what) + "が数ではありません");
     return static_cast<int>(wholeNumber(item.atom, 0, most, what, file, item.line));
 }
 
@@ -56,10 +56,10 @@ Rc Rc::read(const std::string &file)
             for (std::size_t i = 1; i < items.size(); ++i) {
                 const SExpr &def = items[i];
                 if (!def.isList || def.items.size() < 2 || !def.items[0].isList)
-                    throw errorAt(file, def.line, "expected ((part of speech) cost)");
+                    throw errorAt(file, def.line, "((品詞) コスト) の形で書いてください");
                 PosCost c;
                 c.path = atomsOf(def.items[0]);
-                c.value = number(def.items[1], kMaxPosCost, "the part-of-speech cost", file);
+                c.value = number(def.items[1], kMaxPosCost, "品詞コスト", file);
                 c.line = def.items[1].line;
                 if (c.path.size() > 1 && c.path.back() == "*")
                     c.path.pop_back(); // JUMAN's (特殊 *): the part of speech and all below it

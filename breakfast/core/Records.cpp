@@ -32,7 +32,7 @@ std::uint32_t get32(const char *p)
 std::uint16_t len16(std::string_view s)
 {
     if (s.size() > 0xFFFF)
-        throw ToolError("a dictionary text is longer than 65535 bytes");
+        throw ToolError("辞書の文字列が 65535 バイトを超えています");
     return static_cast<std::uint16_t>(s.size());
 }
 
@@ -42,7 +42,7 @@ void appendRecord(std::string &out, const Record &r)
 {
     const std::size_t total = kRecordHeader + r.surface.size() + r.reading.size() + r.base.size() + r.pron.size();
     if (total > 0xFFFF)
-        throw ToolError("a dictionary record is longer than 65535 bytes");
+        throw ToolError("辞書のレコードが 65535 バイトを超えています");
     put16(out, static_cast<std::uint16_t>(total));
     put16(out, len16(r.surface));
     put16(out, r.cls);

@@ -140,7 +140,7 @@ bool SExprReader::next(SExpr &result)
         }
         case Close: {
             if (m_open.empty())
-                throw ParseError(line, "')' without a matching '('");
+                throw ParseError(line, "「)」に対応する「(」がありません");
             // The list is complete: its items move to storage, the list keeps their place.
             const std::size_t first = m_open.back();
             m_open.pop_back();
@@ -159,7 +159,7 @@ bool SExprReader::next(SExpr &result)
             bool escaped = false;
             for (;;) {
                 if (i >= n)
-                    throw ParseError(atom.line, "unterminated string");
+                    throw ParseError(atom.line, "文字列を閉じる「\"」がありません");
                 if (text[i] == '"')
                     break;
                 if (text[i] == '\\' && i + 1 < n) {
@@ -210,7 +210,7 @@ bool SExprReader::next(SExpr &result)
         }
     }
     if (!m_open.empty())
-        throw ParseError(m_pending[m_open.back() - 1].line, "'(' without a matching ')'");
+        throw ParseError(m_pending[m_open.back() - 1].line, "「(」に対応する「)」がありません");
     if (m_pending.empty())
         return false;
     result = m_pending.front();

@@ -12,15 +12,15 @@ namespace {
 
 struct KindInfo {
     char magic[5];
-    const char *what; // "not ..." in a refusal
+    const char *what; // "...ではありません" in a refusal
 };
 
 const KindInfo &info(SealKind kind)
 {
     static const KindInfo kinds[] = {
-        {{'B', 'F', 'C', 'T', 'B'}, "a connection table"},
-        {{'B', 'F', 'R', 'E', 'C'}, "dictionary records"},
-        {{'B', 'F', 'I', 'D', 'X'}, "a dictionary index"},
+        {{'B', 'F', 'C', 'T', 'B'}, "接続表"},
+        {{'B', 'F', 'R', 'E', 'C'}, "辞書のレコード"},
+        {{'B', 'F', 'I', 'D', 'X'}, "辞書の索引"},
     };
     return kinds[static_cast<int>(kind)];
 }
@@ -45,7 +45,7 @@ std::uint64_t get64(const char *p)
     return v;
 }
 
-const char kAgain[] = " (build the parser again)";
+const char kAgain[] = "。パーザーを作成し直してください";
 const char kChecksumLine[] = "checksum\t";
 
 } // namespace
@@ -81,26 +81,26 @@ Opened openSealed(std::string_view bytes, std::size_t offset, SealKind kind, con
     const KindInfo &k = info(kind);
     const std::string_view rest = bytes.substr(std::min(offset, bytes.size()));
     if (rest.size() < 5 || std::memcmp(rest.data(), k.magic, 5) != 0)
-        throw ToolError(name + ": not " + k.what + kAgain);
+        throw ToolError(name + ": " + k.what + "ではありません" + kAgain);
     if (rest.size() < kSealHeader)
-        throw ToolError(name + ": cut short" + kAgain);
+        throw ToolError(name + ": 途中で切れています" + kAgain);
     const char *h = rest.data();
     const std::uint64_t version = get64(h + 8);
     if (h[5] || h[6] || h[7] || version != kSealVersion)
-        throw ToolError(name + ": made by another version of the tools" + kAgain);
+        throw ToolError(name + ": 別の版のツールで作られています" + kAgain);
     const std::uint64_t size = get64(h + 16);
     const std::uint64_t padded = size + (8 - size % 8) % 8;
     if (size > rest.size() - kSealHeader || padded > rest.size() - kSealHeader)
-        throw ToolError(name + ": cut short" + kAgain);
+        throw ToolError(name + ": 途中で切れています" + kAgain);
     Opened o;
     o.payload = rest.substr(kSealHeader, static_cast<std::size_t>(size));
     o.checksum = get64(h + 24);
     o.size = kSealHeader + static_cast<std::size_t>(padded);
     for (std::size_t i = kSealHeader + o.payload.size(); i < o.size; ++i)
         if (rest[i] != 0)
-            throw ToolError(name + ": damaged, its padding is not zero" + kAgain);
+            throw ToolError(name + ": 壊れています（末尾を埋めるバイトが 0 ではありません）" + kAgain);
     if (verify && checksum(o.payload) != o.checksum)
-        throw ToolError(name + ": damaged, its checksum does not match" + kAgain);
+        throw ToolError(name + ": 壊れています（チェックサムが合いません）" + kAgain);
     return o;
 }
 
@@ -108,7 +108,7 @@ Opened openSealedFile(std::string_view bytes, SealKind kind, const std::string &
 {
     const Opened o = openSealed(bytes, 0, kind, name, verify);
     if (o.size != bytes.size())
-        throw ToolError(name + ": damaged, it goes on after its end" + kAgain);
+        throw ToolError(name + ": 壊れています（終わりの後ろにまだデータがあります）" + kAgain);
     return o;
 }
 
@@ -132,18 +132,18 @@ std::string_view openSealedText(std::string_view bytes, const std::string &name,
     const std::size_t at = bytes.size() < line ? std::string_view::npos : bytes.size() - line;
     if (at == std::string_view::npos || (at > 0 && bytes[at - 1] != '\n') ||
         bytes.compare(at, sizeof kChecksumLine - 1, kChecksumLine) != 0 || bytes.back() != '\n')
-        throw ToolError(name + ": cut short or damaged, its checksum line is missing" + kAgain);
+        throw ToolError(name + ": 途中で切れているか壊れています（チェックサムの行がありません）" + kAgain);
     std::uint64_t written = 0;
     for (std::size_t i = at + sizeof kChecksumLine - 1; i + 1 < bytes.size(); ++i) {
         const char c = bytes[i];
         const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
         if (d < 0)
-            throw ToolError(name + ": damaged, its checksum line is not readable" + kAgain);
+            throw ToolError(name + ": 壊れています（チェックサムの行が読めません）" + kAgain);
         written = (written << 4) | std::uint64_t(d);
     }
     const std::string_view text = bytes.substr(0, at);
     if (checksum(text) != written)
-        throw ToolError(name + ": damaged, its checksum does not match" + kAgain);
+        throw ToolError(name + ": 壊れています（チェックサムが合いません）" + kAgain);
     if (sum)
         *sum = written;
     return text;

@@ -23,8 +23,8 @@ inline void expectFiles(const std::vector<std::string> &args, std::size_t count,
 {
     if (args.size() == count)
         return;
-    throw UsageError("takes " + std::to_string(count) + (count == 1 ? " file name, " : " file names, ") + what + "; " +
-                     std::to_string(args.size()) + " given");
+    throw UsageError("ファイル名を " + std::to_string(count) + " 個指定してください（" + what + "）。指定されたのは " +
+                     std::to_string(args.size()) + " 個です");
 }
 
 inline int runTool(const char *name, int argc, char **argv, const char *usage,

@@ -14,7 +14,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkcmplc2", argc, argv, "GRAMMAR CTYPES CFORMS CONNECT CTB PCT", [](const auto &args) {
-        bf::expectFiles(args, 6, "the grammar, conjugation types, conjugation forms, connection rules and the two products");
+        bf::expectFiles(args, 6, "文法、活用型、活用形、連接規則と、作る二つのファイル");
         bf::Grammar grammar;
         grammar.readGrammar(args[0]);
         grammar.addSentenceMarkers();
@@ -25,13 +25,13 @@ int main(int argc, char **argv)
         bf::ConnectionTable table = bf::compileConnections(grammar, rules);
         if (rules.empty()) {
             // An empty rule file (as the JUMAN grammar ships): every pair connects at cost 10.
-            std::fprintf(stderr, "nkcmplc2: %s holds no connection rules: every pair connects at cost 10\n",
+            std::fprintf(stderr, "nkcmplc2: %s: 連接規則がありません。すべての組がコスト 10 で連接します\n",
                          args[3].c_str());
             const bool juman = grammar.dialect == bf::Dialect::Juman; // JUMAN's costs count ten times
             std::fill(table.matrix.begin(), table.matrix.end(), std::int16_t(juman ? 100 : 10));
         }
         if (table.longerRules > 0)
-            std::fprintf(stderr, "nkcmplc2: %d rules of more than three positions are not used\n", table.longerRules);
+            std::fprintf(stderr, "nkcmplc2: 位置が四つ以上の規則 %d 個は使いません\n", table.longerRules);
         std::string ctb;
         const auto n = static_cast<std::uint32_t>(table.classCount);
         for (int shift = 0; shift < 32; shift += 8)

@@ -11,7 +11,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkj2tsv", argc, argv, "CFORMS PCT < DICTIONARY", [](const auto &args) {
-        bf::expectFiles(args, 2, "the conjugation forms and the table (the dictionary comes on standard input)");
+        bf::expectFiles(args, 2, "活用形と品詞接続情報対応表。辞書は標準入力から読みます");
         bf::Grammar forms;
         forms.readCforms(args[0]);
         const bf::PosTable table = bf::PosTable::read(args[1]);

@@ -10,7 +10,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkpct2sm", argc, argv, "PCT", [](const auto &args) {
-        bf::expectFiles(args, 1, "the table");
+        bf::expectFiles(args, 1, "品詞接続情報対応表");
         const bf::PosTable table = bf::PosTable::read(args[0]);
         std::ostringstream out;
         out << "sym\t1\n";

@@ -24,20 +24,20 @@ void requireCostsFit(const bf::Rc &rc, const bf::PosTable &table, const std::str
     std::string what;
     if (rc.morphemeWeightLine > 0 && bf::costsFit(largest, 1, rc.connectionWeight)) {
         line = rc.morphemeWeightLine;
-        what = "the morpheme weight " + std::to_string(rc.morphemeWeight);
+        what = "形態素コスト重み " + std::to_string(rc.morphemeWeight);
     } else if (rc.connectionWeightLine > 0 && bf::costsFit(largest, rc.morphemeWeight, 1)) {
         line = rc.connectionWeightLine;
-        what = "the connection weight " + std::to_string(rc.connectionWeight);
+        what = "連接コスト重み " + std::to_string(rc.connectionWeight);
     } else {
         // The last definition giving the largest cost is the one that applies.
         for (const bf::PosCost &c : rc.posCosts)
             if (!c.unknown && c.value == largest)
                 line = c.line;
-        what = "the part-of-speech cost " + std::to_string(largest);
+        what = "品詞コスト " + std::to_string(largest);
     }
     throw bf::errorAt(file, line,
-                      what + " makes a long sentence's cost overflow (part-of-speech cost " + std::to_string(largest) +
-                          " x morpheme weight " + std::to_string(rc.morphemeWeight) + "); lower it");
+                      what + " では長い文のコストがあふれます（品詞コスト " + std::to_string(largest) + " と形態素コスト重み " +
+                          std::to_string(rc.morphemeWeight) + " の積が大きすぎます）。値を小さくしてください");
 }
 
 } // namespace
@@ -45,7 +45,7 @@ void requireCostsFit(const bf::Rc &rc, const bf::PosTable &table, const std::str
 int main(int argc, char **argv)
 {
     return bf::runTool("nkrc2pct", argc, argv, "RC PCT", [](const auto &args) {
-        bf::expectFiles(args, 2, "the resource file and the table");
+        bf::expectFiles(args, 2, "リソースファイルと品詞接続情報対応表");
         const bf::Rc rc = bf::Rc::read(args[0]);
         bf::PosTable table = bf::PosTable::read(args[1]);
         table.applyRc(rc, args[0]);

@@ -11,7 +11,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkrc2prf", argc, argv, "RC", [](const auto &args) {
-        bf::expectFiles(args, 1, "the resource file");
+        bf::expectFiles(args, 1, "リソースファイル");
         const bf::Rc rc = bf::Rc::read(args[0]);
         std::ostringstream out;
         out << "未定義連接コスト: " << rc.defaultConnectionCost << "\r\n";

@@ -10,7 +10,7 @@
 int main(int argc, char **argv)
 {
     return bf::runTool("nkrp2pos", argc, argv, "RC PCT", [](const auto &args) {
-        bf::expectFiles(args, 2, "the resource file and the table");
+        bf::expectFiles(args, 2, "リソースファイルと品詞接続情報対応表");
         const bf::Rc rc = bf::Rc::read(args[0]);
         bf::PosTable table = bf::PosTable::read(args[1]);
         table.applyRc(rc, args[0]);

@@ -44,7 +44,7 @@ Symbols readSymbols(const std::string &file)
         n = lines.number();
         const std::vector<std::string> f = bf::splitFields(std::string(text));
         if (n == 1 && f[0] != "sym")
-            throw bf::ToolError(file + ": not a symbol table");
+            throw bf::ToolError(file + ": 記号表ではありません");
         if (f[0] == "pos" && f.size() >= 3)
             s.pos[f[2]] = bf::fieldNumber(f[1], file, n);
         else if (f[0] == "ctype" && f.size() >= 3)
@@ -53,7 +53,7 @@ Symbols readSymbols(const std::string &file)
             s.form[Symbols::formKey(bf::fieldNumber(f[1], file, n), f[3])] = bf::fieldNumber(f[2], file, n);
     }
     if (n == 0)
-        throw bf::ToolError(file + ": not a symbol table");
+        throw bf::ToolError(file + ": 記号表ではありません");
     return s;
 }
 
@@ -78,7 +78,7 @@ int number(std::string_view field, int line)
     int v = 0;
     const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
     if (ec != std::errc() || end != field.data() + field.size() || field.empty())
-        throw bf::errorAt("standard input", line, "expected a number, not \"" + std::string(field) + "\"");
+        throw bf::notANumber("standard input", line, field);
     return v;
 }
 
@@ -102,16 +102,16 @@ int main(int argc, char **argv)
             const std::string &a = args[i];
             if (a == "-S" || a == "-p") {
                 if (i + 1 >= args.size())
-                    throw bf::UsageError(a + " needs a value");
+                    throw bf::UsageError(a + " には値を指定してください");
                 if (a == "-S")
                     symFile = args[i + 1];
                 ++i;
             } else if (a != "-k" && a != "-w" && a != "-0" && a != "-y") {
-                throw bf::UsageError("unknown option " + a);
+                throw bf::UsageError("オプション " + a + " はありません");
             }
         }
         if (symFile.empty())
-            throw bf::UsageError("-S SYM is needed");
+            throw bf::UsageError("-S SYM を指定してください");
         const Symbols sym = readSymbols(symFile);
         const bf::MappedFile file("-");
         const std::string_view input = file.bytes();
@@ -133,10 +133,10 @@ int main(int argc, char **argv)
             if (entry.substr(0, 9) == "compound\t") {
                 std::string_view head[5]; // compound, N, weight, class in and out (-1: the components')
                 if (componentsLeft > 0)
-                    throw bf::errorAt("standard input", compoundLine, "a compound lacks components");
+                    throw bf::errorAt("standard input", compoundLine, "連語の構成語が足りません");
                 if (!splitEntry(entry, head) || number(head[1], line) < 1 || number(head[1], line) > 64)
                     throw bf::errorAt("standard input", line,
-                                      "a compound line needs its component count, weight and classes in and out");
+                                      "compound の行には構成語の数、重み、入りと出の連接クラスが要ります");
                 componentsLeft = static_cast<std::size_t>(number(head[1], line));
                 compoundWeight = number(head[2], line);
                 compoundIn = head[3] == "-1" ? -1 : number(head[3], line);
@@ -151,24 +151,24 @@ int main(int argc, char **argv)
             std::string_view raw[9];
             if (!splitEntry(entry, raw))
                 throw bf::errorAt("standard input", line,
-                                  "an entry needs 9 fields, not " +
-                                      std::to_string(std::count(entry.begin(), entry.end(), '\t') + 1));
+                                  "項目にはフィールドが 9 個要ります（" +
+                                      std::to_string(std::count(entry.begin(), entry.end(), '\t') + 1) + " 個あります）");
             auto named = [&](const std::unordered_map<std::string, int> &names, std::string_view name, const char *what) {
                 key.assign(name);
                 auto it = names.find(key);
                 if (it == names.end())
-                    throw bf::errorAt("standard input", line, std::string("unknown ") + what + " " + bf::fromSjis(key));
+                    throw bf::errorAt("standard input", line, std::string(what) + " " + bf::fromSjis(key) + " は記号表にありません");
                 return it->second;
             };
             bf::Record r;
             r.surface = raw[0];
-            r.pos = static_cast<std::uint16_t>(named(sym.pos, raw[1], "part of speech"));
+            r.pos = static_cast<std::uint16_t>(named(sym.pos, raw[1], "品詞"));
             if (raw[2] != "*") {
-                const int ct = named(sym.ctype, raw[2], "conjugation type");
+                const int ct = named(sym.ctype, raw[2], "活用型");
                 const std::string formName(raw[3]);
                 auto form = sym.form.find(Symbols::formKey(ct, formName));
                 if (form == sym.form.end())
-                    throw bf::errorAt("standard input", line, "unknown conjugation form " + bf::fromSjis(formName));
+                    throw bf::errorAt("standard input", line, "活用形 " + bf::fromSjis(formName) + " は記号表にありません");
                 r.ctype = static_cast<std::int16_t>(ct);
                 r.cform = static_cast<std::int16_t>(form->second);
             }
@@ -178,7 +178,7 @@ int main(int argc, char **argv)
             r.base = raw[7];
             r.pron = raw[8];
             if (r.surface.empty())
-                throw bf::errorAt("standard input", line, "an entry without a surface");
+                throw bf::errorAt("standard input", line, "表層形のない項目があります");
             if (componentsLeft == 0) {
                 append(out, r, line);
                 continue;
@@ -197,7 +197,7 @@ int main(int argc, char **argv)
             append(out, compound, compoundLine);
         }
         if (componentsLeft > 0)
-            throw bf::errorAt("standard input", compoundLine, "a compound lacks components");
+            throw bf::errorAt("standard input", compoundLine, "連語の構成語が足りません");
         // One sealed run of records: a build appends one per dictionary to sys.dic.bin.
         bf::writeStdout(bf::sealed(bf::SealKind::Records, out));
     });

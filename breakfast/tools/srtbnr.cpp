@@ -20,14 +20,14 @@ int main(int argc, char **argv)
             if (a == "-u")
                 unique = true;
             else if (!a.empty() && a[0] == '-')
-                throw bf::UsageError("unknown option " + a);
+                throw bf::UsageError("オプション " + a + " はありません");
             else if (file.empty())
                 file = a;
             else
-                throw bf::UsageError("one file only");
+                throw bf::UsageError("ファイルは一つだけ指定してください");
         }
         if (file.empty())
-            throw bf::UsageError("the record file is needed");
+            throw bf::UsageError("レコードのファイルを指定してください");
         const bf::MappedFile input(file);
         const std::string_view data = input.bytes(), all = data;
         // A record's place: its first eight surface bytes as a number, so that most
@@ -42,17 +42,17 @@ int main(int argc, char **argv)
         spans.reserve(data.size() / 40); // a record takes some forty bytes
         // sys.dic.bin is the runs of records each dictionary's nktxt2bn appended, each sealed.
         for (std::size_t at = 0; at < data.size();) {
-            const std::string where = file + ": damaged record at byte ";
-            const bf::Opened run = bf::openSealed(data, at, bf::SealKind::Records, where + std::to_string(at), true);
+            auto where = [&](std::size_t byte) { return file + ": " + std::to_string(byte) + " バイト目のレコード"; };
+            const bf::Opened run = bf::openSealed(data, at, bf::SealKind::Records, where(at), true);
             const std::string_view records = run.payload;
             const std::size_t base = at + bf::kSealHeader;
             for (std::size_t offset = 0; offset < records.size();) {
                 bf::Record r;
                 std::size_t length = 0;
                 if (!bf::readRecord(records, offset, r, length) || r.surface.empty())
-                    throw bf::ToolError(where + std::to_string(base + offset));
+                    throw bf::ToolError(where(base + offset) + ": 壊れています");
                 if (base + offset > 0xFFFFFFFFu)
-                    throw bf::ToolError(file + ": more than 4 GB of records");
+                    throw bf::ToolError(file + ": レコードが 4 GB を超えています");
                 std::uint64_t prefix = 0;
                 for (std::size_t k = 0; k < 8; ++k)
                     prefix = (prefix << 8) | (k < r.surface.size() ? static_cast<unsigned char>(r.surface[k]) : 0u);

@@ -17,16 +17,16 @@ int main(int argc, char **argv)
             const std::string &a = args[i];
             if (a == "-H" || a == "-b" || a == "-c") {
                 if (++i >= args.size())
-                    throw bf::UsageError(a + " needs a value");
+                    throw bf::UsageError(a + " には値を指定してください");
             } else if (a != "-q" && a != "-S") {
-                throw bf::UsageError("unknown option " + a);
+                throw bf::UsageError("オプション " + a + " はありません");
             }
         }
         const bf::MappedFile input("-");
         const bf::Opened sorted = bf::openSealedFile(input.bytes(), bf::SealKind::Records, "standard input", true);
         const std::string_view data = sorted.payload;
         if (data.size() > 0xFFFFFFFFu)
-            throw bf::ToolError("standard input: more than 4 GB of records");
+            throw bf::ToolError("standard input: レコードが 4 GB を超えています");
         std::vector<std::string_view> surfaces;
         std::vector<bf::IndexEntry> entries;
         std::vector<bf::Token> tokens;
@@ -39,12 +39,12 @@ int main(int argc, char **argv)
             bf::Record r;
             std::size_t length = 0;
             if (!bf::readRecord(data, offset, r, length) || r.surface.empty())
-                throw bf::ToolError("standard input: damaged record at byte " + std::to_string(bf::kSealHeader + offset));
+                throw bf::ToolError("standard input: " + std::to_string(bf::kSealHeader + offset) + " バイト目のレコード: 壊れています");
             if (!surfaces.empty() && surfaces.back() == r.surface) {
                 ++entries.back().count;
             } else {
                 if (!surfaces.empty() && r.surface < surfaces.back())
-                    throw bf::ToolError("standard input: the records are not sorted (use srtbnr first)");
+                    throw bf::ToolError("standard input: レコードが並べ替えられていません（先に srtbnr を使ってください）");
                 surfaces.push_back(r.surface);
                 entries.push_back({static_cast<std::uint32_t>(tokens.size()), 1});
             }
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         }
         Darts::DoubleArray trie;
         if (!surfaces.empty() && trie.build(surfaces.size(), keyPtrs.data(), lengths.data(), values.data()) != 0)
-            throw bf::ToolError("the index could not be built");
+            throw bf::ToolError("索引を作れませんでした");
         std::string out;
         out.reserve(bf::kIndexHeader + entries.size() * 8 + tokens.size() * 16 +
                     (surfaces.empty() ? 0 : trie.total_size()));

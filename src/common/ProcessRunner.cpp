@@ -215,8 +215,8 @@ QString errorOutputExcerpt(const QByteArray &errorOutput, int maxLines, int maxB
         lines.removeLast();
     if (lines.size() <= maxLines || maxLines < 3)
         return withinBytes(QStringList(lines.mid(0, maxLines)).join(QStringLiteral("\r\n")), maxBytes);
-    // The last line stays: a program sums up there what it did not say (the analyzer's "N
-    // more warnings like these"), and the lines left out between are counted.
+    // The last line stays: a program sums up there what it did not say (the analyzer's
+    // 「ほかに同じような警告が N 件あります」), and the lines left out between are counted.
     const QString tail = QStringLiteral("\r\n…（途中の %1 行は省略）\r\n").arg(lines.size() - (maxLines - 1)) + lines.last();
     const QString head = QStringList(lines.mid(0, maxLines - 2)).join(QStringLiteral("\r\n"));
     const int room = maxBytes - AnsiLenB(tail);

@@ -386,7 +386,7 @@ void tst_AnalysisLoop::analyzerFailureIsTold_data()
         damaged << QStringLiteral("cbf: sys.dic.idx: 壊れています (%1)").arg(n);
     damaged << QStringLiteral("…（途中の 6 行は省略）") << QStringLiteral("cbf: sys.dic.idx: 壊れています (15)");
     QTest::newRow("damaged parser: its first lines and its last") << "damaged" << damaged.join(QStringLiteral("\r\n"));
-    QTest::newRow("full disk") << "disk-full" << "cbf: outtemp.txt: No space left on device";
+    QTest::newRow("full disk") << "disk-full" << "cbf: outtemp.txt: 書き込めません（ディスクに空きがありません）";
     QTest::newRow("ended by a signal") << "crash" << "解析プログラムがシグナル 11 (SIGSEGV) で終了しました。";
 }
 
@@ -408,7 +408,7 @@ void tst_AnalysisLoop::analyzerFailureIsTold()
 
 void tst_AnalysisLoop::analyzerWarningIsToldAfterTheResult()
 {
-    qputenv("FIXTURE_CBF_WARN", "cbf: temp.txt:1: no path connects this sentence: printed as one unknown word");
+    qputenv("FIXTURE_CBF_WARN", QStringLiteral("cbf: temp.txt:1: 文を解析できなかったので、文全体を一つの未定義語として出力しました").toUtf8());
     frmEditor1 *w = openSample();
     run();
     QVERIFY(!w->RichTextBox2->toPlainText().isEmpty());
@@ -416,7 +416,7 @@ void tst_AnalysisLoop::analyzerWarningIsToldAfterTheResult()
     QCOMPARE(m_wb->ui.messages.size(), 1);
     QCOMPARE(m_wb->ui.messages[0].text,
              QStringLiteral("解析は終わりましたが、解析プログラムから次の注意がありました。\r\n\r\n"
-                            "cbf: temp.txt:1: no path connects this sentence: printed as one unknown word"));
+                            "cbf: temp.txt:1: 文を解析できなかったので、文全体を一つの未定義語として出力しました"));
     QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Information);
 }
 

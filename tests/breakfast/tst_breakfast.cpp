@@ -35,6 +35,7 @@ private slots:
     void aFailedToolLeavesNoHalfMadeProduct();
     void uniqueSortKeepsEachRecordOnce();
     void workbenchRunsTheAnalyzer();
+    void workbenchShowsTheAnalyzersWarning();
     void jumanDialect();
     void defaultParserAnalyzesANewUsersSentence();
 
@@ -207,34 +208,34 @@ void tst_Breakfast::toolFailures_data()
     const QString t = kData + QStringLiteral("/tiny/");
     const QString g = t + "chasen.grammar", ct = t + "chasen.ctypes", cf = t + "chasen.cforms";
     QTest::newRow("missing grammar") << "nkcmplc2" << QStringList{t + "none", ct, cf, t + "chasen.connect", "c", "p"}
-                                     << "" << 1 << "none: No such file or directory";
+                                     << "" << 1 << "none: 読めません（ファイルまたはフォルダがありません）";
     QTest::newRow("too few arguments") << "nkcmplc2" << QStringList{g, ct, cf} << "" << 2 << "usage: nkcmplc2";
     QTest::newRow("unbalanced rule") << "nkcmplc2" << QStringList{g, ct, cf, "bad.connect", "c", "p"} << "" << 1
-                                     << "bad.connect:2: '(' without a matching ')'";
+                                     << "bad.connect:2: 「(」に対応する「)」がありません";
     QTest::newRow("rule naming an unknown part of speech")
         << "nkcmplc2" << QStringList{g, ct, cf, "unknown.connect", "c", "p"} << "" << 1
-        << "unknown.connect:1: unknown part of speech 形容詞";
+        << "unknown.connect:1: 品詞 形容詞 は定義されていません";
     QTest::newRow("dictionary with an unknown part of speech")
         << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 固有名詞)) ((見出し語 (東京 10)))" << 1
-        << "standard input:1: unknown part of speech 名詞-固有名詞";
+        << "standard input:1: 品詞 名詞-固有名詞 は定義されていません";
     QTest::newRow("verb not in its basic form")
         << "nkj2tsv" << QStringList{cf, "pct"}
         << "\n(品詞 (動詞 自立)) ((見出し語 (書け 10)) (読み カケ) (活用型 五段・カ行))" << 1
-        << "standard input:2: 書け does not end in the basic form ending く";
+        << "standard input:2: 「書け」が活用型 五段・カ行 の基本形の語尾「く」で終わっていません";
     QTest::newRow("headword longer than the analyzer looks up")
         << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 一般)) ((見出し語 (" + QString(128, u'漢') + " 10)))" << 1
-        << "standard input:1: " + QString(13, u'漢') + "... is longer than 255 bytes in Shift-JIS";
+        << "standard input:1: 「" + QString(13, u'漢') + "...」は Shift-JIS で 255 バイトを超えています";
     QTest::newRow("entry without attributes") << "nkj2tsv" << QStringList{cf, "pct"} << "(品詞 (名詞 一般))" << 1
-                                              << "the entry's attributes are missing";
+                                              << "項目の属性がありません";
     QTest::newRow("compound without components") << "nkj2tsv" << QStringList{cf, "pct"} << "(連語 手紙)" << 1
-                                                 << "standard input:1: a compound needs its list of components";
-    QTest::newRow("no symbol table") << "nktxt2bn" << QStringList{"-k"} << "" << 2 << "-S SYM is needed";
+                                                 << "standard input:1: 連語には構成語のリストが要ります";
+    QTest::newRow("no symbol table") << "nktxt2bn" << QStringList{"-k"} << "" << 2 << "nktxt2bn: -S SYM を指定してください\nusage: nktxt2bn";
     QTest::newRow("compound cut short")
         << "nktxt2bn" << QStringList{"-S", "sym"} << "compound\t2\t10\t-1\t-1\r\ncompound\t1\t10\t-1\t-1\r\n" << 1
-        << "standard input:1: a compound lacks components";
+        << "standard input:1: 連語の構成語が足りません";
     QTest::newRow("damaged records") << "srtbnr" << QStringList{"-u", "damaged.bin"} << "" << 1
-                                     << "damaged.bin: damaged record at byte 0";
-    QTest::newRow("analyzer without a profile") << "cbf" << QStringList{"-y"} << "" << 1 << "profile: No such file";
+                                     << "damaged.bin: 0 バイト目のレコード: 辞書のレコードではありません";
+    QTest::newRow("analyzer without a profile") << "cbf" << QStringList{"-y"} << "" << 1 << "cbf: profile: 読めません（ファイルまたはフォルダがありません）";
 }
 
 void tst_Breakfast::toolFailures()
@@ -279,7 +280,7 @@ void tst_Breakfast::aFailedToolLeavesNoHalfMadeProduct()
     const Run skipped = run(lib(), QStringLiteral("../bin/nkj2tsv"), {t + "chasen.cforms", QStringLiteral("pct")},
                             QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (𠮷 10)))\n(品詞 (名詞 一般)) ((見出し語 (吉 10)))\n").toUtf8());
     QCOMPARE(skipped.exitCode, 0);
-    QVERIFY2(skipped.err.contains(QStringLiteral("entry skipped")), qPrintable(skipped.err));
+    QVERIFY2(skipped.err.contains(QStringLiteral("「𠮷」は Shift-JIS で表せないので、この項目は飛ばしました")), qPrintable(skipped.err));
     QCOMPARE(fromShiftJis(skipped.out).count(QStringLiteral("\r\n")), 1);
 }
 
@@ -326,12 +327,31 @@ void tst_Breakfast::workbenchRunsTheAnalyzer()
     QCOMPARE(written, (QStringList{"書い", "(動詞-自立:五段・カ行:連用タ接続)", "カイ", "書く", "カイ"}));
 }
 
+// What the analyzer warns of after a run it finished reaches the message box as it wrote
+// it: Japanese, with the file and the line.
+void tst_Breakfast::workbenchShowsTheAnalyzersWarning()
+{
+    Workbench wb;
+    Workbench::useRoot(m_root.path() + QLatin1Char('/'));
+    Settings &s = Globals::settings();
+    const QString solutions = s.gAnsNum;
+    s.gAnsNum = QStringLiteral("50");
+    frmEditor1 *w = wb.analysed(QStringLiteral("今日\r\n手紙を書いた。"));
+    s.gAnsNum = solutions;
+    QVERIFY(w->ListItems->rowCount() > 0);
+    QCOMPARE(wb.ui.messages.size(), 1);
+    QCOMPARE(wb.ui.messages[0].icon, ui::Icon::Information);
+    QCOMPARE(wb.ui.messages[0].text, QStringLiteral("解析は終わりましたが、解析プログラムから次の注意がありました。\r\n\r\n"
+                                                    "cbf: temp.txt:1: 解が 2 通りしかありません（指定は 50 通り）\r\n"
+                                                    "cbf: temp.txt:2: 解が 1 通りしかありません（指定は 50 通り）"));
+}
+
 void tst_Breakfast::jumanDialect()
 {
     QTemporaryDir root;
     QString said;
     QVERIFY(buildParser(root.path(), kJuman, &said));
-    QVERIFY2(said.contains(QStringLiteral("holds no connection rules: every pair connects at cost 10")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("JUMAN.connect: 連接規則がありません。すべての組がコスト 10 で連接します")), qPrintable(said));
     const QString lib = root.filePath(QStringLiteral("lib"));
     const Run r = run(lib, QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
                       toShiftJis(u"今日は手紙を書いた。かいた．\r\n来た。\r\n"));

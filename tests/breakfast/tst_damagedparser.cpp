@@ -228,50 +228,50 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
     using K = bf::SealKind;
-    const QString again = QStringLiteral(" (build the parser again)");
+    const QString again = QStringLiteral("。パーザーを作成し直してください");
 
     // Damaged copies: the checksum or the size tells.
-    QTest::newRow("ctb cut short") << cutShort("ctb") << "ctb" << "cut short" + again;
-    QTest::newRow("index cut short") << cutShort("sys.dic.idx") << "sys.dic.idx" << "cut short" + again;
-    QTest::newRow("records cut short") << cutShort("sys.dic.rcd") << "sys.dic.rcd" << "cut short" + again;
-    QTest::newRow("table cut short") << cutShort("pct") << "pct" << "cut short or damaged, its checksum line is missing" + again;
+    QTest::newRow("ctb cut short") << cutShort("ctb") << "ctb" << "途中で切れています" + again;
+    QTest::newRow("index cut short") << cutShort("sys.dic.idx") << "sys.dic.idx" << "途中で切れています" + again;
+    QTest::newRow("records cut short") << cutShort("sys.dic.rcd") << "sys.dic.rcd" << "途中で切れています" + again;
+    QTest::newRow("table cut short") << cutShort("pct") << "pct" << "途中で切れているか壊れています（チェックサムの行がありません）" + again;
     for (const char *name : {"ctb", "sys.dic.rcd", "sys.dic.idx", "pct"})
         for (const double where : {0.0, 0.5, 1.0})
             QTest::addRow("a flipped byte in %s at %.0f%%", name, where * 100)
-                << flipByte(name, where) << name << "damaged";
+                << flipByte(name, where) << name << "壊れています";
     QTest::newRow("four changed bytes of the trie's root") << Damage([](const QString &lib) {
         QByteArray b = readAll(in(lib, "sys.dic.idx"));
         const qsizetype root = 32 + IndexLayout(payloadOf(b, K::Index)).trieAt;
         put32(b, root, 0x7FFFFFF0);
         put(in(lib, "sys.dic.idx"), b);
-    }) << "sys.dic.idx" << "damaged, its checksum does not match" + again;
+    }) << "sys.dic.idx" << "壊れています（チェックサムが合いません）" + again;
     QTest::newRow("bytes after the end") << Damage([](const QString &lib) {
         put(in(lib, "ctb"), readAll(in(lib, "ctb")) + QByteArray(8, '\0'));
-    }) << "ctb" << "damaged, it goes on after its end" + again;
+    }) << "ctb" << "壊れています（終わりの後ろにまだデータがあります）" + again;
 
     // Files of an older build, or not parser files at all.
     QTest::newRow("ctb of the old format") << Damage([](const QString &lib) {
         put(in(lib, "ctb"), QByteArray("BFCTB2\0\0", 8) + payloadOf(readAll(in(lib, "ctb")), K::ConnectionTable));
-    }) << "ctb" << "made by another version of the tools" + again;
+    }) << "ctb" << "別の版のツールで作られています" + again;
     QTest::newRow("index of another version") << Damage([](const QString &lib) {
         QByteArray b = readAll(in(lib, "sys.dic.idx"));
         b[8] = char(bf::kSealVersion + 1);
         put(in(lib, "sys.dic.idx"), b);
-    }) << "sys.dic.idx" << "made by another version of the tools" + again;
+    }) << "sys.dic.idx" << "別の版のツールで作られています" + again;
     QTest::newRow("records without a header") << Damage([](const QString &lib) {
         put(in(lib, "sys.dic.rcd"), payloadOf(readAll(in(lib, "sys.dic.rcd")), K::Records));
-    }) << "sys.dic.rcd" << "not dictionary records" + again;
+    }) << "sys.dic.rcd" << "辞書のレコードではありません" + again;
     QTest::newRow("table of the old format") << Damage([](const QString &lib) {
         QByteArray text = bytes(bf::openSealedText(view(readAll(in(lib, "pct"))), "pct"));
         put(in(lib, "pct"), text.replace(0, 6, "pct\t1\n"));
-    }) << "pct" << "made by another version of the tools" + again;
+    }) << "pct" << "別の版のツールで作られています" + again;
     QTest::newRow("index where the records belong") << Damage([](const QString &lib) {
         QFile::remove(in(lib, "sys.dic.rcd"));
         QFile::copy(in(lib, "sys.dic.idx"), in(lib, "sys.dic.rcd"));
-    }) << "sys.dic.rcd" << "not dictionary records" + again;
+    }) << "sys.dic.rcd" << "辞書のレコードではありません" + again;
     QTest::newRow("records of another build beside the index")
         << resealed("sys.dic.rcd", K::Records, [](QByteArray &p) { p[p.size() - 1] = char(p.back() ^ 1); })
-        << "sys.dic.idx" << "made for other dictionary records than those beside it" + again;
+        << "sys.dic.idx" << "同じフォルダにある辞書のレコードとは別のレコードから作られています" + again;
 
     // Right checksums, wrong numbers: the part-of-speech table.
     auto field = [](int i, const char *value) {
@@ -281,25 +281,25 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
         };
     };
     QTest::newRow("an end-of-sentence class of -5") << resealedTable("classes\t", field(3, "-5")) << "pct"
-                                                    << "connection class -5 is out of range";
+                                                    << "連接クラス -5 が範囲外です";
     QTest::newRow("a beginning class of 99999") << resealedTable("classes\t", field(2, "99999")) << "pct"
-                                                << "connection class 99999 is out of range";
+                                                << "連接クラス 99999 が範囲外です";
     QTest::newRow("an unknown-word class of 99999") << resealedTable("unknown\t", field(2, "99999")) << "pct"
-                                                    << "connection class 99999 is out of range";
+                                                    << "連接クラス 99999 が範囲外です";
     QTest::newRow("an unknown-word part of speech of 99999") << resealedTable("unknown\t", field(1, "99999")) << "pct"
-                                                             << "part of speech 99999 is out of range";
+                                                             << "pct:67: 品詞 99999 が範囲外です";
     QTest::newRow("a parent after its child") << resealedTable("pos\t1\t", field(2, "7")) << "pct"
-                                              << "parent part of speech 7 is out of range";
+                                              << "親の品詞 7 が範囲外です";
     QTest::newRow("a part of speech taking an unknown type") << resealedTable("ctypes\t", field(2, "999")) << "pct"
-                                                             << "conjugation type 999 is out of range";
+                                                             << "活用型 999 が範囲外です";
     QTest::newRow("a basic form beyond the type's forms") << resealedTable("ctype\t0\t", field(2, "99")) << "pct"
-                                                          << "is not one of its forms";
+                                                          << "の基本形がその活用形の中にありません";
     QTest::newRow("a blank part of speech of 99999") << resealedTable("space\t", field(1, "99999")) << "pct"
-                                                     << "the part of speech for blanks 99999 is out of range";
+                                                     << "空白品詞 99999 が範囲外です";
     QTest::newRow("a negative part-of-speech cost") << resealedTable("cost\t", field(2, "-3")) << "pct"
-                                                    << "part-of-speech cost -3 is out of range";
+                                                    << "品詞コスト -3 が範囲外です";
     QTest::newRow("a morpheme weight of 70000") << resealedTable("weights\t", field(2, "70000")) << "pct"
-                                                << "the morpheme weight 70000 is out of range";
+                                                << "形態素コスト重み 70000 が範囲外です";
     const Damage largeCost = resealedTable("cost\t", field(2, "65535"));
     const Damage largeWeights = resealedTable("weights\t", [](const QList<QByteArray> &) { return "weights\t65535\t65535"; });
     QTest::newRow("costs and weights that overflow together")
@@ -307,38 +307,38 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
                largeCost(lib);
                largeWeights(lib);
            })
-        << "pct" << "too large together";
+        << "pct" << "品詞コストと重みを合わせると大きすぎ";
 
     // The connection table.
     QTest::newRow("a matrix for another class count")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) { put32(p, 0, get32(p, 0) + 1); }) << "ctb"
-        << "connection classes, the part-of-speech table has";
+        << "の表ですが、品詞接続情報対応表では";
     QTest::newRow("a size that does not fit the class count")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) { p.append(8, '\0'); }) << "ctb"
-        << "its size does not fit its class count";
+        << "壊れています（大きさが連接クラスの数と合いません）";
     QTest::newRow("a connection cost of -7")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) { p[4] = char(-7), p[5] = char(0xFF); }) << "ctb"
-        << "the cost of class 0 before class 0 is out of range";
+        << "連接クラス 0 に続く連接クラス 0 のコストが範囲外です";
     // The analysis reads the packed matrix: one that is not the whole matrix is refused.
     QTest::newRow("a packed matrix that differs from the whole one")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) {
                const qsizetype last = p.size() - 2; // the last packed cost
                p[last] = char(p[last] == 7 ? 8 : 7), p[last + 1] = 0;
            })
-        << "ctb" << "its packed matrix differs from the whole one";
+        << "ctb" << "のコストが圧縮した行列と元の行列とで違います";
     QTest::newRow("a packed matrix whose rows are out of range")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) {
                const qsizetype n = get32(p, 0), at = 4 + 2 * n * n, packed = at + 4 + 8 * get32(p, at);
                p[packed + 8] = char(0xFF), p[packed + 9] = char(0xFF); // the row of class 0
            })
-        << "ctb" << "the packed matrix of class 0 is out of range";
+        << "ctb" << "連接クラス 0 の圧縮した行列が範囲外です";
     QTest::newRow("a three-position rule naming class 9999")
         << resealed("ctb", K::ConnectionTable, [](QByteArray &p) {
                const qsizetype n = get32(p, 0), at = 4 + 2 * n * n, rules = get32(p, at);
                put32(p, at, rules + 1);
                p.insert(at + 4 + 8 * rules, QByteArray("\x0f\x27\x00\x00\x00\x00\x0a\x00", 8)); // before the packed matrix
            })
-        << "ctb" << "is out of range";
+        << "ctb" << "壊れています（三つ組の規則 ";
 
     // The index.
     auto token = [](int i, qsizetype field, std::uint32_t value, int width) {
@@ -349,9 +349,9 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
         };
     };
     QTest::newRow("a token naming another record") << resealed("sys.dic.idx", K::Index, token(0, 12, 22, 4))
-                                                   << "sys.dic.idx" << "token 0 is not the record it names";
+                                                   << "sys.dic.idx" << "トークン 0 の指す先がレコードの始まりではありません";
     QTest::newRow("a token whose numbers are not its record's")
-        << resealed("sys.dic.idx", K::Index, token(0, 8, 7, 4)) << "sys.dic.idx" << "token 0 does not match its record";
+        << resealed("sys.dic.idx", K::Index, token(0, 8, 7, 4)) << "sys.dic.idx" << "トークン 0 がそのレコードと合いません";
     // Token and record agree, and both are out of range.
     auto both = [&](qsizetype recordField, qsizetype tokenField, std::uint32_t value, int width) {
         const Damage records = resealedRecords([=](QByteArray &p) {
@@ -364,19 +364,19 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
             index(lib);
         });
     };
-    QTest::newRow("a class of 65000") << both(4, 0, 65000, 2) << "sys.dic.idx" << "token 0 is out of range";
-    QTest::newRow("a part of speech of 65000") << both(6, 2, 65000, 2) << "sys.dic.idx" << "token 0 is out of range";
-    QTest::newRow("a conjugation form without a type") << both(10, 6, 3, 2) << "sys.dic.idx" << "token 0 is out of range";
-    QTest::newRow("a cost of 70000") << both(12, 8, 70000, 4) << "sys.dic.idx" << "token 0 is out of range";
+    QTest::newRow("a class of 65000") << both(4, 0, 65000, 2) << "sys.dic.idx" << "トークン 0 が範囲外です";
+    QTest::newRow("a part of speech of 65000") << both(6, 2, 65000, 2) << "sys.dic.idx" << "トークン 0 が範囲外です";
+    QTest::newRow("a conjugation form without a type") << both(10, 6, 3, 2) << "sys.dic.idx" << "トークン 0 が範囲外です";
+    QTest::newRow("a cost of 70000") << both(12, 8, 70000, 4) << "sys.dic.idx" << "トークン 0 が範囲外です";
     QTest::newRow("a surface beyond the tokens")
         << resealed("sys.dic.idx", K::Index, [](QByteArray &p) { put32(p, 24 + 4, 1000); }) << "sys.dic.idx"
-        << "surface 0 does not fit the tokens";
+        << "表層形 0 がトークンと合いません";
     QTest::newRow("counts that do not fit the size")
         << resealed("sys.dic.idx", K::Index, [](QByteArray &p) { put32(p, 16, get32(p, 16) + 1); }) << "sys.dic.idx"
-        << "its size does not fit its counts";
+        << "壊れています（大きさが中に書かれた数と合いません）";
     QTest::newRow("the trie's root far outside its array")
         << resealed("sys.dic.idx", K::Index, [](QByteArray &p) { put32(p, IndexLayout(p).trieAt, 0x7FFFFFF0); })
-        << "sys.dic.idx" << "the trie does not lead to surface 0";
+        << "sys.dic.idx" << "トライから表層形 0 にたどり着けません";
     QTest::newRow("shifted leaf values") << resealed("sys.dic.idx", K::Index, [](QByteArray &p) {
         const IndexLayout l(p);
         for (std::uint32_t u = 0; u < l.units; ++u) {
@@ -385,7 +385,7 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
             if (get32(p, at + 4) == u && base < 0 && std::uint32_t(-base) < l.pairs)
                 put32(p, at, std::uint32_t(base - 1)); // the next surface's value
         }
-    }) << "sys.dic.idx" << "the trie does not lead to surface 0";
+    }) << "sys.dic.idx" << "トライから表層形 0 にたどり着けません";
     QTest::newRow("a leaf the index does not know") << resealed("sys.dic.idx", K::Index, [](QByteArray &p) {
         const IndexLayout l(p);
         for (std::uint32_t u = l.units - 1; u > 0; --u) {
@@ -397,17 +397,17 @@ void tst_DamagedParser::analyzerRefusesADamagedParser_data()
             }
         }
         QFAIL("the trie has no free unit");
-    }) << "sys.dic.idx" << "the trie holds surfaces the index does not";
+    }) << "sys.dic.idx" << "トライに索引にない表層形があります";
 
     // The records.
     QTest::newRow("an empty surface") << resealedRecords([](QByteArray &p) {
         const std::uint16_t surface = std::uint16_t(std::uint8_t(p[2]) | (std::uint8_t(p[3]) << 8));
         p[2] = p[3] = 0;
         p[16] = char(p[16] + surface); // the reading takes the surface's bytes
-    }) << "sys.dic.rcd" << "damaged record at byte 32" + again;
+    }) << "sys.dic.rcd" << "32 バイト目のレコード: 壊れています" + again;
     QTest::newRow("a reading that points outside its record")
         << resealedRecords([](QByteArray &p) { p[17] = char(p[17] + 1); }) << "sys.dic.rcd"
-        << "damaged record at byte 32" + again;
+        << "32 バイト目のレコード: 壊れています" + again;
 }
 
 void tst_DamagedParser::analyzerRefusesADamagedParser()
@@ -431,17 +431,17 @@ void tst_DamagedParser::damageAfterAVerifiedStartIsFound_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
     for (const char *name : {"ctb", "sys.dic.rcd", "sys.dic.idx", "pct"})
-        QTest::addRow("a flipped byte in %s", name) << flipByte(name, 0.5) << name << "its checksum does not match";
+        QTest::addRow("a flipped byte in %s", name) << flipByte(name, 0.5) << name << "壊れています（チェックサムが合いません）";
     QTest::newRow("a token naming another record, sealed again")
         << resealed("sys.dic.idx", bf::SealKind::Index, [](QByteArray &p) { put32(p, IndexLayout(p).tokenAt + 12, 22); })
-        << "sys.dic.idx" << "token 0 is not the record it names";
+        << "sys.dic.idx" << "トークン 0 の指す先がレコードの始まりではありません";
     QTest::newRow("the same file copied over itself") << Damage([](const QString &lib) {
         const QByteArray b = readAll(in(lib, "sys.dic.idx"));
         QByteArray damaged = b;
         damaged[40] = char(damaged[40] ^ 1);
         QFile::remove(in(lib, "sys.dic.idx"));
         put(in(lib, "sys.dic.idx"), damaged);
-    }) << "sys.dic.idx" << "its checksum does not match";
+    }) << "sys.dic.idx" << "壊れています（チェックサムが合いません）";
 }
 
 void tst_DamagedParser::damageAfterAVerifiedStartIsFound()
@@ -510,7 +510,7 @@ void tst_DamagedParser::damageBehindAStampThatMatchesIsFound()
     stampAsTheyAre(lib);
     const Run r = analyze(lib);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.startsWith(QStringLiteral("cbf: ./sys.dic.idx:")) && r.err.contains(QStringLiteral("token 0 is out of range")),
+    QVERIFY2(r.err.startsWith(QStringLiteral("cbf: ./sys.dic.idx:")) && r.err.contains(QStringLiteral("トークン 0 が範囲外です")),
              qPrintable(r.err));
     QVERIFY(!QFile::exists(in(lib, "outtemp.txt")));
 }
@@ -525,10 +525,10 @@ void tst_DamagedParser::toolsRefuseDamagedInput_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("error");
-    const QString again = QStringLiteral(" (build the parser again)");
+    const QString again = QStringLiteral("。パーザーを作成し直してください");
     const QString cforms = kChaSen.folder + kChaSen.katuyou;
     QTest::newRow("records cut short") << cutShort("sys.dic.bin") << "srtbnr" << QStringList{"-u", "sys.dic.bin"} << ""
-                                       << "sys.dic.bin: damaged record at byte 0: cut short" + again;
+                                       << "sys.dic.bin: 0 バイト目のレコード: 途中で切れています" + again;
     QTest::newRow("the second dictionary's records damaged") << Damage([](const QString &lib) {
         const QByteArray one = readAll(in(lib, "sys.dic.bin"));
         QByteArray two = one;
@@ -536,23 +536,23 @@ void tst_DamagedParser::toolsRefuseDamagedInput_data()
         put(in(lib, "sys.dic.bin"), one + two);
         put(in(lib, "offset"), QByteArray::number(one.size()));
     }) << "srtbnr" << QStringList{"-u", "sys.dic.bin"} << ""
-       << "sys.dic.bin: damaged record at byte %offset: damaged, its checksum does not match" + again;
+       << "sys.dic.bin: %offset バイト目のレコード: 壊れています（チェックサムが合いません）" + again;
     QTest::newRow("records of the old format") << Damage([](const QString &lib) {
         put(in(lib, "sys.dic.rcd"), payloadOf(readAll(in(lib, "sys.dic.rcd")), bf::SealKind::Records));
-    }) << "trcrtid" << QStringList{"-q"} << "@sys.dic.rcd" << "standard input: not dictionary records" + again;
+    }) << "trcrtid" << QStringList{"-q"} << "@sys.dic.rcd" << "standard input: 辞書のレコードではありません" + again;
     QTest::newRow("a damaged table") << flipByte("pct", 0.5) << "nkpct2sm" << QStringList{"pct"} << ""
-                                     << "pct: damaged, its checksum does not match" + again;
+                                     << "pct: 壊れています（チェックサムが合いません）" + again;
     QTest::newRow("a table of the old format") << Damage([](const QString &lib) {
         QByteArray text = bytes(bf::openSealedText(view(readAll(in(lib, "pct"))), "pct"));
         put(in(lib, "pct"), text.replace(0, 6, "pct\t1\n"));
-    }) << "nkj2tsv" << QStringList{cforms, "pct"} << "" << "pct: made by another version of the tools" + again;
+    }) << "nkj2tsv" << QStringList{cforms, "pct"} << "" << "pct: 別の版のツールで作られています" + again;
     QTest::newRow("a record longer than 65535 bytes")
         << Damage([](const QString &lib) {
                const QByteArray entry = toShiftJis(u"今日\t名詞-一般\t*\t*\t0\t10\t") + QByteArray(70000, 'a') + "\t*\t*\r\n";
                put(in(lib, "entries"), toShiftJis(u"天気\t名詞-一般\t*\t*\t0\t10\tテンキ\t天気\tテンキ\r\n") + entry);
            })
         << "nktxt2bn" << QStringList{"-S", "sym"} << "@entries"
-        << "standard input:2: a dictionary record is longer than 65535 bytes";
+        << "standard input:2: 辞書のレコードが 65535 バイトを超えています";
 }
 
 void tst_DamagedParser::toolsRefuseDamagedInput()

@@ -108,16 +108,16 @@ void tst_HardInput::aSentenceWithoutAPathIsPrinted_data()
                                    "jumanrc", "^.*未定義語 その他.*$", ""};
     QTest::newRow("no unknown-word part of speech for kanji")
         << true << onlyKatakana << QStringList{"-y"} << "手紙漢"
-        << "漢 未定義語 (漢字)" << "standard input:1: no unknown-word part of speech for some characters";
+        << "漢 未定義語 (漢字)" << "standard input:1: 未定義語の品詞が決まっていない文字があります";
     QTest::newRow("no unknown-word part of speech, -ab2")
         << true << onlyKatakana << QStringList{"-y", "-ab2"} << "漢"
-        << "漢 未定義語 (漢字)" << "no unknown-word part of speech for some characters";
+        << "漢 未定義語 (漢字)" << "未定義語の品詞が決まっていない文字があります";
     QTest::newRow("pairs no rule covers never connect")
         << false << QStringList{"chasenrc", "DEF_CONN_COST 1000", "DEF_CONN_COST 0"} << QStringList{"-y"} << "今日今日"
-        << "今日 (名詞-一般) キョウ 今日 キョー" << "standard input:1: no analysis without a pair that never connects";
+        << "今日 (名詞-一般) キョウ 今日 キョー" << "standard input:1: 連接しない組を通らない解析がないので";
     QTest::newRow("every rule forbids its pair")
         << false << QStringList{"chasen.connect", " \\d+\\)$", " -1)"} << QStringList{"-y", "-j"} << "今日は天気です。"
-        << "天気 (名詞-一般) テンキ 天気 テンキ" << "no analysis without a pair that never connects";
+        << "天気 (名詞-一般) テンキ 天気 テンキ" << "連接しない組を通らない解析がないので";
 }
 
 void tst_HardInput::aSentenceWithoutAPathIsPrinted()
@@ -149,12 +149,12 @@ void tst_HardInput::theBestSolutionsSayWhenThereAreFewer_data()
     QTest::addColumn<int>("asked");
     QTest::addColumn<int>("printed");
     QTest::addColumn<QString>("warning");
-    QTest::newRow("two paths, five asked") << "今日" << 5 << 2 << "cbf: in.txt:1: only 2 of 5 solutions exist";
+    QTest::newRow("two paths, five asked") << "今日" << 5 << 2 << "cbf: in.txt:1: 解が 2 通りしかありません（指定は 5 通り）";
     QTest::newRow("as many as asked") << "今日" << 2 << 2 << "";
     // Sixty readings of one character, forty times: far more paths of nearly the same cost
     // than the search may keep.
     QTest::newRow("more than the search can keep") << QStringLiteral("日").repeated(40) << 1000000 << -1
-                                                   << "cbf: in.txt:1: the search for 1000000 solutions stopped at its bound";
+                                                   << "cbf: in.txt:1: 1000000 通りの解の探索が上限で打ち切られたので";
 }
 
 void tst_HardInput::theBestSolutionsSayWhenThereAreFewer()
@@ -184,7 +184,7 @@ void tst_HardInput::theBestSolutionsSayWhenThereAreFewer()
         QCOMPARE(solutions, qsizetype(printed));
     } else {
         QVERIFY(solutions >= 1 && solutions < asked);
-        QVERIFY2(r.err.contains(QStringLiteral("; %1 printed").arg(solutions)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("、%1 通りを出力しました").arg(solutions)), qPrintable(r.err));
     }
     if (warning.isEmpty())
         QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
@@ -200,8 +200,8 @@ void tst_HardInput::warningsStayReadableOnABigText()
     QCOMPARE(r.out.count("accumulated cost = "), qsizetype(2000));
     QStringList expected;
     for (int line = 1; line <= 10; ++line)
-        expected << QStringLiteral("cbf: standard input:%1: only 2 of 5 solutions exist").arg(line);
-    expected << QStringLiteral("cbf: standard input: 990 more warnings like these") << QString();
+        expected << QStringLiteral("cbf: standard input:%1: 解が 2 通りしかありません（指定は 5 通り）").arg(line);
+    expected << QStringLiteral("cbf: standard input: ほかに同じような警告が 990 件あります") << QString();
     QCOMPARE(r.err.split(u'\n'), expected);
 }
 
@@ -217,19 +217,19 @@ void tst_HardInput::anAnalysisThrownAwayStillSaysWhatWentWrong()
     QCOMPARE(r.exitCode, 0);
     const QStringList said = r.err.split(u'\n');
     QCOMPARE(said.size(), 12);
-    QCOMPARE(said.first(), QStringLiteral("cbf: thrown.txt:1: only 2 of 5 solutions exist"));
-    QCOMPARE(said.at(10), QStringLiteral("cbf: thrown.txt: 99990 more warnings like these"));
+    QCOMPARE(said.first(), QStringLiteral("cbf: thrown.txt:1: 解が 2 通りしかありません（指定は 5 通り）"));
+    QCOMPARE(said.at(10), QStringLiteral("cbf: thrown.txt: ほかに同じような警告が 99990 件あります"));
 }
 
 void tst_HardInput::wrongCommandLines_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("error");
-    QTest::newRow("-t 0") << QStringList{"-t", "0"} << "-t needs a number of 1 or more";
-    QTest::newRow("-t of a word") << QStringList{"-t", "x"} << "-t needs a number of 1 or more";
-    QTest::newRow("-t of a number and more") << QStringList{"-t", "2x"} << "-t needs a number of 1 or more";
-    QTest::newRow("-ab of a number and more") << QStringList{"-ab3x"} << "-ab needs a number of 1 or more";
-    QTest::newRow("two input files") << QStringList{"a.txt", "b.txt"} << "one input file only";
+    QTest::newRow("-t 0") << QStringList{"-t", "0"} << "cbf: -t には 1 以上の数を指定してください（「0」とあります）";
+    QTest::newRow("-t of a word") << QStringList{"-t", "x"} << "-t には 1 以上の数を指定してください（「x」とあります）";
+    QTest::newRow("-t of a number and more") << QStringList{"-t", "2x"} << "-t には 1 以上の数を指定してください（「2x」とあります）";
+    QTest::newRow("-ab of a number and more") << QStringList{"-ab3x"} << "-ab には 1 以上の数を指定してください（「3x」とあります）";
+    QTest::newRow("two input files") << QStringList{"a.txt", "b.txt"} << "入力ファイルは一つだけです（a.txt と b.txt が指定されました）";
 }
 
 void tst_HardInput::wrongCommandLines()
@@ -257,7 +257,7 @@ void tst_HardInput::threadsThatCannotStartLeaveTheWorkToTheOthers()
     const QString err = QString::fromLocal8Bit(p.readAllStandardError());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(p.exitCode() == 0, qPrintable(err));
-    QVERIFY2(err.contains(QStringLiteral("cbf: only 1 of 4 threads could start")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("cbf: スレッドを 4 個のうち 1 個しか起動できませんでした")), qPrintable(err));
     QCOMPARE(one.exitCode, 0);
     QVERIFY(p.readAllStandardOutput() == one.out);
 }
@@ -287,7 +287,7 @@ void tst_HardInput::aLongSentenceIsAnalysedInPieces()
     const Run whole = cbf({QStringLiteral("-y")}, opening + first + second + "\r\n");
     const Run pieces = cbf({QStringLiteral("-y")}, opening + first + "\r\n" + second + "\r\n");
     QCOMPARE(whole.exitCode, 0);
-    QVERIFY2(whole.err.contains(QStringLiteral("cbf: standard input:2: a sentence longer than 262144 bytes; analysed in pieces")),
+    QVERIFY2(whole.err.contains(QStringLiteral("cbf: standard input:2: 262144 バイトより長い文なので、分けて解析しました")),
              qPrintable(whole.err));
     QVERIFY(pieces.err.isEmpty());
     QVERIFY(whole.out.size() > first.size());
@@ -324,8 +324,8 @@ void tst_HardInput::aFileCutShortWhileItIsRead_data()
 {
     QTest::addColumn<QString>("cut");
     QTest::addColumn<QString>("named");
-    QTest::newRow("the input") << "big.txt" << "cbf: big.txt: cut short while it was read";
-    QTest::newRow("the dictionary's records") << "sys.dic.rcd" << "sys.dic.rcd: cut short while it was read";
+    QTest::newRow("the input") << "big.txt" << "cbf: big.txt: 読んでいる間にファイルが短くなりました";
+    QTest::newRow("the dictionary's records") << "sys.dic.rcd" << "sys.dic.rcd: 読んでいる間にファイルが短くなりました";
 }
 
 void tst_HardInput::aFileCutShortWhileItIsRead()

@@ -146,22 +146,22 @@ void tst_JumanDialect::ruleFileRead_data()
 
     QTest::newRow("a cost on a line of its own, out of range, named at its line")
         << utf8("(((名詞))\n        ((助詞))\n 3277)\n") << 1
-        << "JUMAN.connect:3: the connection cost 3277 is out of range: it must be from 0 to 3276";
+        << "JUMAN.connect:3: 連接コスト（3277）が範囲外です。0 から 3276 までにしてください";
     QTest::newRow("a word where the cost goes is read as 0, as JUMAN reads it, and said")
         << utf8("(((名詞))\n        ((助詞)) 「にそうなる〜」 50)\n") << 0
-        << "JUMAN.connect:2: 「にそうなる〜」 stands where the cost goes: read as 0";
+        << "JUMAN.connect:2: コストの位置にある 「にそうなる〜」 を、JUMAN と同じく 0 と読みます。これらの組は連接しません";
     QTest::newRow("a structure of six elements")
         << utf8("(((名詞 普通名詞 * * はし はし)) ((助詞)))\n") << 1
-        << "JUMAN.connect:1: a structure has at most five elements";
+        << "JUMAN.connect:1: 要素は品詞 細分類 活用型 活用形 語の五つまでです";
     QTest::newRow("a subcategory the grammar lacks")
-        << utf8("(((名詞 固有名詞)) ((助詞)))\n") << 1 << "JUMAN.connect:1: unknown part of speech 名詞-固有名詞";
+        << utf8("(((名詞 固有名詞)) ((助詞)))\n") << 1 << "JUMAN.connect:1: 品詞 名詞-固有名詞 は定義されていません";
     QTest::newRow("a form its type lacks")
         << utf8("(((動詞 * 子音動詞ラ行 タ形)) ((助詞)))\n") << 1
-        << "JUMAN.connect:1: unknown conjugation form タ形 of 子音動詞ラ行";
+        << "JUMAN.connect:1: 活用型 子音動詞ラ行 に活用形 タ形 はありません";
     QTest::newRow("a structure where a list of them belongs")
-        << utf8("((名詞) ((助詞)))\n") << 1 << "JUMAN.connect:1: expected a list of structures";
+        << utf8("((名詞) ((助詞)))\n") << 1 << "JUMAN.connect:1: ((名詞) (動詞)) のように構造のリストを書いてください";
     QTest::newRow("the empty file: every pair at cost 10, as before")
-        << QByteArray() << 0 << "holds no connection rules: every pair connects at cost 10";
+        << QByteArray() << 0 << "JUMAN.connect: 連接規則がありません。すべての組がコスト 10 で連接します";
 }
 
 void tst_JumanDialect::ruleFileRead()

@@ -97,47 +97,47 @@ void tst_RuleNumbers::badNumbersRefused_data()
     const QString dic = QStringLiteral("tiny.dic");
     QTest::newRow("negative word cost")
         << false << dic << utf8(QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (今日 -100)) (読み キョウ))\n"))
-                                        << "tiny.dic:1: the headword's cost -100 is out of range: it must be from 0 to 65535";
+                                        << "tiny.dic:1: 見出し語のコスト（-100）が範囲外です。0 から 65535 までにしてください";
     QTest::newRow("word cost beyond 65535, not clamped")
         << false << dic << utf8(QStringLiteral("\n(品詞 (名詞 一般)) ((見出し語 (今日 70000)) (読み キョウ))"))
-        << "tiny.dic:2: the headword's cost 70000 is out of range";
+        << "tiny.dic:2: 見出し語のコスト（70000）が範囲外です";
     QTest::newRow("fractional word cost")
         << false << dic << utf8(QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (今日 100.5)) (読み キョウ))"))
-        << "tiny.dic:1: the headword's cost must be a whole number, not 100.5";
+        << "tiny.dic:1: 見出し語のコストは整数で書いてください（100.5）";
     QTest::newRow("negative part-of-speech cost")
         << false << kChaSen.rc << edited(kChaSen, kChaSen.rc, "((記号) 2)", "((記号) -2)")
-        << "chasenrc:6: the part-of-speech cost -2 is out of range: it must be from 0 to 65535";
+        << "chasenrc:6: 品詞コスト（-2）が範囲外です。0 から 65535 までにしてください";
     QTest::newRow("negative weight") << false << kChaSen.rc
                                      << edited(kChaSen, kChaSen.rc, "(CONN_WEIGHT 1)", "(CONN_WEIGHT -1)")
-                                     << "chasenrc:8: CONN_WEIGHT -1 is out of range: it must be from 0 to 65535";
+                                     << "chasenrc:8: CONN_WEIGHT（-1）が範囲外です。0 から 65535 までにしてください";
     QTest::newRow("fractional weight") << false << kChaSen.rc
                                        << edited(kChaSen, kChaSen.rc, "(CONN_WEIGHT 1)", "(CONN_WEIGHT 0.5)")
-                                       << "chasenrc:8: CONN_WEIGHT must be a whole number, not 0.5";
+                                       << "chasenrc:8: CONN_WEIGHT は整数で書いてください（0.5）";
     QTest::newRow("12abc as a weight") << false << kChaSen.rc
                                        << edited(kChaSen, kChaSen.rc, "(MORPH_WEIGHT 1)", "(MORPH_WEIGHT 12abc)")
-                                       << "chasenrc:9: MORPH_WEIGHT must be a number, not \"12abc\"";
+                                       << "chasenrc:9: MORPH_WEIGHT が数ではありません（「12abc」）";
     QTest::newRow("12abc as a connection cost")
         << false << kChaSen.connect << edited(kChaSen, kChaSen.connect, "((((文頭)) ((名詞))) 10)", "((((文頭)) ((名詞))) 12abc)")
-        << "chasen.connect:3: the connection cost must be a number, not \"12abc\"";
+        << "chasen.connect:3: 連接コストが数ではありません（「12abc」）";
     QTest::newRow("connection cost beyond the table")
         << false << kChaSen.connect << edited(kChaSen, kChaSen.connect, "((((助詞)) ((名詞))) 10)", "((((助詞)) ((名詞))) 40000)")
-        << "chasen.connect:7: the connection cost 40000 is out of range: it must be from -1 to 32767";
+        << "chasen.connect:7: 連接コスト（40000）が範囲外です。-1 から 32767 までにしてください";
     QTest::newRow("connection cost that forbids nothing: below -1")
         << false << kChaSen.connect << edited(kChaSen, kChaSen.connect, "((((助詞)) ((名詞))) 10)", "((((助詞)) ((名詞))) -2)")
-        << "chasen.connect:7: the connection cost -2 is out of range";
+        << "chasen.connect:7: 連接コスト（-2）が範囲外です";
     QTest::newRow("JUMAN connection cost overflowing tenfold")
         << true << kJuman.connect << utf8(QStringLiteral("(((名詞)) ((助詞)) 3277)\n"))
-        << "JUMAN.connect:1: the connection cost 3277 is out of range: it must be from 0 to 3276";
+        << "JUMAN.connect:1: 連接コスト（3277）が範囲外です。0 から 3276 までにしてください";
     QTest::newRow("JUMAN weight with two decimals, not rounded")
         << true << dic << utf8(QStringLiteral("(名詞 (時相名詞 ((読み きょう)(見出し語 (今日 1.65)))))"))
-        << "tiny.dic:1: the headword's weight takes one decimal at most, not 1.65";
+        << "tiny.dic:1: 見出し語の重みは小数点以下 1 桁までです（1.65）";
     QTest::newRow("negative JUMAN weight")
         << true << dic << utf8(QStringLiteral("(特殊 (句点\n ((見出し語 (． -0.1)) (読み ．))))"))
-        << "tiny.dic:2: the headword's weight -0.1 is out of range: it must be from 0 to 6553.5";
+        << "tiny.dic:2: 見出し語の重み（-0.1）が範囲外です。0 から 6553.5 までにしてください";
     QTest::newRow("compound weight with two decimals")
         << true << dic
         << utf8(QStringLiteral("(連語 ((名詞 (普通名詞 ((見出し語 手)(読み て)))) (名詞 (普通名詞 ((見出し語 紙)(読み かみ))))) 0.55)"))
-        << "tiny.dic:1: the compound's weight takes one decimal at most, not 0.55";
+        << "tiny.dic:1: 連語の重みは小数点以下 1 桁までです（0.55）";
 
     // One part of speech more than the tables can number, the sentence markers counted.
     QByteArray many;
@@ -145,15 +145,15 @@ void tst_RuleNumbers::badNumbersRefused_data()
         many += "(p" + QByteArray::number(i) + ")\n";
     QTest::newRow("too many parts of speech")
         << false << kChaSen.grammar << many
-        << "chasen.grammar:65534: more than 65533 parts of speech; the tables number them in 16 bits";
+        << "chasen.grammar:65534: 品詞が 65533 個を超えています（表は品詞に文頭と文末を含めて 16 ビットで番号を付けます）";
 
     // A long sentence's costs must fit 64 bits: 65535 x 65535 per byte, times a compound's weight, do not.
     QTest::newRow("morpheme weight that lets a sentence's cost overflow")
         << false << kChaSen.rc << edited(kChaSen, kChaSen.rc, "(MORPH_WEIGHT 1)", "(MORPH_WEIGHT 65535)")
-        << "chasenrc:9: the morpheme weight 65535 makes a long sentence's cost overflow";
+        << "chasenrc:9: 形態素コスト重み 65535 では長い文のコストがあふれます";
     QTest::newRow("part-of-speech cost that lets a sentence's cost overflow")
         << false << kChaSen.rc << edited(kChaSen, kChaSen.rc, "((記号) 2)", "((記号) 65535)")
-        << "chasenrc:6: the part-of-speech cost 65535 makes a long sentence's cost overflow";
+        << "chasenrc:6: 品詞コスト 65535 では長い文のコストがあふれます";
 }
 
 void tst_RuleNumbers::badNumbersRefused()
@@ -245,7 +245,7 @@ void tst_RuleNumbers::deepGrammarRefused()
     const Work w(kChaSen, kChaSen.grammar, open.repeated(depth) + close.repeated(depth) + '\n');
     const Run r = buildTables(w);
     QCOMPARE(r.exitCode, 1);
-    QVERIFY2(r.err.contains(QStringLiteral("chasen.grammar:17: parts of speech nest deeper than 16 levels")),
+    QVERIFY2(r.err.contains(QStringLiteral("chasen.grammar:17: 品詞の入れ子が 16 段より深くなっています")),
              qPrintable(r.err));
 }
 
@@ -261,18 +261,18 @@ void tst_RuleNumbers::messages_data()
     const QByteArray unknown = utf8(QStringLiteral("(品詞 (名詞 固有名詞)) ((見出し語 (東京 10)))"));
     const QByteArray today = utf8(QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (今日 100)) (読み キョウ))"));
     QTest::newRow("standard input redirected from a file is named")
-        << QByteArray("\n\n" + unknown) << QStringList() << 1 << "/tiny.dic:3: unknown part of speech 名詞-固有名詞"
+        << QByteArray("\n\n" + unknown) << QStringList() << 1 << "/tiny.dic:3: 品詞 名詞-固有名詞 は定義されていません"
         << QString();
     QTest::newRow("a UTF-8 byte-order mark is passed over")
         << QByteArray("\xEF\xBB\xBF" + today) << QStringList() << 0 << QString() << "今日";
     QTest::newRow("CR-only line ends number the lines")
         << QByteArray("; two entries\r" + today + "\r" + unknown + "\r") << QStringList() << 1
-        << "tiny.dic:3: unknown part of speech 名詞-固有名詞" << QString();
+        << "tiny.dic:3: 品詞 名詞-固有名詞 は定義されていません" << QString();
     QTest::newRow("a UTF-8 file cut in its last character")
         << QByteArray(today + "\n; " + utf8(QStringLiteral("今")).left(2)) << QStringList() << 1
-        << "tiny.dic: ends in the middle of a UTF-8 character" << QString();
+        << "tiny.dic: UTF-8 の文字の途中で終わっています" << QString();
     QTest::newRow("a second input file is refused") << today << QStringList{QStringLiteral("tiny.dic")} << 2
-                                                    << "nkj2tsv: takes 2 file names" << QString();
+                                                    << "nkj2tsv: ファイル名を 2 個指定してください（活用形と品詞接続情報対応表。辞書は標準入力から読みます）。指定されたのは 3 個です" << QString();
 }
 
 void tst_RuleNumbers::messages()
@@ -307,16 +307,16 @@ void tst_RuleNumbers::fullDiskNamed_data()
     QTest::addColumn<QString>("error");
     const QStringList tables{kChaSen.grammar, kChaSen.kankei, kChaSen.katuyou, kChaSen.connect};
     QTest::newRow("a product on standard output") << "nkpct2sm" << QStringList{"pct"} << "/dev/full" << QByteArray()
-                                                  << "nkpct2sm: standard output: No space left on device";
+                                                  << "nkpct2sm: standard output: 書き込めません（ディスクに空きがありません）";
     QTest::newRow("a product the tool names") << "nkcmplc2" << tables + QStringList{"/dev/full", "pct2"} << QString()
-                                              << QByteArray() << "nkcmplc2: /dev/full: No space left on device";
+                                              << QByteArray() << "nkcmplc2: /dev/full: 書き込めません（ディスクに空きがありません）";
     QByteArray large = readAll(kChaSen.folder + kChaSen.grammar);
     for (int i = 0; i < 3000; ++i)
         large += "(part" + QByteArray::number(i) + ")\n";
     large += utf8(QStringLiteral("(顔\U0001F600)\n"));
     QTest::newRow("a name without a Shift-JIS form in a large table")
         << "nkcmplc2" << tables + QStringList{"ctb2", "pct2"} << QString() << large
-        << "pct2:3015: \"\U0001F600\" (U+1F600) has no Shift-JIS form, in \"pos\t3012\t-1\t0\t顔\U0001F600\"";
+        << "pct2:3015: 文字「\U0001F600」(U+1F600) は Shift-JIS で表せません（「pos\t3012\t-1\t0\t顔\U0001F600」）";
 }
 
 void tst_RuleNumbers::fullDiskNamed()

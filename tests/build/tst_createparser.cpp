@@ -587,7 +587,9 @@ void tst_CreateParser::projectFormBuildAndAnalysis()
     QCOMPARE(m_wb->ui.messages.size(), 2);
     const ui::Message &failed = m_wb->ui.messages[1];
     QCOMPARE(failed.icon, ui::Icon::Exclamation);
-    QVERIFY2(failed.text.contains(QStringLiteral("without a matching ')'")), qPrintable(failed.text));
+    QVERIFY2(failed.text.contains(QStringLiteral("nkj2tsv: ") + file(QStringLiteral("dics/broken.dic")) +
+                                  QStringLiteral(":1: 「(」に対応する「)」がありません")),
+             qPrintable(failed.text));
     QCOMPARE(form->cmdCancel->text(), QStringLiteral("Exit"));
     QVERIFY(!m_wb->ui.busy);
     QVERIFY(analyse(QStringLiteral("朝食を書いた。")).contains(word));

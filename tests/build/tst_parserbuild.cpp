@@ -442,7 +442,7 @@ void tst_ParserBuild::failingToolRestoresThePreviousParser_data()
     QTest::newRow("a dictionary with a syntax error")
         << kBrokenEntry << "" << QByteArray() << "broken.dicを変換中"
         << QStringList{"辞書 broken.dic の変換", "nkj2tsv", "終了コード 1",
-                       "/broken.dic:1: unknown part of speech 名詞-固有名詞"};
+                       "/broken.dic:1: 品詞 名詞-固有名詞 は定義されていません"};
     QTest::newRow("a tool that ends well but makes nothing")
         << "" << "srtbnr" << QByteArray("#!/bin/sh\necho sorted nothing >&2\n") << "辞書を整理中"
         << QStringList{"辞書の変換", "srtbnr", "sys.dic.rcd", "sorted nothing"};
@@ -851,7 +851,7 @@ void tst_ParserBuild::commandLineBuild_data()
     const int brokenLine = int(readAll(kRules + QStringLiteral("tiny.dic")).count('\n')) + 2;
     QTest::newRow("a dictionary with a syntax error")
         << true << 1 << "tiny.dicを変換中"
-        << QStringLiteral("/tiny.dic:%1: unknown part of speech 名詞-固有名詞").arg(brokenLine);
+        << QStringLiteral("/tiny.dic:%1: 品詞 名詞-固有名詞 は定義されていません").arg(brokenLine);
 }
 
 // A project that names more dictionaries than a build takes is refused, saying so, on the

@@ -323,16 +323,22 @@ void tst_ProcessRunner::errorOutputExcerpt_data()
     QTest::newRow("Shift-JIS text") << QByteArray("\x8E\xAB\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\n")
                                     << 10 << 2048 << "辞書がありません";
     QTest::newRow("UTF-8 text") << QStringLiteral("辞書がありません\n").toUtf8() << 10 << 2048 << "辞書がありません";
+    // The analyzer's warnings as it writes them, in UTF-8.
     QByteArray warnings;
     for (int i = 1; i <= 10; ++i)
-        warnings += "cbf: temp.txt:" + QByteArray::number(i) + ": only 1 of 2 solutions exist\n";
-    warnings += "cbf: temp.txt: 2935 more warnings like these\n";
+        warnings += QStringLiteral("cbf: temp.txt:%1: 解が 1 通りしかありません（指定は 2 通り）\n").arg(i).toUtf8();
+    warnings += QStringLiteral("cbf: temp.txt: ほかに同じような警告が 2935 件あります\n").toUtf8();
     QStringList shown;
     for (int i = 1; i <= 8; ++i)
-        shown << QStringLiteral("cbf: temp.txt:%1: only 1 of 2 solutions exist").arg(i);
+        shown << QStringLiteral("cbf: temp.txt:%1: 解が 1 通りしかありません（指定は 2 通り）").arg(i);
     QTest::newRow("the summing-up last line kept, the lines left out counted")
         << warnings << 10 << 2048
-        << shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n…（途中の 2 行は省略）\r\ncbf: temp.txt: 2935 more warnings like these");
+        << shown.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n…（途中の 2 行は省略）\r\ncbf: temp.txt: ほかに同じような警告が 2935 件あります");
+    // A tool's message quoting what the user wrote, a character beyond Japanese text included.
+    const QString quoting = QStringLiteral("nkj2tsv: /home/u/dic/café.dic:3: 文字「é」(U+00E9) は Shift-JIS で表せません（「café」）。"
+                                           "パーザーの表は Shift-JIS なので、別の書き方にしてください");
+    QTest::newRow("a tool's UTF-8 message quoting a character Shift-JIS lacks")
+        << (quoting + QStringLiteral("\n")).toUtf8() << 10 << 2048 << quoting;
     QTest::newRow("the last line kept when the bytes run out first")
         << QByteArray("aaaaaaaaaa\nb\nc\nlast\n") << 3 << 35 << QStringLiteral("aaaa\r\n…（途中の 2 行は省略）\r\nlast");
     QTest::newRow("cut in bytes of Shift-JIS, between characters")

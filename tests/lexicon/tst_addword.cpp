@@ -306,7 +306,7 @@ void tst_AddWord::failingBuildKeepsThePreviousParser()
     const QStringList before = rowsOf(*w->ListItems);
     const QString tool = root() + QStringLiteral("bin/nktxt2bn");
     QFile::remove(tool);
-    m_wb->folder.write(QStringLiteral("bf/bin/nktxt2bn"), "#!/bin/sh\necho 'nktxt2bn: sym: damaged' >&2\nexit 1\n");
+    m_wb->folder.write(QStringLiteral("bf/bin/nktxt2bn"), "#!/bin/sh\necho 'nktxt2bn: sym: 記号表ではありません' >&2\nexit 1\n");
     QFile::setPermissions(tool, QFile::permissions(tool) | QFile::ExeOwner);
     const QMap<QString, QByteArray> parser = snapshot(root() + QStringLiteral("lib"));
 
@@ -321,7 +321,7 @@ void tst_AddWord::failingBuildKeepsThePreviousParser()
 
     const QStringList texts = m_wb->ui.messageTexts();
     QCOMPARE(texts.size(), 2);
-    QVERIFY2(texts[1].contains(QStringLiteral("nktxt2bn")) && texts[1].contains(QStringLiteral("damaged")), qPrintable(texts[1]));
+    QVERIFY2(texts[1].contains(QStringLiteral("nktxt2bn: sym: 記号表ではありません")), qPrintable(texts[1]));
     // The previous parser is back in lib, with the project naming the new dictionary.
     QMap<QString, QByteArray> now = snapshot(root() + QStringLiteral("lib"));
     QMap<QString, QByteArray> then = parser;
