@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "Errors.h"
+#include "EucJp.h"
 #include "MappedFile.h"
 #include "common/Cp932.h"
 
@@ -167,11 +168,22 @@ std::string_view asUtf8(std::string_view bytes, std::string &decoded, const std:
     if (marked)
         throw ToolError(name + ": starts with a UTF-8 byte-order mark but is not UTF-8 (byte " +
                         std::to_string(valid + 4) + ")");
+    // Shift-JIS, else EUC-JP. Bytes valid as both are EUC-JP when their Shift-JIS reading holds
+    // half-width katakana, which is what EUC-JP's kana and kanji turn into when so read.
     cp932::DecodeStats stats;
     decoded = cp932::decodeToUtf8(bytes, &stats);
-    if (!stats.ok())
-        throw ToolError(name + ": neither UTF-8 nor Shift-JIS (byte " + std::to_string(stats.firstInvalid + 1) + ")");
-    return decoded;
+    if (stats.ok() && !holdsHalfWidthKatakana(bytes))
+        return decoded;
+    std::string euc;
+    std::size_t eucInvalid = 0;
+    if (decodeEucJp(bytes, euc, eucInvalid)) {
+        decoded.swap(euc);
+        return decoded;
+    }
+    if (stats.ok())
+        return decoded;
+    throw ToolError(name + ": neither UTF-8 (byte " + std::to_string(valid + 1) + "), Shift-JIS (byte " +
+                    std::to_string(stats.firstInvalid + 1) + ") nor EUC-JP (byte " + std::to_string(eucInvalid + 1) + ")");
 }
 
 std::string readText(const std::string &path)

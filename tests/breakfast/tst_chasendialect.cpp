@@ -1,0 +1,150 @@
+// The ChaSen dialect on dictionaries as they are distributed: rule files and dictionaries in
+// EUC-JP beside UTF-8 and Shift-JIS, and connection rules that write the sentence boundary as
+// an empty part of speech, "(())", as naist-jdic's do.
+#include "BreakfastFixture.h"
+
+#include "core/Errors.h"
+#include "core/Files.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace breakfast;
+
+class tst_ChasenDialect : public QObject {
+    Q_OBJECT
+private slots:
+    void encodingOfARuleFile_data();
+    void encodingOfARuleFile();
+    void aRuleSetInEucJpAnalysesAsInUtf8();
+    void emptyPartOfSpeechIsTheSentenceBoundary_data();
+    void emptyPartOfSpeechIsTheSentenceBoundary();
+};
+
+namespace {
+
+// The tiny ChaSen rule set copied into a folder of its own, with rules added after its own.
+struct Rules {
+    QTemporaryDir dir;
+    RuleSet set = kChaSen;
+
+    explicit Rules(const QByteArray &added)
+    {
+        for (const QString &name : {kChaSen.rc, kChaSen.grammar, kChaSen.connect, kChaSen.kankei, kChaSen.katuyou,
+                                    kChaSen.dictionary})
+            QFile::copy(kChaSen.folder + name, dir.filePath(name));
+        set.folder = dir.path() + u'/';
+        QFile connect(dir.filePath(kChaSen.connect));
+        connect.setPermissions(connect.permissions() | QFileDevice::WriteOwner);
+        if (connect.open(QIODevice::Append))
+            connect.write(added);
+    }
+};
+
+} // namespace
+
+// How the bytes of a rule file or dictionary are read: the UTF-8 they give, or the message
+// that refuses them.
+void tst_ChasenDialect::encodingOfARuleFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("refused");
+
+    QTest::newRow("UTF-8") << QByteArray("(\xe4\xbb\x8a\xe6\x97\xa5 \xe3\x81\xaf)") << "(今日 は)" << "";
+    QTest::newRow("Shift-JIS") << QByteArray("(\x8d\xa1\x93\xfa \x82\xcd)") << "(今日 は)" << "";
+    // 今日 in EUC-JP is no Shift-JIS (0xFC 0xA4 is no character of it).
+    QTest::newRow("EUC-JP") << QByteArray("(\xba\xa3\xc6\xfc \xa4\xcf)") << "(今日 は)" << "";
+    // は in EUC-JP reads as Shift-JIS too, as the half-width ､ﾏ: a rule file holds none.
+    QTest::newRow("EUC-JP that is Shift-JIS too: half-width katakana as Shift-JIS")
+        << QByteArray("(\xa4\xcf \xa4\xac)") << "(は が)" << "";
+    // 爍 in Shift-JIS reads as EUC-JP too (燹), without half-width katakana either way.
+    QTest::newRow("Shift-JIS that is EUC-JP too: no half-width katakana as Shift-JIS")
+        << QByteArray("(\xe0\xa1)") << "(爍)" << "";
+    QTest::newRow("half-width katakana that are not EUC-JP stay Shift-JIS")
+        << QByteArray("(\xb1\xb2\xb3)") << "(ｱｲｳ)" << "";
+    QTest::newRow("none of the three: where each reading stops")
+        << QByteArray("(\xa4\xcf \x82\xcd \xff)") << ""
+        << "rules: neither UTF-8 (byte 2), Shift-JIS (byte 8) nor EUC-JP (byte 5)";
+}
+
+void tst_ChasenDialect::encodingOfARuleFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, read);
+    QFETCH(QString, refused);
+    std::string decoded;
+    try {
+        const std::string_view text = bf::asUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                                 decoded, "rules");
+        QVERIFY2(refused.isEmpty(), "read, not refused");
+        QCOMPARE(QString::fromUtf8(text.data(), qsizetype(text.size())), read);
+    } catch (const bf::ToolError &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), refused);
+    }
+}
+
+// The tiny rule set and dictionary converted to EUC-JP, as ChaSen dictionaries are commonly
+// distributed, build the parser the UTF-8 ones build: the same analyses, byte for byte.
+void tst_ChasenDialect::aRuleSetInEucJpAnalysesAsInUtf8()
+{
+    QTemporaryDir root;
+    RuleSet euc = kChaSen;
+    euc.folder = kData + QStringLiteral("/tiny-eucjp/");
+    QString said;
+    QVERIFY2(buildParser(root.path(), euc, &said), qPrintable(said));
+    const QString lib = root.filePath(QStringLiteral("lib"));
+    QFile::copy(kData + QStringLiteral("/sample.txt"), QDir(lib).filePath(QStringLiteral("temp.txt")));
+    const Run r = run(lib, QStringLiteral("../bin/cbf"),
+                      {QStringLiteral("-y"), QStringLiteral("-ab3"), QStringLiteral("-o"), QStringLiteral("outtemp.txt"),
+                       QStringLiteral("temp.txt")});
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(readAll(QDir(lib).filePath(QStringLiteral("outtemp.txt"))), readAll(kData + QStringLiteral("/expected/nbest.out")));
+}
+
+// The tiny rules' costs: 文頭 → 名詞 10, 名詞 → 助詞 10, 助詞 → 名詞 10; a pair no rule covers
+// 1000. パン is a noun of 100 in the dictionary and an unknown katakana word (名詞 サ変接続) of
+// 3000. A rule on (()) makes the dictionary's パン dear where it starts or ends the sentence,
+// and only there: read as any part of speech it would make it dear everywhere.
+void tst_ChasenDialect::emptyPartOfSpeechIsTheSentenceBoundary_data()
+{
+    QTest::addColumn<QByteArray>("added");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString known = QStringLiteral("パン (名詞-一般) パン パン パン");
+    const QString unknown = QStringLiteral("パン 未定義語 (カタカナ)");
+    const QString wo = QStringLiteral("を (助詞-格助詞) ヲ を オ");
+    const QByteArray last = "((((名詞 一般)) (())) 5000)\n";
+    const QByteArray first = "(((()) ((名詞 一般))) 5000)\n";
+    // 10 + 3000 + 1000 against 10 + 100 + 5000.
+    QTest::newRow("after the first position: the sentence end")
+        << last << QStringLiteral("パン") << QStringList{"accumulated cost = 4010", unknown};
+    // 10 + 100 + 10 + 50 + 1000, the rule on 名詞 → 助詞 kept.
+    QTest::newRow("after the first position: not what follows inside the sentence")
+        << last << QStringLiteral("パンを") << QStringList{"accumulated cost = 1170", known, wo};
+    QTest::newRow("in the first position: the sentence start")
+        << first << QStringLiteral("パン") << QStringList{"accumulated cost = 4010", unknown};
+    // 1000 + 50 + 10 + 100 + 1000, the rule on 助詞 → 名詞 kept.
+    QTest::newRow("in the first position: not what precedes inside the sentence")
+        << first << QStringLiteral("をパン") << QStringList{"accumulated cost = 2160", wo, known};
+}
+
+void tst_ChasenDialect::emptyPartOfSpeechIsTheSentenceBoundary()
+{
+    QFETCH(QByteArray, added);
+    QFETCH(QString, sentence);
+    QFETCH(QStringList, expected);
+    const Rules rules(added);
+    QTemporaryDir root;
+    QString said;
+    QVERIFY2(buildParser(root.path(), rules.set, &said), qPrintable(said));
+    const Run r = run(root.filePath(QStringLiteral("lib")), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
+                      toShiftJis(sentence + QStringLiteral("\r\n")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(fromShiftJis(r.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
+}
+
+QTEST_MAIN(tst_ChasenDialect)
+#include "tst_chasendialect.moc"
