@@ -119,6 +119,7 @@ Analyzer::Analyzer(const Parser &parser)
     if (m_juman) {
         m_closingBracket = t.grammar.findPos({"特殊", "括弧終"});
         m_blank = t.grammar.findPos({"特殊", "空白"});
+        m_numeral = t.grammar.findPos({"名詞", "数詞"});
     }
 }
 
@@ -448,6 +449,7 @@ void Analyzer::build(std::string_view s)
     // so a long run is walked once, not once per position.
     std::size_t runEnd = 0;
     CharClass runClass = CharClass::Other;
+    JumanRun jumanRun;
     std::size_t i = 0;
     while (i < len) {
         ++m_currentStamp; // a new start position: no class has its way in yet
@@ -500,11 +502,13 @@ void Analyzer::build(std::string_view s)
         // unknown word of the first unknown-word part of speech.
         auto gap = [&](std::size_t end, CharClass kind) {
             m_gap = true;
-            if (m_lenient && !t.unknownPos.empty())
+            if (m_lenient && !t.unknownPos.empty()) {
                 unknownWord(0, end, kind);
+                m_nodes.back().stopgap = true;
+            }
         };
         if (m_juman) {
-            const JumanUnknownWord w = jumanUnknownWord(text, len, i);
+            const JumanUnknownWord w = jumanUnknownWord(text, len, i, jumanRun);
             for (const std::size_t u : m_unknownFor[std::size_t(w.kind)])
                 unknownWord(u, w.end, w.kind);
             if (!found && m_unknownFor[std::size_t(w.kind)].empty())
@@ -548,13 +552,24 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
     out.append("accumulated cost = ");
     out.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     out.append("\r\n");
-    for (int index : path) {
-        const Node &n = m_nodes[std::size_t(index)];
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const Node &n = m_nodes[std::size_t(path[k])];
+        if (!n.known && m_juman && !n.stopgap) {
+            // As JUMAN: a morpheme of its subcategory (未定義語-カタカナ ...), read and based as written.
+            const std::string_view surface = s.substr(n.start, n.end - n.start);
+            out.appendAll(surface, m_parser.posLabel(n.pos), m_parser.inflectionLabel(-1, -1), surface, ' ', surface,
+                          ' ', surface, '\r', '\n');
+            continue;
+        }
         if (!n.known) {
             out.append(s.substr(n.start, n.end - n.start));
             out.append(" \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("); // 未定義語
             out.append(charClassName(static_cast<CharClass>(n.unknown)));
             out.append(")\r\n");
+            continue;
+        }
+        if (m_juman && isNumeral(n) && k + 1 < path.size() && isNumeral(m_nodes[std::size_t(path[k + 1])])) {
+            k = printNumber(path, k, s, out);
             continue;
         }
         if (n.compound) {
@@ -566,6 +581,36 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
         }
         printKnown(s, n, out);
     }
+}
+
+bool Analyzer::isNumeral(const Node &n) const
+{
+    return n.known && !n.compound && !n.transparent && int(n.pos) == m_numeral;
+}
+
+// JUMAN's numbers: numerals next to each other on the path (１ ９ ７ ０, ３ ． １ ４, 百 二 十)
+// print as one, their texts, readings and base forms joined; a blank between them ends the
+// number. Returns the path index of the number's last numeral.
+std::size_t Analyzer::printNumber(const std::vector<int> &path, std::size_t first, std::string_view s,
+                                  OutputText &out) const
+{
+    std::string reading, base, pron;
+    std::size_t last = first;
+    for (std::size_t k = first; k < path.size(); ++k) {
+        const Node &n = m_nodes[std::size_t(path[k])];
+        if (!isNumeral(n) || (k > first && n.start != m_nodes[std::size_t(path[k - 1])].end))
+            break;
+        const Record r = m_parser.record(n.record);
+        reading.append(r.reading);
+        base.append(r.base);
+        pron.append(r.pron);
+        last = k;
+    }
+    const Node &a = m_nodes[std::size_t(path[first])], &b = m_nodes[std::size_t(path[last])];
+    auto field = [](const std::string &f) { return f.empty() ? std::string_view("*") : std::string_view(f); };
+    out.appendAll(s.substr(a.start, b.end - a.start), m_parser.posLabel(a.pos), m_parser.inflectionLabel(-1, -1),
+                  field(reading), ' ', field(base), ' ', field(pron), '\r', '\n');
+    return last;
 }
 
 // A dictionary word's line: what follows its surface depends on its record alone, so the

@@ -318,7 +318,7 @@ void tst_Breakfast::jumanDialect()
     QCOMPARE(fromShiftJis(c.out).split(QStringLiteral("\r\n")),
              (QStringList{"accumulated cost = 2000", "手紙 (名詞-普通名詞) てがみ 手紙 てがみ",
                           "書いた (動詞:子音動詞カ行:タ形) かいた 書く かいた", "accumulated cost = 2800",
-                          "テスト 未定義語 (カタカナ)", ""}));
+                          "テスト (未定義語-カタカナ) テスト テスト テスト", ""}));
 }
 
 void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
