@@ -7,6 +7,8 @@
 #include "core/Files.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,6 +22,7 @@ private slots:
     void aRuleSetInEucJpAnalysesAsInUtf8();
     void emptyPartOfSpeechIsTheSentenceBoundary_data();
     void emptyPartOfSpeechIsTheSentenceBoundary();
+    void naistJdicAsShippedBuildsAndAnalyses();
 };
 
 namespace {
@@ -144,6 +147,29 @@ void tst_ChasenDialect::emptyPartOfSpeechIsTheSentenceBoundary()
                       toShiftJis(sentence + QStringLiteral("\r\n")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(fromShiftJis(r.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
+}
+
+// Debian's naist-jdic, built as shipped by scripts/build-naist-parser.sh with the tools as
+// built. Its rules give れる after a verb's 未然形 a cost of its own and make it dear before
+// (()) only: read as any part of speech, the 8000 would send 行われます to れ (助動詞).
+void tst_ChasenDialect::naistJdicAsShippedBuildsAndAnalyses()
+{
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/chasen/dic/naist-jdic/naist-jdic.dic")))
+        QSKIP("Debian's naist-jdic is not installed (scripts/build-naist-parser.sh installs it)");
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("root"));
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    build.start(QStringLiteral("bash"), {QStringLiteral(NAIST_PARSER_SCRIPT), root, kBin, QStringLiteral(BUILD_PARSER)});
+    QVERIFY(build.waitForFinished(100000));
+    const QString said = QString::fromUtf8(build.readAll());
+    QVERIFY2(build.exitCode() == 0 && said.contains(QStringLiteral("パーザーが完成しました")), qPrintable(said));
+    const Run r = run(root + QStringLiteral("/lib"), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
+                      toShiftJis(QStringLiteral("行われます。\r\n")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(fromShiftJis(r.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).mid(1),
+             (QStringList{"行わ (動詞-自立:五段・ワ行促音便:未然形) オコナワ 行う オコナワ", "れ (動詞-接尾:一段:連用形) レ れる レ",
+                          "ます (助動詞:特殊・マス:基本形) マス ます マス", "。 (記号-句点) 。 。 。"}));
 }
 
 QTEST_MAIN(tst_ChasenDialect)
