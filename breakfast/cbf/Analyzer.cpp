@@ -434,6 +434,7 @@ void Analyzer::build(std::string_view s)
     const auto *text = reinterpret_cast<const unsigned char *>(s.data());
     const std::size_t len = s.size();
     m_nodes.clear();
+    m_joined.clear();
     m_states.clear();
     m_middles.clear();
     m_gap = false;
@@ -468,6 +469,7 @@ void Analyzer::build(std::string_view s)
         // The next position's walk through the index, set going while this one is searched.
         m_parser.prefetchMatches(s.data() + i + charLength, len - i - charLength);
         Parser::Match matches[Parser::kMaxMatches];
+        const std::size_t firstHere = m_nodes.size();
         const std::size_t matchCount = m_parser.matches(s.data() + i, len - i, matches);
         const bool found = matchCount > 0;
         for (std::size_t h = 0; h < matchCount; ++h) {
@@ -508,6 +510,8 @@ void Analyzer::build(std::string_view s)
             }
         };
         if (m_juman) {
+            if (m_numeral >= 0 && m_link[i] == i)
+                joinNumerals(i, firstHere);
             const JumanUnknownWord w = jumanUnknownWord(text, len, i, jumanRun);
             for (const std::size_t u : m_unknownFor[std::size_t(w.kind)])
                 unknownWord(u, w.end, w.kind);
@@ -568,8 +572,8 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
             out.append(")\r\n");
             continue;
         }
-        if (m_juman && isNumeral(n) && k + 1 < path.size() && isNumeral(m_nodes[std::size_t(path[k + 1])])) {
-            k = printNumber(path, k, s, out);
+        if (m_juman && isJoined(path[k])) {
+            printNumber(path[k], s, out);
             continue;
         }
         if (n.compound) {
@@ -583,34 +587,83 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
     }
 }
 
+// JUMAN joins numerals while it searches: a numeral that follows one (or a number so made)
+// makes with it one number, which costs what the last numeral costs, the connections between
+// them nothing, and is reached as the first one is. Of the numbers a numeral could end, the
+// one with the cheapest way in is kept.
+void Analyzer::joinNumerals(std::size_t at, std::size_t firstHere)
+{
+    const std::size_t madeHere = m_nodes.size();
+    for (std::size_t k = firstHere; k < madeHere; ++k) {
+        if (!isNumeral(m_nodes[k]) || m_nodes[k].start != at)
+            continue;
+        int before = -1;
+        long long wayIn = 0;
+        for (int p = m_endingAt[at]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+            const Node &n = m_nodes[std::size_t(p)];
+            if (isNumeral(n) && n.best >= 0 && (before < 0 || n.best - n.cost < wayIn)) {
+                before = p;
+                wayIn = n.best - n.cost;
+            }
+        }
+        if (before < 0)
+            continue;
+        Node number = m_nodes[k];
+        const Node &first = m_nodes[std::size_t(before)];
+        number.start = first.start;
+        number.cls = first.cls;
+        number.prev = first.prev;
+        number.prevState = first.prevState;
+        number.best = wayIn + number.cost;
+        m_nodes.push_back(number);
+        m_joined.push_back({static_cast<int>(m_nodes.size() - 1), before});
+        linkEnding(lastNode());
+    }
+}
+
+// The node a number was joined after, when `index` is such a number; else -1. The numbers are
+// made in the order of their nodes.
+int Analyzer::joinedAfter(int index) const
+{
+    const auto joined = std::lower_bound(m_joined.begin(), m_joined.end(), index,
+                                         [](const Joined &j, int i) { return j.number < i; });
+    return joined != m_joined.end() && joined->number == index ? joined->before : -1;
+}
+
+bool Analyzer::isJoined(int index) const
+{
+    return !m_joined.empty() && joinedAfter(index) >= 0;
+}
+
+// The dictionary records of a numeral or a number JUMAN's way, in order.
+void Analyzer::numeralRecords(int index, std::vector<std::uint32_t> &records) const
+{
+    if (const int before = joinedAfter(index); before >= 0)
+        numeralRecords(before, records);
+    records.push_back(m_nodes[std::size_t(index)].record);
+}
+
 bool Analyzer::isNumeral(const Node &n) const
 {
     return n.known && !n.compound && !n.transparent && int(n.pos) == m_numeral;
 }
 
-// JUMAN's numbers: numerals next to each other on the path (１ ９ ７ ０, ３ ． １ ４, 百 二 十)
-// print as one, their texts, readings and base forms joined; a blank between them ends the
-// number. Returns the path index of the number's last numeral.
-std::size_t Analyzer::printNumber(const std::vector<int> &path, std::size_t first, std::string_view s,
-                                  OutputText &out) const
+// A number JUMAN's way: its text, and its numerals' readings and base forms joined.
+void Analyzer::printNumber(int index, std::string_view s, OutputText &out) const
 {
+    std::vector<std::uint32_t> records;
+    numeralRecords(index, records);
     std::string reading, base, pron;
-    std::size_t last = first;
-    for (std::size_t k = first; k < path.size(); ++k) {
-        const Node &n = m_nodes[std::size_t(path[k])];
-        if (!isNumeral(n) || (k > first && n.start != m_nodes[std::size_t(path[k - 1])].end))
-            break;
-        const Record r = m_parser.record(n.record);
+    for (const std::uint32_t record : records) {
+        const Record r = m_parser.record(record);
         reading.append(r.reading);
         base.append(r.base);
         pron.append(r.pron);
-        last = k;
     }
-    const Node &a = m_nodes[std::size_t(path[first])], &b = m_nodes[std::size_t(path[last])];
+    const Node &n = m_nodes[std::size_t(index)];
     auto field = [](const std::string &f) { return f.empty() ? std::string_view("*") : std::string_view(f); };
-    out.appendAll(s.substr(a.start, b.end - a.start), m_parser.posLabel(a.pos), m_parser.inflectionLabel(-1, -1),
+    out.appendAll(s.substr(n.start, n.end - n.start), m_parser.posLabel(n.pos), m_parser.inflectionLabel(-1, -1),
                   field(reading), ' ', field(base), ' ', field(pron), '\r', '\n');
-    return last;
 }
 
 // A dictionary word's line: what follows its surface depends on its record alone, so the

@@ -160,8 +160,12 @@ private:
     // A dictionary word of sentence `s`.
     void printKnown(std::string_view s, const Node &n, OutputText &out);
     void printAsOneWord(std::string_view s, OutputText &out) const;
-    bool isNumeral(const Node &n) const; // JUMAN's 名詞-数詞 from the dictionary
-    std::size_t printNumber(const std::vector<int> &path, std::size_t first, std::string_view s, OutputText &out) const;
+    bool isNumeral(const Node &n) const; // JUMAN's 名詞-数詞 from the dictionary, or a number of them
+    void joinNumerals(std::size_t at, std::size_t firstHere);
+    int joinedAfter(int index) const;
+    bool isJoined(int index) const;
+    void numeralRecords(int index, std::vector<std::uint32_t> &records) const;
+    void printNumber(int index, std::string_view s, OutputText &out) const;
     // The N best, printed; false when the search reached its bound first.
     bool nBest(int eos, int solutions, std::string_view s, OutputText &out, int &found);
 
@@ -173,6 +177,11 @@ private:
     const bool m_juman;     // JUMAN's unknown words (JumanUnknown.h) and transparent brackets
     int m_closingBracket = -1, m_blank = -1; // JUMAN's 特殊-括弧終 and 特殊-空白
     int m_numeral = -1;                      // and 名詞-数詞
+    // JUMAN's numbers, each a node made of the numeral at its end and the node before it.
+    struct Joined {
+        int number, before;
+    };
+    std::vector<Joined> m_joined;
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;

@@ -133,11 +133,19 @@ void tst_JumanDialect::analyses_data()
         << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("ーアーが。")
         << QStringList{"accumulated cost = 23100", "ー (未定義語-その他) ー ー ー", "アー (未定義語-カタカナ) アー アー アー", ga,
                        maru};
-    // Numerals (100: 1000; ． weighs 5: 5000) connect at 10 (400), and print as one number.
+    // Numerals (100: 1000; ． weighs 5: 5000) next to each other are one number, which costs
+    // what its last numeral costs, and is reached as its first: 400 + 1000 + 400 + ...
     const QByteArray numeralToParticle = utf8("(((名詞 数詞)) ((助詞)))\n");
     QTest::newRow("numerals next to each other are one number")
         << numeralToParticle << QStringLiteral("１９．１が。")
-        << QStringList{"accumulated cost = 11900", "１９．１ (名詞-数詞) いちきゅうてんいち １９．１ いちきゅうてんいち", ga, maru};
+        << QStringList{"accumulated cost = 3700", "１９．１ (名詞-数詞) いちきゅうてんいち １９．１ いちきゅうてんいち", ga, maru};
+    // ． as a full stop (0.1: 100) between the numerals costs 400 + 1000 + 400 + 100 + 400 +
+    // 1000 + ..., more than the number ending in ９; counted numeral by numeral the number
+    // would cost 5000 more and lose.
+    QTest::newRow("a number costs what its last numeral costs")
+        << numeralToParticle + utf8("(((名詞 数詞)) ((特殊 句点)))\n(((特殊 句点)) ((名詞 数詞)))\n")
+        << QStringLiteral("１．９が。")
+        << QStringList{"accumulated cost = 3700", "１．９ (名詞-数詞) いちてんきゅう １．９ いちてんきゅう", ga, maru};
     QTest::newRow("a blank between numerals ends the number")
         << numeralToParticle << QStringLiteral("１ ９が。")
         << QStringList{"accumulated cost = 5100", "１ (名詞-数詞) いち １ いち", "９ (名詞-数詞) きゅう ９ きゅう", ga, maru};
