@@ -412,8 +412,10 @@ void Analyzer::addUncommonWord(const Token &r, std::size_t start, std::size_t en
         n.cost = std::int64_t(r.cost) * m_posWeight[r.pos];
     }
     if (isTransparent(n.pos)) {
-        const Node bracket = n; // not a node of its own: a copy after each node before it
-        m_nodes.pop_back();
+        // A copy after each node before it, which connects onward as that node; and the
+        // bracket or blank as a morpheme of its own, which its rules connect.
+        const Node bracket = n;
+        finish(lastNode());
         addTransparent(bracket);
         return;
     }

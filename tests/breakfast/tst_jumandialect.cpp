@@ -90,6 +90,10 @@ void tst_JumanDialect::analyses_data()
     QTest::newRow("a closing bracket passes the connection through and adds its cost")
         << QByteArray() << QStringLiteral("はし」が。")
         << QStringList{"accumulated cost = 4500", sahen, "」 (特殊-括弧終) 」 」 」", ga, maru};
+    // And it is a morpheme of its own too, which rules naming it connect (1: 40 each side).
+    QTest::newRow("a closing bracket also connects by its own rules")
+        << utf8("(((名詞 普通名詞)) ((特殊 括弧終)) 1)\n(((特殊 括弧終)) ((助詞)) 1)\n") << QStringLiteral("はし」が。")
+        << QStringList{"accumulated cost = 4380", futsuu, "」 (特殊-括弧終) 」 」 」", ga, maru};
 
     // The stem of a ナ形容詞 is a morpheme of its own: 可能 (1000) + 性 (35: 350) beats
     // 可 + 能 + 性 by a whole noun.
