@@ -558,8 +558,8 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
     out.append("accumulated cost = ");
     out.append(std::string_view(digits, static_cast<std::size_t>(end - digits)));
     out.append("\r\n");
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const Node &n = m_nodes[std::size_t(path[k])];
+    for (int index : path) {
+        const Node &n = m_nodes[std::size_t(index)];
         if (!n.known && m_juman && !n.stopgap) {
             // As JUMAN: a morpheme of its subcategory (未定義語-カタカナ ...), read and based as written.
             const std::string_view surface = s.substr(n.start, n.end - n.start);
@@ -574,8 +574,8 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
             out.append(")\r\n");
             continue;
         }
-        if (m_juman && isJoined(path[k])) {
-            printNumber(path[k], s, out);
+        if (m_juman && isJoined(index)) {
+            printNumber(index, s, out);
             continue;
         }
         if (n.compound) {
