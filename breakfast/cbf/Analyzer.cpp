@@ -128,6 +128,12 @@ bool Analyzer::isTransparent(int pos) const
     return m_juman && pos >= 0 && (pos == m_closingBracket || pos == m_blank);
 }
 
+// A word the JUMAN dialect makes more of than a node: a closing bracket, a blank, a numeral.
+inline bool Analyzer::isJumanSpecial(int pos) const
+{
+    return m_juman && (pos == m_closingBracket || pos == m_blank || pos == m_numeral);
+}
+
 void Analyzer::addTransparent(const Node &n)
 {
     for (int p = m_endingAt[m_link[n.start]]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
@@ -419,7 +425,10 @@ void Analyzer::addUncommonWord(const Token &r, std::size_t start, std::size_t en
         addTransparent(bracket);
         return;
     }
-    finish(lastNode());
+    const int index = lastNode();
+    finish(index);
+    if (m_juman && isNumeral(m_nodes[std::size_t(index)]))
+        joinNumeral(index);
 }
 
 // A node other than a common word's: reached from the nodes before, and linked when reached.
@@ -471,14 +480,13 @@ void Analyzer::build(std::string_view s)
         // The next position's walk through the index, set going while this one is searched.
         m_parser.prefetchMatches(s.data() + i + charLength, len - i - charLength);
         Parser::Match matches[Parser::kMaxMatches];
-        const std::size_t firstHere = m_nodes.size();
         const std::size_t matchCount = m_parser.matches(s.data() + i, len - i, matches);
         const bool found = matchCount > 0;
         for (std::size_t h = 0; h < matchCount; ++h) {
             const std::size_t end = i + matches[h].length;
             for (const Token *r = matches[h].first, *last = r + matches[h].count; r != last; ++r) {
                 const std::uint32_t alike = m_parser.alikeInto(r->cls);
-                if (r->pos == kCompoundPos || ConnectionMatrix::isMiddleMark(alike) || isTransparent(r->pos)) {
+                if (r->pos == kCompoundPos || ConnectionMatrix::isMiddleMark(alike) || isJumanSpecial(r->pos)) {
                     addUncommonWord(*r, i, end);
                     continue;
                 }
@@ -512,8 +520,6 @@ void Analyzer::build(std::string_view s)
             }
         };
         if (m_juman) {
-            if (m_numeral >= 0 && m_link[i] == i)
-                joinNumerals(i, firstHere);
             const JumanUnknownWord w = jumanUnknownWord(text, len, i, jumanRun);
             for (const std::size_t u : m_unknownFor[std::size_t(w.kind)])
                 unknownWord(u, w.end, w.kind);
@@ -591,36 +597,34 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
 
 // JUMAN joins numerals while it searches: a numeral that follows one (or a number so made)
 // makes with it one number, which costs what the last numeral costs, the connections between
-// them nothing, and is reached as the first one is. Of the numbers a numeral could end, the
-// one with the cheapest way in is kept.
-void Analyzer::joinNumerals(std::size_t at, std::size_t firstHere)
+// them nothing, and is reached as the first one is. Of the numbers the numeral `index` could
+// end, the one with the cheapest way in is kept. A blank between them ends the number.
+void Analyzer::joinNumeral(int index)
 {
-    const std::size_t madeHere = m_nodes.size();
-    for (std::size_t k = firstHere; k < madeHere; ++k) {
-        if (!isNumeral(m_nodes[k]) || m_nodes[k].start != at)
-            continue;
-        int before = -1;
-        long long wayIn = 0;
-        for (int p = m_endingAt[at]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
-            const Node &n = m_nodes[std::size_t(p)];
-            if (isNumeral(n) && n.best >= 0 && (before < 0 || n.best - n.cost < wayIn)) {
-                before = p;
-                wayIn = n.best - n.cost;
-            }
+    const std::uint32_t at = m_nodes[std::size_t(index)].start;
+    if (m_link[at] != at)
+        return;
+    int before = -1;
+    long long wayIn = 0;
+    for (int p = m_endingAt[at]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        const Node &n = m_nodes[std::size_t(p)];
+        if (isNumeral(n) && n.best >= 0 && (before < 0 || n.best - n.cost < wayIn)) {
+            before = p;
+            wayIn = n.best - n.cost;
         }
-        if (before < 0)
-            continue;
-        Node number = m_nodes[k];
-        const Node &first = m_nodes[std::size_t(before)];
-        number.start = first.start;
-        number.cls = first.cls;
-        number.prev = first.prev;
-        number.prevState = first.prevState;
-        number.best = wayIn + number.cost;
-        m_nodes.push_back(number);
-        m_joined.push_back({static_cast<int>(m_nodes.size() - 1), before});
-        linkEnding(lastNode());
     }
+    if (before < 0)
+        return;
+    Node number = m_nodes[std::size_t(index)];
+    const Node &first = m_nodes[std::size_t(before)];
+    number.start = first.start;
+    number.cls = first.cls;
+    number.prev = first.prev;
+    number.prevState = first.prevState;
+    number.best = wayIn + number.cost;
+    m_nodes.push_back(number);
+    m_joined.push_back({lastNode(), before});
+    linkEnding(lastNode());
 }
 
 // The node a number was joined after, when `index` is such a number; else -1. The numbers are

@@ -161,7 +161,8 @@ private:
     void printKnown(std::string_view s, const Node &n, OutputText &out);
     void printAsOneWord(std::string_view s, OutputText &out) const;
     bool isNumeral(const Node &n) const; // JUMAN's 名詞-数詞 from the dictionary, or a number of them
-    void joinNumerals(std::size_t at, std::size_t firstHere);
+    void joinNumeral(int index);
+    bool isJumanSpecial(int pos) const;
     int joinedAfter(int index) const;
     bool isJoined(int index) const;
     void numeralRecords(int index, std::vector<std::uint32_t> &records) const;
