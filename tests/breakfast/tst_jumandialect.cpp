@@ -171,37 +171,46 @@ void tst_JumanDialect::analyses()
     QCOMPARE(lines, expected);
 }
 
-// パン is a noun of the dictionary (100: 1000) and an unknown katakana word. Only the cost the
-// resource file gives カタカナ decides between them, not that of any other subcategory.
+// パン and ＸＹ are nouns of the dictionary (100: 1000) and unknown words of カタカナ and
+// アルファベット. Only the cost the resource file gives their own subcategory decides between
+// the two, not that of any other.
 void tst_JumanDialect::unknownWordsTakeTheirSubcategorysCost_data()
 {
     QTest::addColumn<QByteArray>("rc");
+    QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("expected");
 
-    auto rc = [](const char *katakana, const char *other) {
+    auto rc = [](const char *katakana, const char *alphabet, const char *other) {
         return QByteArray("(品詞コスト\n ((*) 10)\n ((特殊 *) 100)\n ((名詞 *) 100)\n ((助詞 *) 10)\n ((未定義語 カタカナ) ") +
-               katakana + ")\n ((未定義語 その他) " + other + ")\n ((未定義語 アルファベット) 100))\n(連接コスト重み 4)\n(形態素コスト重み 1)\n";
+               katakana + ")\n ((未定義語 アルファベット) " + alphabet + ")\n ((未定義語 その他) " + other +
+               "))\n(連接コスト重み 4)\n(形態素コスト重み 1)\n";
     };
     const QString ga = QStringLiteral("が (助詞-格助詞) が が が");
     const QString maru = QStringLiteral("。 (特殊-句点) 。 。 。");
     // 400 + 500 + 400 + 100 + 400 + 1000 + 400, against 400 + 1000 + 800 + ...
     QTest::newRow("katakana cheaper than the word: the unknown word")
-        << rc("50", "1000")
+        << rc("50", "1000", "1000") << "パン"
         << QStringList{"accumulated cost = 3200", "パン (未定義語-カタカナ) パン パン パン", ga, maru};
-    QTest::newRow("その他 cheaper than the word: the word, katakana costing their own")
-        << rc("1000", "50") << QStringList{"accumulated cost = 4100", "パン (名詞-普通名詞) ぱん パン ぱん", ga, maru};
+    QTest::newRow("letters and the rest cheaper than the word: the word, katakana costing their own")
+        << rc("1000", "50", "50") << "パン" << QStringList{"accumulated cost = 4100", "パン (名詞-普通名詞) ぱん パン ぱん", ga, maru};
+    QTest::newRow("letters cheaper than the word: the unknown word")
+        << rc("1000", "50", "1000") << "ＸＹ"
+        << QStringList{"accumulated cost = 3200", "ＸＹ (未定義語-アルファベット) ＸＹ ＸＹ ＸＹ", ga, maru};
+    QTest::newRow("katakana and the rest cheaper than the word: the word, letters costing their own")
+        << rc("50", "1000", "50") << "ＸＹ" << QStringList{"accumulated cost = 4100", "ＸＹ (名詞-普通名詞) えっくすわい ＸＹ えっくすわい", ga, maru};
 }
 
 void tst_JumanDialect::unknownWordsTakeTheirSubcategorysCost()
 {
     QFETCH(QByteArray, rc);
+    QFETCH(QString, word);
     QFETCH(QStringList, expected);
     const Rules rules(utf8("(((未定義語)) ((助詞)))\n"), rc);
     QTemporaryDir root;
     QString said;
     QVERIFY2(buildParser(root.path(), rules.set, &said), qPrintable(said));
     const Run r = run(root.filePath(QStringLiteral("lib")), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
-                      toShiftJis(QStringLiteral("パンが。\r\n")));
+                      toShiftJis(word + QStringLiteral("が。\r\n")));
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QCOMPARE(fromShiftJis(r.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
 }
