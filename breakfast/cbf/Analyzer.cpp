@@ -528,10 +528,10 @@ void Analyzer::build(std::string_view s)
             i += charLength;
             continue;
         }
-        // An unknown word: a run of katakana, letters or digits, which may be longer than any
-        // dictionary word there; else one character, where no dictionary word starts.
-        const bool run = cc == CharClass::Katakana || cc == CharClass::HalfKatakana || cc == CharClass::Alphabet ||
-                         cc == CharClass::Digit;
+        // An unknown word: a run of katakana or letters, which may be longer than any
+        // dictionary word there; else one character, where no dictionary word starts (digits
+        // and half-width katakana too: chasen makes no runs of them).
+        const bool run = cc == CharClass::Katakana || cc == CharClass::Alphabet;
         if (found && !run) {
             i += charLength;
             continue;

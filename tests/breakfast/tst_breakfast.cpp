@@ -92,6 +92,15 @@ void tst_Breakfast::wholeAnalyses_data()
     // Whole: 10 + 3000 + 1000; パン + ダ would cost 10 + 100 + 1000 + 3000 + 1000.
     QTest::newRow("an unknown katakana word that starts with a dictionary word stays whole")
         << y << "パンダ" << QStringList{"accumulated cost = 4010", "パンダ 未定義語 (カタカナ)"};
+    // Digits and half-width katakana are an unknown word each, as chasen makes them on these
+    // rules (compiled with chasen-dictutils): 10 + 3 × 3000 + 2 × 1000 + 1000.
+    QTest::newRow("digits are an unknown word each")
+        << y << "123"
+        << QStringList{"accumulated cost = 12010", "1 未定義語 (数字)", "2 未定義語 (数字)", "3 未定義語 (数字)"};
+    QTest::newRow("half-width katakana are an unknown word each")
+        << y << "ｱｲｳ"
+        << QStringList{"accumulated cost = 12010", "ｱ 未定義語 (半角カタカナ)", "ｲ 未定義語 (半角カタカナ)",
+                       "ｳ 未定義語 (半角カタカナ)"};
     // 10 + パン 100 + 10 + を 50 + 10 + 書く 200 + 10 (a 五段・カ行 basic form before 。) + 。 20.
     QTest::newRow("a katakana dictionary word found where it stands alone")
         << y << "パンを書く。"
