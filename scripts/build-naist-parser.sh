@@ -10,7 +10,8 @@
 # describing that project, and lib/ the parser, built from it by BUILDER (default:
 # sorvanta-build-parser in the build folder above TOOLS).
 # Installing naist-jdic makes its resource file the system's default chasenrc: when this
-# script installs it, it puts ipadic's back, as the project's comparisons with chasen expect.
+# script installs it, it puts ipadic's back (where Debian's ipadic has registered it), as the
+# project's comparisons with chasen expect.
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "usage: $0 ROOT [TOOLS [BUILDER]]" >&2
