@@ -106,32 +106,30 @@ void tst_ChasenDialect::aRuleSetInEucJpAnalysesAsInUtf8()
     QCOMPARE(readAll(QDir(lib).filePath(QStringLiteral("outtemp.txt"))), readAll(kData + QStringLiteral("/expected/nbest.out")));
 }
 
-// The tiny rules' costs: 文頭 → 名詞 10, 名詞 → 助詞 10, 助詞 → 名詞 10; a pair no rule covers
-// 1000. パン is a noun of 100 in the dictionary and an unknown katakana word (名詞 サ変接続) of
-// 3000. A rule on (()) makes the dictionary's パン dear where it starts or ends the sentence,
-// and only there: read as any part of speech it would make it dear everywhere.
+// A rule on (()) makes 今日 (100) dear where it starts or ends the sentence, and only there:
+// read as any part of speech, it would make it dear everywhere. Its alternative is 今 and 日,
+// 300 each, with 1000 for each pair no rule covers. chasen, on these rules compiled with
+// chasen-dictutils, analyses each of these sentences so, at these costs.
 void tst_ChasenDialect::emptyPartOfSpeechIsTheSentenceBoundary_data()
 {
     QTest::addColumn<QByteArray>("added");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QStringList>("expected");
 
-    const QString known = QStringLiteral("パン (名詞-一般) パン パン パン");
-    const QString unknown = QStringLiteral("パン 未定義語 (カタカナ)");
-    const QString wo = QStringLiteral("を (助詞-格助詞) ヲ を オ");
-    const QByteArray last = "((((名詞 一般)) (())) 5000)\n";
-    const QByteArray first = "(((()) ((名詞 一般))) 5000)\n";
-    // 10 + 3000 + 1000 against 10 + 100 + 5000.
-    QTest::newRow("after the first position: the sentence end")
-        << last << QStringLiteral("パン") << QStringList{"accumulated cost = 4010", unknown};
+    const QString kyou = QStringLiteral("今日 (名詞-一般) キョウ 今日 キョー");
+    const QString wa = QStringLiteral("は (助詞-係助詞) ハ は ワ");
+    // 10 + 300 + 1000 + 300 + 1000, against 10 + 100 + 5000.
+    const QStringList apart{"accumulated cost = 2610", "今 (名詞-一般) イマ 今 イマ", "日 (名詞-一般) ヒ 日 ヒ"};
+    const QByteArray last = "((((名詞 一般) * * 今日) (())) 5000)\n";
+    const QByteArray first = "(((()) ((名詞 一般) * * 今日)) 5000)\n";
+    QTest::newRow("after the first position: the sentence end") << last << QStringLiteral("今日") << apart;
     // 10 + 100 + 10 + 50 + 1000, the rule on 名詞 → 助詞 kept.
     QTest::newRow("after the first position: not what follows inside the sentence")
-        << last << QStringLiteral("パンを") << QStringList{"accumulated cost = 1170", known, wo};
-    QTest::newRow("in the first position: the sentence start")
-        << first << QStringLiteral("パン") << QStringList{"accumulated cost = 4010", unknown};
-    // 1000 + 50 + 10 + 100 + 1000, the rule on 助詞 → 名詞 kept.
+        << last << QStringLiteral("今日は") << QStringList{"accumulated cost = 1170", kyou, wa};
+    QTest::newRow("in the first position: the sentence start") << first << QStringLiteral("今日") << apart;
+    // 1000 + 50 + 5 + 100 + 1000, the rule on は → 名詞 kept.
     QTest::newRow("in the first position: not what precedes inside the sentence")
-        << first << QStringLiteral("をパン") << QStringList{"accumulated cost = 2160", wo, known};
+        << first << QStringLiteral("は今日") << QStringList{"accumulated cost = 2155", wa, kyou};
 }
 
 void tst_ChasenDialect::emptyPartOfSpeechIsTheSentenceBoundary()
