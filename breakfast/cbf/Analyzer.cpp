@@ -119,12 +119,19 @@ Analyzer::Analyzer(const Parser &parser)
     if (m_juman) {
         m_closingBracket = t.grammar.findPos({"特殊", "括弧終"});
         m_blank = t.grammar.findPos({"特殊", "空白"});
+        m_numeral = t.grammar.findPos({"名詞", "数詞"});
     }
 }
 
 bool Analyzer::isTransparent(int pos) const
 {
     return m_juman && pos >= 0 && (pos == m_closingBracket || pos == m_blank);
+}
+
+// A word the JUMAN dialect makes more of than a node: a closing bracket, a blank, a numeral.
+inline bool Analyzer::isJumanSpecial(int pos) const
+{
+    return m_juman && (pos == m_closingBracket || pos == m_blank || pos == m_numeral);
 }
 
 void Analyzer::addTransparent(const Node &n)
@@ -411,12 +418,17 @@ void Analyzer::addUncommonWord(const Token &r, std::size_t start, std::size_t en
         n.cost = std::int64_t(r.cost) * m_posWeight[r.pos];
     }
     if (isTransparent(n.pos)) {
-        const Node bracket = n; // not a node of its own: a copy after each node before it
-        m_nodes.pop_back();
+        // A copy after each node before it, which connects onward as that node; and the
+        // bracket or blank as a morpheme of its own, which its rules connect.
+        const Node bracket = n;
+        finish(lastNode());
         addTransparent(bracket);
         return;
     }
-    finish(lastNode());
+    const int index = lastNode();
+    finish(index);
+    if (m_juman && isNumeral(m_nodes[std::size_t(index)]))
+        joinNumeral(index);
 }
 
 // A node other than a common word's: reached from the nodes before, and linked when reached.
@@ -433,6 +445,7 @@ void Analyzer::build(std::string_view s)
     const auto *text = reinterpret_cast<const unsigned char *>(s.data());
     const std::size_t len = s.size();
     m_nodes.clear();
+    m_joined.clear();
     m_states.clear();
     m_middles.clear();
     m_gap = false;
@@ -448,6 +461,7 @@ void Analyzer::build(std::string_view s)
     // so a long run is walked once, not once per position.
     std::size_t runEnd = 0;
     CharClass runClass = CharClass::Other;
+    JumanRun jumanRun;
     std::size_t i = 0;
     while (i < len) {
         ++m_currentStamp; // a new start position: no class has its way in yet
@@ -472,7 +486,7 @@ void Analyzer::build(std::string_view s)
             const std::size_t end = i + matches[h].length;
             for (const Token *r = matches[h].first, *last = r + matches[h].count; r != last; ++r) {
                 const std::uint32_t alike = m_parser.alikeInto(r->cls);
-                if (r->pos == kCompoundPos || ConnectionMatrix::isMiddleMark(alike) || isTransparent(r->pos)) {
+                if (r->pos == kCompoundPos || ConnectionMatrix::isMiddleMark(alike) || isJumanSpecial(r->pos)) {
                     addUncommonWord(*r, i, end);
                     continue;
                 }
@@ -500,11 +514,13 @@ void Analyzer::build(std::string_view s)
         // unknown word of the first unknown-word part of speech.
         auto gap = [&](std::size_t end, CharClass kind) {
             m_gap = true;
-            if (m_lenient && !t.unknownPos.empty())
+            if (m_lenient && !t.unknownPos.empty()) {
                 unknownWord(0, end, kind);
+                m_nodes.back().stopgap = true;
+            }
         };
         if (m_juman) {
-            const JumanUnknownWord w = jumanUnknownWord(text, len, i);
+            const JumanUnknownWord w = jumanUnknownWord(text, len, i, jumanRun);
             for (const std::size_t u : m_unknownFor[std::size_t(w.kind)])
                 unknownWord(u, w.end, w.kind);
             if (!found && m_unknownFor[std::size_t(w.kind)].empty())
@@ -512,10 +528,10 @@ void Analyzer::build(std::string_view s)
             i += charLength;
             continue;
         }
-        // An unknown word: a run of katakana, letters or digits, which may be longer than any
-        // dictionary word there; else one character, where no dictionary word starts.
-        const bool run = cc == CharClass::Katakana || cc == CharClass::HalfKatakana || cc == CharClass::Alphabet ||
-                         cc == CharClass::Digit;
+        // An unknown word: a run of katakana or letters, which may be longer than any
+        // dictionary word there; else one character, where no dictionary word starts (digits
+        // and half-width katakana too: chasen makes no runs of them).
+        const bool run = cc == CharClass::Katakana || cc == CharClass::Alphabet;
         if (found && !run) {
             i += charLength;
             continue;
@@ -550,11 +566,22 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
     out.append("\r\n");
     for (int index : path) {
         const Node &n = m_nodes[std::size_t(index)];
+        if (!n.known && m_juman && !n.stopgap) {
+            // As JUMAN: a morpheme of its subcategory (未定義語-カタカナ ...), read and based as written.
+            const std::string_view surface = s.substr(n.start, n.end - n.start);
+            out.appendAll(surface, m_parser.posLabel(n.pos), m_parser.inflectionLabel(-1, -1), surface, ' ', surface,
+                          ' ', surface, '\r', '\n');
+            continue;
+        }
         if (!n.known) {
             out.append(s.substr(n.start, n.end - n.start));
             out.append(" \x96\xa2\x92\xe8\x8b\x60\x8c\xea ("); // 未定義語
             out.append(charClassName(static_cast<CharClass>(n.unknown)));
             out.append(")\r\n");
+            continue;
+        }
+        if (m_juman && isJoined(index)) {
+            printNumber(index, s, out);
             continue;
         }
         if (n.compound) {
@@ -566,6 +593,83 @@ void Analyzer::print(const std::vector<int> &path, long long cost, std::string_v
         }
         printKnown(s, n, out);
     }
+}
+
+// JUMAN joins numerals while it searches: a numeral that follows one (or a number so made)
+// makes with it one number, which costs what the last numeral costs, the connections between
+// them nothing, and is reached as the first one is. Of the numbers the numeral `index` could
+// end, the one with the cheapest way in is kept. A blank between them ends the number.
+void Analyzer::joinNumeral(int index)
+{
+    const std::uint32_t at = m_nodes[std::size_t(index)].start;
+    if (m_link[at] != at)
+        return;
+    int before = -1;
+    long long wayIn = 0;
+    for (int p = m_endingAt[at]; p >= 0; p = m_nodes[std::size_t(p)].nextEnding) {
+        const Node &n = m_nodes[std::size_t(p)];
+        if (isNumeral(n) && n.best >= 0 && (before < 0 || n.best - n.cost < wayIn)) {
+            before = p;
+            wayIn = n.best - n.cost;
+        }
+    }
+    if (before < 0)
+        return;
+    Node number = m_nodes[std::size_t(index)];
+    const Node &first = m_nodes[std::size_t(before)];
+    number.start = first.start;
+    number.cls = first.cls;
+    number.prev = first.prev;
+    number.prevState = first.prevState;
+    number.best = wayIn + number.cost;
+    m_nodes.push_back(number);
+    m_joined.push_back({lastNode(), before});
+    linkEnding(lastNode());
+}
+
+// The node a number was joined after, when `index` is such a number; else -1. The numbers are
+// made in the order of their nodes.
+int Analyzer::joinedAfter(int index) const
+{
+    const auto joined = std::lower_bound(m_joined.begin(), m_joined.end(), index,
+                                         [](const Joined &j, int i) { return j.number < i; });
+    return joined != m_joined.end() && joined->number == index ? joined->before : -1;
+}
+
+bool Analyzer::isJoined(int index) const
+{
+    return !m_joined.empty() && joinedAfter(index) >= 0;
+}
+
+// The dictionary records of a numeral or a number JUMAN's way, in order.
+void Analyzer::numeralRecords(int index, std::vector<std::uint32_t> &records) const
+{
+    if (const int before = joinedAfter(index); before >= 0)
+        numeralRecords(before, records);
+    records.push_back(m_nodes[std::size_t(index)].record);
+}
+
+bool Analyzer::isNumeral(const Node &n) const
+{
+    return n.known && !n.compound && !n.transparent && int(n.pos) == m_numeral;
+}
+
+// A number JUMAN's way: its text, and its numerals' readings and base forms joined.
+void Analyzer::printNumber(int index, std::string_view s, OutputText &out) const
+{
+    std::vector<std::uint32_t> records;
+    numeralRecords(index, records);
+    std::string reading, base, pron;
+    for (const std::uint32_t record : records) {
+        const Record r = m_parser.record(record);
+        reading.append(r.reading);
+        base.append(r.base);
+        pron.append(r.pron);
+    }
+    const Node &n = m_nodes[std::size_t(index)];
+    auto field = [](const std::string &f) { return f.empty() ? std::string_view("*") : std::string_view(f); };
+    out.appendAll(s.substr(n.start, n.end - n.start), m_parser.posLabel(n.pos), m_parser.inflectionLabel(-1, -1),
+                  field(reading), ' ', field(base), ' ', field(pron), '\r', '\n');
 }
 
 // A dictionary word's line: what follows its surface depends on its record alone, so the

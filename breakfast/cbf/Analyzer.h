@@ -65,6 +65,7 @@ private:
         bool known = false;       // false for an unknown word
         bool compound = false;    // a run of morphemes the dictionary lists as one
         bool transparent = false; // JUMAN's closing bracket or blank: connects as the node before
+        bool stopgap = false;     // characters no unknown-word part of speech is for, taken as one
         unsigned char unknown = static_cast<unsigned char>(CharClass::Other); // the CharClass of an unknown word
 
         Node() = default;
@@ -159,6 +160,13 @@ private:
     // A dictionary word of sentence `s`.
     void printKnown(std::string_view s, const Node &n, OutputText &out);
     void printAsOneWord(std::string_view s, OutputText &out) const;
+    bool isNumeral(const Node &n) const; // JUMAN's 名詞-数詞 from the dictionary, or a number of them
+    void joinNumeral(int index);
+    bool isJumanSpecial(int pos) const;
+    int joinedAfter(int index) const;
+    bool isJoined(int index) const;
+    void numeralRecords(int index, std::vector<std::uint32_t> &records) const;
+    void printNumber(int index, std::string_view s, OutputText &out) const;
     // The N best, printed; false when the search reached its bound first.
     bool nBest(int eos, int solutions, std::string_view s, OutputText &out, int &found);
 
@@ -169,6 +177,12 @@ private:
     bool m_gap = false;     // a character was reached where no word could start
     const bool m_juman;     // JUMAN's unknown words (JumanUnknown.h) and transparent brackets
     int m_closingBracket = -1, m_blank = -1; // JUMAN's 特殊-括弧終 and 特殊-空白
+    int m_numeral = -1;                      // and 名詞-数詞
+    // JUMAN's numbers, each a node made of the numeral at its end and the node before it.
+    struct Joined {
+        int number, before;
+    };
+    std::vector<Joined> m_joined;
     // For each character class, the unknown-word parts of speech (their indexes in the table)
     // that its runs take: those named for it, else those named for no characters.
     std::vector<std::vector<std::size_t>> m_unknownFor;

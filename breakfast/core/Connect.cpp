@@ -47,14 +47,18 @@ void setConjugation(Pattern &p, const std::string &ctype, const std::string &cfo
 
 namespace {
 
-Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file)
+// `first`: the pattern stands in the rule's first position.
+Pattern readPattern(const SExpr &alt, const Grammar &g, const std::string &file, bool first)
 {
     // (pos-list [ctype [cform [word]]])
     if (!alt.isList || alt.items.empty() || !alt.items[0].isList)
         throw errorAt(file, alt.line, "規則の位置は品詞のリストから書き始めてください");
     Pattern p;
     const std::vector<std::string> path = atomsOf(alt.items[0]);
-    p.pos = g.findPos(path);
+    // The empty part of speech, "(())" (naist-jdic's rules write it), is the one the sentence
+    // boundary has: 文頭 where the rule starts, 文末 after. Read as any part of speech, it
+    // would let its rules' 8000 override the costs of thousands of pairs that chasen keeps.
+    p.pos = path.empty() ? g.findPos({first ? kSentenceStart : kSentenceEnd}) : g.findPos(path);
     if (p.pos < 0)
         throw errorAt(file, alt.line, "品詞 " + joinPath(path) + " は定義されていません");
     auto atomAt = [&](std::size_t i) -> std::string {
@@ -128,12 +132,13 @@ std::vector<Rule> readConnectRules(const std::string &file, const Grammar &g, co
             if (!position.isList || position.items.empty())
                 throw errorAt(file, position.line, "規則に空の位置があります");
             std::vector<Pattern> alternatives;
+            const bool first = rule.positions.empty();
             // A position is either one pattern or a list of alternative patterns.
             if (position.items[0].isList && !position.items[0].items.empty() && position.items[0].items[0].isList) {
                 for (const SExpr &alt : position.items)
-                    alternatives.push_back(readPattern(alt, g, file));
+                    alternatives.push_back(readPattern(alt, g, file, first));
             } else {
-                alternatives.push_back(readPattern(position, g, file));
+                alternatives.push_back(readPattern(position, g, file, first));
             }
             rule.positions.push_back(std::move(alternatives));
         }

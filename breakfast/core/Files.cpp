@@ -1,6 +1,7 @@
 #include "Files.h"
 
 #include "Errors.h"
+#include "EucJp.h"
 #include "MappedFile.h"
 #include "common/Cp932.h"
 
@@ -203,12 +204,23 @@ std::string_view asUtf8(std::string_view bytes, std::string &decoded, const std:
     if (marked)
         throw ToolError(name + ": UTF-8 のバイト順マークで始まっていますが、UTF-8 ではありません（" +
                         std::to_string(valid + 4) + " バイト目）");
+    // Shift-JIS, else EUC-JP. Bytes valid as both are EUC-JP when their Shift-JIS reading holds
+    // half-width katakana, which is what EUC-JP's kana and kanji turn into when so read.
     cp932::DecodeStats stats;
     decoded = cp932::decodeToUtf8(bytes, &stats);
-    if (!stats.ok())
-        throw ToolError(name + ": UTF-8 としても Shift-JIS としても読めません（" + std::to_string(stats.firstInvalid + 1) +
-                        " バイト目）");
-    return decoded;
+    if (stats.ok() && !holdsHalfWidthKatakana(bytes))
+        return decoded;
+    std::string euc;
+    std::size_t eucInvalid = 0;
+    if (decodeEucJp(bytes, euc, eucInvalid)) {
+        decoded.swap(euc);
+        return decoded;
+    }
+    if (stats.ok())
+        return decoded;
+    throw ToolError(name + ": UTF-8 としても（" + std::to_string(valid + 1) + " バイト目）、Shift-JIS としても（" +
+                    std::to_string(stats.firstInvalid + 1) + " バイト目）、EUC-JP としても（" + std::to_string(eucInvalid + 1) +
+                    " バイト目）読めません");
 }
 
 std::string readText(const std::string &path)

@@ -17,9 +17,10 @@ std::string inputName(const std::string &path);
 std::string outputName();
 
 // A rule file or dictionary as UTF-8: taken as it is when it is valid UTF-8 (a byte-order
-// mark passed over), else decoded from Shift-JIS. Throws ToolError when neither reading fits,
-// and when the text is UTF-8 cut short in the middle of its last character (read as
-// Shift-JIS it would give wrong names without a word of warning).
+// mark passed over), else decoded from Shift-JIS or EUC-JP (EucJp.h; bytes valid as both are
+// EUC-JP when read as Shift-JIS they would hold half-width katakana). Throws ToolError when
+// none of the three readings fits, and when the text is UTF-8 cut short in the middle of its
+// last character (read otherwise it would give wrong names without a word of warning).
 std::string readText(const std::string &path);
 // The same for bytes already in memory: the bytes themselves when they are UTF-8, else their
 // decoding, kept in `decoded`. `name` names them in the error.

@@ -6,7 +6,8 @@ and subcategory. Usage: compare-with-juman.py LIB_FOLDER JUMANRC TEXT_FILE [--sh
 LIB_FOLDER is the parser's lib folder (with its profile), built on the same rules and
 dictionaries as JUMAN's JUMANRC (scripts/build-juman-parser.sh); TEXT_FILE is UTF-8, one
 sentence a line. A reading JUMAN lists as an alternative of equal cost (its `@` lines: the
-same span) counts as the same part of speech.
+same span) counts as the same part of speech. An unknown word's part of speech is compared
+with its subcategory: JUMAN's 未定義語 カタカナ is ours (未定義語-カタカナ).
 """
 import sys
 
@@ -14,6 +15,7 @@ from agreement import compare, ours, read_text, report, theirs_of
 
 
 def our_part_of_speech(rest):
+    # "未定義語 (漢字)": characters no unknown-word part of speech is for
     if rest.startswith("未定義語"):
         return "未定義語-" + rest[rest.index("(") + 1:rest.index(")")]
     return rest[1:rest.index(")")].split(":")[0]

@@ -2,11 +2,14 @@
 """Writes Japanese prose for compare-with-juman.py to standard output, one sentence a line,
 from what Debian and the Rust toolchain install here: the Japanese manual pages
 (/usr/share/man/ja: dpkg, apt, man-db, passwd, vim, ...) and the Japanese translation of
-Rust by Example (under ~/.rustup). Usage: juman-comparison-text.py [man|rust]...
+Rust by Example (under ~/.rustup). Usage: juman-comparison-text.py [man|rust|full]...
 
 Markup is dropped; a sentence ends at 。; only sentences with hiragana are kept, each once, and
 none with a run of more than 100 ASCII characters (English glued together once the markup
-and blanks are gone, which JUMAN cuts into pieces of its own).
+and blanks are gone, which JUMAN cuts into pieces of its own). `full` is the sentences of both
+that hold ASCII, converted to full-width as JUMAN's users convert their text (U+0021..U+007E
+to U+FF01..U+FF5E, a blank to U+3000): technical prose of commands, file names and versions.
+Without arguments: man, rust and full.
 """
 import glob
 import gzip
@@ -39,18 +42,32 @@ def rust_by_example():
             yield html.unescape(re.sub(r"<[^>]+>", "", p)).replace("\n", "")
 
 
+def sentences(paragraphs, seen):
+    for p in paragraphs:
+        for s in re.split(r"(?<=。)", p):
+            s = s.strip()
+            if len(s) > 5 and re.search(r"[\u3040-\u309f]", s) and not re.search(r"[\x21-\x7e]{101}", s.replace(" ", "")) \
+                    and s not in seen:
+                seen.add(s)
+                yield s
+
+
+def full_width(s):
+    return "".join(chr(ord(c) + 0xFEE0) if "!" <= c <= "~" else "\u3000" if c == " " else c for c in s)
+
+
 def main():
-    sources = sys.argv[1:] or ["man", "rust"]
+    sources = sys.argv[1:] or ["man", "rust", "full"]
     seen = set()
     for name in sources:
-        paragraphs = man_pages() if name == "man" else rust_by_example()
-        for p in paragraphs:
-            for s in re.split(r"(?<=。)", p):
-                s = s.strip()
-                if len(s) > 5 and re.search(r"[\u3040-\u309f]", s) and not re.search(r"[\x21-\x7e]{101}", s.replace(" ", "")) \
-                        and s not in seen:
-                    seen.add(s)
-                    print(s)
+        if name == "full":
+            shared = set()
+            for s in list(sentences(man_pages(), shared)) + list(sentences(rust_by_example(), shared)):
+                if re.search(r"[\x21-\x7e]", s):
+                    print(full_width(s))
+            continue
+        for s in sentences(man_pages() if name == "man" else rust_by_example(), seen):
+            print(s)
 
 
 if __name__ == "__main__":

@@ -94,15 +94,25 @@ void tst_Breakfast::wholeAnalyses_data()
     // Whole: 10 + 3000 + 1000; パン + ダ would cost 10 + 100 + 1000 + 3000 + 1000.
     QTest::newRow("an unknown katakana word that starts with a dictionary word stays whole")
         << y << "パンダ" << QStringList{"accumulated cost = 4010", "パンダ 未定義語 (カタカナ)"};
+    // Digits and half-width katakana are an unknown word each, as chasen makes them on these
+    // rules (compiled with chasen-dictutils): 10 + 3 × 3000 + 2 × 1000 + 1000.
+    QTest::newRow("digits are an unknown word each")
+        << y << "123"
+        << QStringList{"accumulated cost = 12010", "1 未定義語 (数字)", "2 未定義語 (数字)", "3 未定義語 (数字)"};
+    QTest::newRow("half-width katakana are an unknown word each")
+        << y << "ｱｲｳ"
+        << QStringList{"accumulated cost = 12010", "ｱ 未定義語 (半角カタカナ)", "ｲ 未定義語 (半角カタカナ)",
+                       "ｳ 未定義語 (半角カタカナ)"};
     // 10 + パン 100 + 10 + を 50 + 10 + 書く 200 + 10 (a 五段・カ行 basic form before 。) + 。 20.
     QTest::newRow("a katakana dictionary word found where it stands alone")
         << y << "パンを書く。"
         << QStringList{"accumulated cost = 410", "パン (名詞-一般) パン パン パン", "を (助詞-格助詞) ヲ を オ",
                        "書く (動詞-自立:五段・カ行:基本形) カク 書く カク", maru};
 
-    // 10 + 3000 + 1000, as コーヒー: a run of full-width digits the dictionary lacks is one word.
-    QTest::newRow("an unknown run of full-width digits is one word")
-        << y << "１２３" << QStringList{"accumulated cost = 4010", "１２３ 未定義語 (数字)"};
+    // Full-width digits the dictionary lacks are an unknown word each too, as chasen makes them.
+    QTest::newRow("full-width digits are an unknown word each")
+        << y << "１２３"
+        << QStringList{"accumulated cost = 12010", "１ 未定義語 (数字)", "２ 未定義語 (数字)", "３ 未定義語 (数字)"};
 
     // Four analyses: 今日 or 今 + 日 (500 more for the words, 1000 between them), twice.
     // The second 今日 before です after は costs 100, not 20: splitting it avoids that.
@@ -372,7 +382,7 @@ void tst_Breakfast::jumanDialect()
     QCOMPARE(fromShiftJis(c.out).split(QStringLiteral("\r\n")),
              (QStringList{"accumulated cost = 2000", "手紙 (名詞-普通名詞) てがみ 手紙 てがみ",
                           "書いた (動詞:子音動詞カ行:タ形) かいた 書く かいた", "accumulated cost = 2800",
-                          "テスト 未定義語 (カタカナ)", ""}));
+                          "テスト (未定義語-カタカナ) テスト テスト テスト", ""}));
 }
 
 void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
@@ -394,13 +404,13 @@ void tst_Breakfast::defaultParserAnalyzesANewUsersSentence()
 
     // The first characters whose lead bytes stand at the ends of the two ranges Shift-JIS uses
     // (檻 0x9F42, 濱 0xE05F); a full-width blank as its own (記号-空白) word; half-width
-    // katakana as one unknown word.
+    // katakana as an unknown word each, as chasen makes them.
     const Run more = run(root + QStringLiteral("/lib"), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
                          toShiftJis(u"檻の濱。\r\n今日　は\r\nｿﾙｳﾞｧﾝﾀです\r\n"));
     QVERIFY2(more.exitCode == 0, qPrintable(more.err));
     const QStringList lines = fromShiftJis(more.out).split(QStringLiteral("\r\n"));
     for (const char *expected : {"檻 (名詞-一般) オリ 檻 オリ", "濱 (名詞-一般) ハマ 濱 ハマ", "　 (記号-空白) 　 　 　",
-                                 "ｿﾙｳﾞｧﾝﾀ 未定義語 (半角カタカナ)"})
+                                 "ｿ 未定義語 (半角カタカナ)", "ﾀ 未定義語 (半角カタカナ)"})
         QVERIFY2(lines.contains(QString::fromUtf8(expected)), qPrintable(lines.join(u'\n')));
 }
 

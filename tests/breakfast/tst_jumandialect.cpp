@@ -14,6 +14,8 @@ class tst_JumanDialect : public QObject {
 private slots:
     void analyses_data();
     void analyses();
+    void unknownWordsTakeTheirSubcategorysCost_data();
+    void unknownWordsTakeTheirSubcategorysCost();
     void ruleFileRead_data();
     void ruleFileRead();
 };
@@ -28,7 +30,8 @@ struct Rules {
     QTemporaryDir dir;
     RuleSet set = kRules;
 
-    explicit Rules(const QByteArray &added = {})
+    // `rc`, when given, stands for the resource file.
+    explicit Rules(const QByteArray &added = {}, const QByteArray &rc = {})
     {
         for (const QString &name : {kRules.rc, kRules.grammar, kRules.connect, kRules.kankei, kRules.katuyou, kRules.dictionary})
             QFile::copy(kRules.folder + name, dir.filePath(name));
@@ -37,6 +40,12 @@ struct Rules {
         connect.setPermissions(connect.permissions() | QFileDevice::WriteOwner);
         if (connect.open(QIODevice::Append))
             connect.write(added);
+        if (!rc.isEmpty()) {
+            QFile file(dir.filePath(kRules.rc));
+            file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(rc);
+        }
     }
 };
 
@@ -81,6 +90,10 @@ void tst_JumanDialect::analyses_data()
     QTest::newRow("a closing bracket passes the connection through and adds its cost")
         << QByteArray() << QStringLiteral("はし」が。")
         << QStringList{"accumulated cost = 4500", sahen, "」 (特殊-括弧終) 」 」 」", ga, maru};
+    // And it is a morpheme of its own too, which rules naming it connect (1: 40 each side).
+    QTest::newRow("a closing bracket also connects by its own rules")
+        << utf8("(((名詞 普通名詞)) ((特殊 括弧終)) 1)\n(((特殊 括弧終)) ((助詞)) 1)\n") << QStringLiteral("はし」が。")
+        << QStringList{"accumulated cost = 4380", futsuu, "」 (特殊-括弧終) 」 」 」", ga, maru};
 
     // The stem of a ナ形容詞 is a morpheme of its own: 可能 (1000) + 性 (35: 350) beats
     // 可 + 能 + 性 by a whole noun.
@@ -102,17 +115,48 @@ void tst_JumanDialect::analyses_data()
     const QByteArray unknownToParticle = utf8("(((未定義語)) ((助詞)))\n");
     QTest::newRow("ASCII letters, digits and signs are one unknown word of その他")
         << unknownToParticle << QStringLiteral("ab1-c.dが。")
-        << QStringList{"accumulated cost = 12700", "ab1-c.d 未定義語 (その他)", ga, maru};
+        << QStringList{"accumulated cost = 12700", "ab1-c.d (未定義語-その他) ab1-c.d ab1-c.d ab1-c.d", ga, maru};
     QTest::newRow("full-width letters are アルファベット")
         << unknownToParticle << QStringLiteral("ＡＢが。")
-        << QStringList{"accumulated cost = 3700", "ＡＢ 未定義語 (アルファベット)", ga, maru};
+        << QStringList{"accumulated cost = 3700", "ＡＢ (未定義語-アルファベット) ＡＢ ＡＢ ＡＢ", ga, maru};
     QTest::newRow("hiragana and kanji are one character each")
         << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("漢字が。")
-        << QStringList{"accumulated cost = 23100", "漢 未定義語 (その他)", "字 未定義語 (その他)", ga, maru};
+        << QStringList{"accumulated cost = 23100", "漢 (未定義語-その他) 漢 漢 漢", "字 (未定義語-その他) 字 字 字", ga, maru};
+    // JUMAN's runs on full-width text: one word where each character alone costs more.
+    QTest::newRow("brackets, signs and quotation marks run together")
+        << unknownToParticle << QStringLiteral("「＂」が。")
+        << QStringList{"accumulated cost = 12700", "「＂」 (未定義語-その他) 「＂」 「＂」 「＂」", ga, maru};
+    QTest::newRow("half-width katakana run with the signs")
+        << unknownToParticle << QStringLiteral("ｱｲ＂が。")
+        << QStringList{"accumulated cost = 12700", "ｱｲ＂ (未定義語-その他) ｱｲ＂ ｱｲ＂ ｱｲ＂", ga, maru};
+    QTest::newRow("a period goes on with the letters before it")
+        << unknownToParticle << QStringLiteral("ＰＯＳＩＸ．が。")
+        << QStringList{"accumulated cost = 3700", "ＰＯＳＩＸ． (未定義語-アルファベット) ＰＯＳＩＸ． ＰＯＳＩＸ． ＰＯＳＩＸ．",
+                       ga, maru};
+    QTest::newRow("ー goes on with katakana, and alone is その他")
+        << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("ーアーが。")
+        << QStringList{"accumulated cost = 23100", "ー (未定義語-その他) ー ー ー", "アー (未定義語-カタカナ) アー アー アー", ga,
+                       maru};
+    // Numerals (100: 1000; ． weighs 5: 5000) next to each other are one number, which costs
+    // what its last numeral costs, and is reached as its first: 400 + 1000 + 400 + ...
+    const QByteArray numeralToParticle = utf8("(((名詞 数詞)) ((助詞)))\n");
+    QTest::newRow("numerals next to each other are one number")
+        << numeralToParticle << QStringLiteral("１９．１が。")
+        << QStringList{"accumulated cost = 3700", "１９．１ (名詞-数詞) いちきゅうてんいち １９．１ いちきゅうてんいち", ga, maru};
+    // ． as a full stop (0.1: 100) between the numerals costs 400 + 1000 + 400 + 100 + 400 +
+    // 1000 + ..., more than the number ending in ９; counted numeral by numeral the number
+    // would cost 5000 more and lose.
+    QTest::newRow("a number costs what its last numeral costs")
+        << numeralToParticle + utf8("(((名詞 数詞)) ((特殊 句点)))\n(((特殊 句点)) ((名詞 数詞)))\n")
+        << QStringLiteral("１．９が。")
+        << QStringList{"accumulated cost = 3700", "１．９ (名詞-数詞) いちてんきゅう １．９ いちてんきゅう", ga, maru};
+    QTest::newRow("a blank between numerals ends the number")
+        << numeralToParticle << QStringLiteral("１ ９が。")
+        << QStringList{"accumulated cost = 5100", "１ (名詞-数詞) いち １ いち", "９ (名詞-数詞) きゅう ９ きゅう", ga, maru};
     // A tab is passed over as a blank is, and ends the ASCII run before it: two words.
     QTest::newRow("a tab ends an ASCII run")
         << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("ab\tcdが。")
-        << QStringList{"accumulated cost = 23100", "ab 未定義語 (その他)", "cd 未定義語 (その他)", ga, maru};
+        << QStringList{"accumulated cost = 23100", "ab (未定義語-その他) ab ab ab", "cd (未定義語-その他) cd cd cd", ga, maru};
     // With は → 動詞 forbidden, the compound は + ある still forms, its inner pair counting as a
     // rule without a cost (10): the same 750 as above, and no pair that never connects on the path.
     QTest::newRow("a compound whose inner pair no rule connects costs as a rule without a cost")
@@ -136,6 +180,50 @@ void tst_JumanDialect::analyses()
     QVERIFY2(r.exitCode == 0, qPrintable(r.err));
     QStringList lines = fromShiftJis(r.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines, expected);
+}
+
+// パン and ＸＹ are nouns of the dictionary (100: 1000) and unknown words of カタカナ and
+// アルファベット. Only the cost the resource file gives their own subcategory decides between
+// the two, not that of any other.
+void tst_JumanDialect::unknownWordsTakeTheirSubcategorysCost_data()
+{
+    QTest::addColumn<QByteArray>("rc");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("expected");
+
+    auto rc = [](const char *katakana, const char *alphabet, const char *other) {
+        return QByteArray("(品詞コスト\n ((*) 10)\n ((特殊 *) 100)\n ((名詞 *) 100)\n ((助詞 *) 10)\n ((未定義語 カタカナ) ") +
+               katakana + ")\n ((未定義語 アルファベット) " + alphabet + ")\n ((未定義語 その他) " + other +
+               "))\n(連接コスト重み 4)\n(形態素コスト重み 1)\n";
+    };
+    const QString ga = QStringLiteral("が (助詞-格助詞) が が が");
+    const QString maru = QStringLiteral("。 (特殊-句点) 。 。 。");
+    // 400 + 500 + 400 + 100 + 400 + 1000 + 400, against 400 + 1000 + 800 + ...
+    QTest::newRow("katakana cheaper than the word: the unknown word")
+        << rc("50", "1000", "1000") << "パン"
+        << QStringList{"accumulated cost = 3200", "パン (未定義語-カタカナ) パン パン パン", ga, maru};
+    QTest::newRow("letters and the rest cheaper than the word: the word, katakana costing their own")
+        << rc("1000", "50", "50") << "パン" << QStringList{"accumulated cost = 4100", "パン (名詞-普通名詞) ぱん パン ぱん", ga, maru};
+    QTest::newRow("letters cheaper than the word: the unknown word")
+        << rc("1000", "50", "1000") << "ＸＹ"
+        << QStringList{"accumulated cost = 3200", "ＸＹ (未定義語-アルファベット) ＸＹ ＸＹ ＸＹ", ga, maru};
+    QTest::newRow("katakana and the rest cheaper than the word: the word, letters costing their own")
+        << rc("50", "1000", "50") << "ＸＹ" << QStringList{"accumulated cost = 4100", "ＸＹ (名詞-普通名詞) えっくすわい ＸＹ えっくすわい", ga, maru};
+}
+
+void tst_JumanDialect::unknownWordsTakeTheirSubcategorysCost()
+{
+    QFETCH(QByteArray, rc);
+    QFETCH(QString, word);
+    QFETCH(QStringList, expected);
+    const Rules rules(utf8("(((未定義語)) ((助詞)))\n"), rc);
+    QTemporaryDir root;
+    QString said;
+    QVERIFY2(buildParser(root.path(), rules.set, &said), qPrintable(said));
+    const Run r = run(root.filePath(QStringLiteral("lib")), QStringLiteral("../bin/cbf"), {QStringLiteral("-y")},
+                      toShiftJis(word + QStringLiteral("が。\r\n")));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+    QCOMPARE(fromShiftJis(r.out).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), expected);
 }
 
 void tst_JumanDialect::ruleFileRead_data()
