@@ -37,7 +37,12 @@ QString basicReading(const QString &reading, const QString &formTail, const QStr
 
 bool isUnknownWordRow(const ResultRow &row)
 {
-    return !row[0].isEmpty() && row[1] == kUnknownPos && row[2] == kUnknownWord;
+    if (row[0].isEmpty())
+        return false;
+    // The JUMAN dialect prints an unknown word as a morpheme of its subcategory:
+    // "(未定義語-カタカナ)" in the part-of-speech column.
+    return (row[1] == kUnknownPos && row[2] == kUnknownWord) || row[1] == QStringLiteral("(未定義語)") ||
+           row[1].startsWith(QStringLiteral("(未定義語-"));
 }
 
 bool isWordRow(const ResultRow &row)

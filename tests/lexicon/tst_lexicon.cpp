@@ -189,6 +189,9 @@ void tst_Lexicon::proposalFromARow_data()
     QTest::newRow("juman verb whose endings are kanji")
         << "juman" << QStringList{"来た", "(動詞:カ変動詞来:タ形)", "きた", "来る", "きた"}
         << QStringList{"来る", "くる", "", "動詞", "カ変動詞来", "1"};
+    QTest::newRow("juman unknown katakana word, printed with its subcategory: a common noun read as written")
+        << "juman" << QStringList{"ソルヴァンタ", "(未定義語-カタカナ)", "ソルヴァンタ", "ソルヴァンタ", "ソルヴァンタ"}
+        << QStringList{"ソルヴァンタ", "ソルヴァンタ", "", "名詞-普通名詞", "", "1"};
     QTest::newRow("juman unknown word: a common noun")
         << "juman" << QStringList{"ソルヴァンタ", "未定義", "未定義語", "", ""}
         << QStringList{"ソルヴァンタ", "ソルヴァンタ", "", "名詞-普通名詞", "", "1"};
