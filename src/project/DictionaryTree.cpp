@@ -124,11 +124,15 @@ void LoadTVItems(const DicForest &tree, DicEntries &entries)
     if (tree.empty())
         return;
     entries.clear();
-    walk(tree, [&entries, &tree](const DicNode &n, const DicNode *parent, const QString &path, int) {
+    const DicNode *root = nullptr;
+    walk(tree, [&entries, &tree, &root](const DicNode &n, const DicNode *parent, const QString &path, int) {
+        if (!parent)
+            root = &n;
         if (!isDictionaryNode(tree, n, parent))
             return;
         DicEntry e;
-        e.RootText = path.section(u'|', 0, 0);
+        // The root's own text: a name may hold the "|" that joins the path.
+        e.RootText = root->text;
         e.FolderText = parent->text;
         e.FileText = n.text;
         e.Level = n.level;

@@ -45,6 +45,10 @@ void addItems(QTreeWidgetItem *parent, QTreeWidget *tree, const std::vector<DicN
         item->setText(0, node.text);
         item->setIcon(0, ui::projectTreePicture(node.level));
         item->setData(0, Qt::UserRole, int(node.level));
+        // Level 4 is shown and not compiled (a duplicate, the placeholder): greyed, its text
+        // as its picture.
+        if (node.level == 4)
+            item->setForeground(0, tree->palette().brush(QPalette::Disabled, QPalette::Text));
         addItems(item, tree, node.children);
         item->setExpanded(true);
     }

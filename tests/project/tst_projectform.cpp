@@ -10,6 +10,7 @@
 #include "settings/Globals.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -324,6 +325,8 @@ void tst_ProjectForm::twoFoldersUnderOneRootRoundTrip()
     QCOMPARE(m_wb->ui.messages[1].icon, ui::Icon::Information);
 
     const QStringList lines = projectText().split(QStringLiteral("\r\n"));
+    // Dated as the Japanese short date whatever the locale (C.UTF-8 here).
+    QCOMPARE(lines[0], QStringLiteral("\"作成日：%1\"").arg(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
     QCOMPARE(lines.mid(9), (QStringList{"\"辞書ファイル\",1", "\"/r/a\",2", "\"名詞.dic\",3", "\"形容詞.dic\",3",
                                         "\"/r/b\",2", "\"動詞.dic\",3", ""}));
 
@@ -362,20 +365,32 @@ void tst_ProjectForm::duplicateGetsLevel4AndIsPromoted()
         if ((*it)->text(0) == QLatin1String("a.dic"))
             copies << *it;
     QCOMPARE(copies.size(), 2);
-    auto levelUnder = [form](const QString &root, int nth) {
+    auto copyUnder = [form](const QString &root, int nth) -> QTreeWidgetItem * {
         int seen = 0;
         for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it) {
             QTreeWidgetItem *top = *it;
             while (top->parent())
                 top = top->parent();
             if ((*it)->text(0) == QLatin1String("a.dic") && top->text(0) == root && seen++ == nth)
-                return (*it)->data(0, Qt::UserRole).toInt();
+                return *it;
         }
-        return -1;
+        return nullptr;
+    };
+    auto levelUnder = [&copyUnder](const QString &root, int nth) {
+        const QTreeWidgetItem *item = copyUnder(root, nth);
+        return item ? item->data(0, Qt::UserRole).toInt() : -1;
+    };
+    // Its text greyed as its picture is: the colour of text that is not in use.
+    const QColor grey = form->TreeView1->palette().color(QPalette::Disabled, QPalette::Text);
+    auto greyed = [&](const QString &root, int nth) {
+        const QTreeWidgetItem *item = copyUnder(root, nth);
+        return item && item->data(0, Qt::ForegroundRole).isValid() && item->foreground(0).color() == grey;
     };
     const bool sameRoot = firstRoot == secondRoot;
     QCOMPARE(levelUnder(firstRoot, 0), 3);
     QCOMPARE(levelUnder(secondRoot, sameRoot ? 1 : 0), 4);
+    QVERIFY(!greyed(firstRoot, 0));
+    QVERIFY(greyed(secondRoot, sameRoot ? 1 : 0));
 
     // Remove the level-3 copy.
     for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it) {
@@ -386,6 +401,7 @@ void tst_ProjectForm::duplicateGetsLevel4AndIsPromoted()
     }
     form->Command2->click();
     QCOMPARE(levelUnder(secondRoot, 0), 3);
+    QVERIFY(!greyed(secondRoot, 0));
     int left = 0;
     for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it)
         left += (*it)->text(0) == QLatin1String("a.dic");
@@ -475,6 +491,10 @@ void tst_ProjectForm::addKeepsWhatItTakes_data()
         << QStringList{"/x.dic/a.dic", "/d/b.dic"} << QStringList{"辞書ファイル:1", "  /d:2", "    b.dic:3", "  /x.dic:2", "    a.dic:3"};
     QTest::newRow("an index's upper-case entries")
         << QStringList{"set.DIF", "/d/b.dic"} << QStringList{"set.DIF:1", "  /s:2", "    N.DIC:3", "辞書ファイル:1", "  /d:2", "    b.dic:3"};
+    // The tree joins a node's path with "|": a root named with one keeps its whole name.
+    QTest::newRow("an index named with the path separator")
+        << QStringList{"x|y.dif", "/d/b.dic", "/d/c.dic"}
+        << QStringList{"x|y.dif:1", "  /s:2", "    N.DIC:3", "辞書ファイル:1", "  /d:2", "    b.dic:3", "    c.dic:3"};
 }
 
 // What 追加 takes stays in the tree through the next 追加, which rebuilds it.
@@ -482,10 +502,15 @@ void tst_ProjectForm::addKeepsWhatItTakes()
 {
     QFETCH(QStringList, added);
     QFETCH(QStringList, tree);
-    m_wb->folder.write(QStringLiteral("set.DIF"), sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/s\r\nN.DIC\r\n")));
     frmProject *form = frmProject::showForm();
-    for (const QString &path : added)
-        add(form, path.endsWith(QLatin1String(".DIF")) ? file(path) : path);
+    for (const QString &path : added) {
+        if (!isDictionaryIndexName(path)) {
+            add(form, path);
+            continue;
+        }
+        m_wb->folder.write(path, sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/s\r\nN.DIC\r\n")));
+        add(form, file(path));
+    }
     QCOMPARE(shown(form->TreeView1), tree);
     QVERIFY(m_wb->ui.messages.isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "project/frmRepository1.h"
 #include "project/frmRepository2.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,12 +28,13 @@ QByteArray golden(const QString &name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A golden file as written today: its date replaced by today's.
+// A golden file as written today: its date replaced by today's, as the Japanese short date
+// whatever the locale (the tests run under C.UTF-8, whose short date is "2 Jan 2027").
 QByteArray goldenOfToday(const QString &name)
 {
     QByteArray bytes = golden(name);
     const qsizetype at = bytes.indexOf(kDate.toLatin1());
-    return bytes.replace(at, kDate.size(), toShiftJis(IndexFiles::today()));
+    return bytes.replace(at, kDate.size(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toLatin1());
 }
 
 QList<Dictionary> listed(const frmRepository2 *form)
