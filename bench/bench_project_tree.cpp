@@ -1,9 +1,10 @@
-// The project's dictionary tree at the size of a large set: 追加 of a dictionary index file of
-// N pairs to the project form, 読込 of the same file into the dictionary set form, and the
-// opening of a project whose file holds N dictionaries (N + N / 200 + 1 nodes), for N = 20,000
-// and 100,000; and the duplicate check alone. Each dictionary of the set appears twice, so
-// that half of the entries are duplicates. Target: each of them linear in N, none above half
-// a second without progress shown.
+// The project's dictionary tree at the size of a large set, for N = 20,000 and 100,000: 追加
+// of a dictionary index file of N pairs to the project form, 追加 of one dictionary to a
+// project of the set, 読込 of the same file into the dictionary set form, the opening of a
+// project whose file holds N dictionaries (N + N / 200 + 1 nodes), and the duplicate check
+// alone. Each dictionary of the set appears twice, so that half of the entries are copies.
+// Target: each linear in N, and none above half a second at 100,000 (what can take longer,
+// with a set near the 16 MB a file may hold, shows progress).
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
 #include "project/DictionaryTree.h"
@@ -125,6 +126,23 @@ void addIndexToProject(benchmark::State &state)
     }
 }
 
+// 追加 of one dictionary to a project of the set: checked against all, the tree rebuilt.
+void addDictionaryToProject(benchmark::State &state)
+{
+    layProject(int(state.range(0)));
+    toolkit().path = QStringLiteral("/home/言語/辞書/0/名詞0.dic");
+    for (auto _ : state) {
+        state.PauseTiming();
+        frmProject *form = frmProject::showForm();
+        state.ResumeTiming();
+        form->Command1_Click();
+        benchmark::DoNotOptimize(form->TreeView1->topLevelItemCount());
+        state.PauseTiming();
+        closeProjectForm();
+        state.ResumeTiming();
+    }
+}
+
 // 読込 of the index file into an empty dictionary set form.
 void loadIndexIntoSet(benchmark::State &state)
 {
@@ -157,6 +175,7 @@ void openProject(benchmark::State &state)
 
 BENCHMARK(duplicateCheck)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(addIndexToProject)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(addDictionaryToProject)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(loadIndexIntoSet)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(openProject)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -339,8 +339,9 @@ bool frmProject::AddTVItems()
             return false;
         }
         GetFileNameFromX(path);
-        addDictionaryFile(m_entries, path);
-        return true;
+        // One dictionary, but checked against a project that may hold many thousand.
+        m_work = std::make_unique<FormWork>(this, m_busy, QStringLiteral("辞書を追加しています…"), 3);
+        return m_work->step([&] { addDictionaryFile(m_entries, path); });
     }
     ui::MsgBox(QStringLiteral("ﾌｧｲﾙが不正である可能性があります\r\n処理を中止します"));
     return false;
@@ -391,16 +392,11 @@ void frmProject::Command1_Click()
     // Nothing added, nothing rebuilt: a rebuild drops what holds no dictionary (a folder
     // emptied by 削除, a root of an index file whose dictionaries are gone). 中止 leaves the
     // tree as it was too.
-    const bool added = AddTVItems();
-    if (!added || !m_work) {
+    if (!AddTVItems() || !m_work) {
         m_work.reset();
-        if (added) {
-            SortTVItems();
-            ShowTVItems();
-        }
         return;
     }
-    // An index file: sorted and made into a tree on the work's thread, shown here.
+    // Sorted and made into a tree on the work's thread, shown here.
     DicForest tree;
     const bool done =
         m_work->step([this] { ::SortTVItems(m_entries); }) && m_work->step([&] { tree = ::ShowTVItems(m_entries); });

@@ -46,6 +46,7 @@ public:
 
     QString GetFileNameFromX(const QString &path);
     void LoadTVItems();
+    // Once a file is chosen, the work that 追加 goes on with (m_work) is running.
     bool AddTVItems();
     bool TV_Dcheck(const QString &FullPathFN) const;
     void SortTVItems();
