@@ -41,14 +41,15 @@ ui::FileDialog &commonDialog()
 
 const QString kNothingAdded = QStringLiteral("\r\n何も追加しませんでした。");
 
-// The items of `nodes` and of all below them, made apart from the widget: items added to a
-// widget one by one, each expanded as it comes, cost time in the number already shown.
+// What the items of the tree show besides their text.
 struct TreeLook {
     std::array<QIcon, 5> pictures; // by level; drawn once for the whole tree, not once a node
     QBrush greyed;
     QIcon picture(int level) const { return level >= 1 && level <= 4 ? pictures[std::size_t(level)] : QIcon(); }
 };
 
+// The items of `nodes` and of all below them, made apart from the widget: items added to a
+// widget one by one, each expanded as it comes, cost time in the number already shown.
 QList<QTreeWidgetItem *> itemsOf(const std::vector<DicNode> &nodes, const TreeLook &look)
 {
     QList<QTreeWidgetItem *> items;

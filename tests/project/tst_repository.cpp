@@ -641,8 +641,16 @@ void tst_Repository::removeAndRemoveAll()
     f->ListView1->topLevelItem(2)->setSelected(true); // neighbours: both go
     f->Command2->click();
     QCOMPARE(listed(f), (QList<Dictionary>{{path("d"), "a.dic"}, {path("d"), "e.dic"}}));
+    // What went is no longer listed, and comes back at the end.
+    QVERIFY(!f->IsListed(path("d/b.dic")));
+    QVERIFY(f->IsListed(path("d/e.dic")));
+    f->Command3->click();
+    QCOMPARE(listed(f), (QList<Dictionary>{{path("d"), "a.dic"}, {path("d"), "e.dic"}, {path("d"), "b.dic"}, {path("d"), "c.dic"}}));
     f->Command4->click();
     QVERIFY(listed(f).isEmpty());
+    QVERIFY(!f->IsListed(path("d/a.dic")));
+    f->Command3->click();
+    QCOMPARE(listed(f).size(), 4);
 }
 
 void tst_Repository::changeDictionaryFolder()
