@@ -1,34 +1,54 @@
 #include "DictionaryTree.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
 
 // Plain code-point order: UTF-16 order except that characters beyond the BMP (surrogate
-// pairs) sort after U+E000 to U+FFFF, as their code points do.
-bool codePointLess(const QString &a, const QString &b)
+// pairs) sort after U+E000 to U+FFFF, as their code points do. Compared unit by unit, with
+// the units at the first difference moved into code-point order.
+char16_t inCodePointOrder(char16_t c)
 {
-    const QList<uint> ua = a.toUcs4();
-    const QList<uint> ub = b.toUcs4();
-    return std::lexicographical_compare(ua.begin(), ua.end(), ub.begin(), ub.end());
+    if (c >= 0xE000)
+        return char16_t(c - 0x800);
+    if (c >= 0xD800)
+        return char16_t(c + 0x2000);
+    return c;
 }
 
-// A node found by position: the list holding it, its index there and its parent.
+bool codePointLess(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t *pa = reinterpret_cast<const char16_t *>(a.constData());
+    const char16_t *pb = reinterpret_cast<const char16_t *>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (pa[i] != pb[i])
+            return inCodePointOrder(pa[i]) < inCodePointOrder(pb[i]);
+    }
+    return a.size() < b.size();
+}
+
+// A node found by position: the list holding it, its index there, its parent and its depth
+// (0 for a root).
 struct Location {
     std::vector<DicNode> *siblings = nullptr;
     std::size_t index = 0;
     DicNode *parent = nullptr;
+    int depth = 0;
     DicNode &node() const { return (*siblings)[index]; }
 };
 
-bool locate(std::vector<DicNode> &list, DicNode *parent, int &remaining, Location &found)
+bool locate(std::vector<DicNode> &list, DicNode *parent, int depth, int &remaining, Location &found)
 {
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (--remaining == 0) {
-            found = {&list, i, parent};
+            found = {&list, i, parent, depth};
             return true;
         }
-        if (locate(list[i].children, &list[i], remaining, found))
+        if (locate(list[i].children, &list[i], depth + 1, remaining, found))
             return true;
     }
     return false;
@@ -39,7 +59,7 @@ bool locate(DicForest &tree, int position, Location &found)
     if (position < 1)
         return false;
     int remaining = position;
-    return locate(tree, nullptr, remaining, found);
+    return locate(tree, nullptr, 0, remaining, found);
 }
 
 int count(const std::vector<DicNode> &list)
@@ -50,22 +70,46 @@ int count(const std::vector<DicNode> &list)
     return n;
 }
 
-// Calls f(node, parent, path, position) for every node in tree order; the path is the texts
-// from the node's root down to it, joined by "|".
+// Calls f(node, parent, path, position, depth) for every node in tree order; the path is the
+// texts from the node's root down to it, joined by "|"; a root has depth 0.
 template <class F>
-void walk(const std::vector<DicNode> &list, const DicNode *parent, const QString &parentPath, int &position, F &&f)
+void walk(const std::vector<DicNode> &list, const DicNode *parent, const QString &parentPath, int depth, int &position,
+          F &&f)
 {
     for (const DicNode &node : list) {
         ++position;
         const QString path = parent ? parentPath + u'|' + node.text : node.text;
-        f(node, parent, path, position);
-        walk(node.children, &node, path, position, f);
+        f(node, parent, path, position, depth);
+        walk(node.children, &node, path, depth + 1, position, f);
     }
 }
 template <class F> void walk(const DicForest &tree, F &&f)
 {
     int position = 0;
-    walk(tree, nullptr, QString(), position, f);
+    walk(tree, nullptr, QString(), 0, position, f);
+}
+
+// Calls f(node, position) for every node in tree order.
+template <class F> void walkNodes(const std::vector<DicNode> &list, int &position, F &&f)
+{
+    for (const DicNode &node : list) {
+        f(node, ++position);
+        walkNodes(node.children, position, f);
+    }
+}
+template <class F> void walkNodes(const DicForest &tree, F &&f)
+{
+    int position = 0;
+    walkNodes(tree, position, f);
+}
+
+// Calls f(node, parent, depth) for every node in tree order, a root at depth 0.
+template <class F> void visit(std::vector<DicNode> &list, DicNode *parent, int depth, F &&f)
+{
+    for (DicNode &node : list) {
+        f(node, parent, depth);
+        visit(node.children, &node, depth + 1, f);
+    }
 }
 
 DicNode node(const QString &text, qint16 level)
@@ -78,14 +122,15 @@ DicNode node(const QString &text, qint16 level)
 
 // A dictionary of the tree: named as one, and below a folder (a root's child may be named
 // like a dictionary, yet it is a folder).
-bool isDictionaryNode(const DicForest &tree, const DicNode &node, const DicNode *parent)
+bool isDictionaryNode(const DicNode &node, int depth)
 {
-    if (!parent || !isDictionaryFileName(node.text))
-        return false;
-    for (const DicNode &root : tree)
-        if (&root == parent)
-            return false;
-    return true;
+    return depth >= 2 && isDictionaryFileName(node.text);
+}
+
+// The key by which TV_Dcheck compares: folder + "/" + file name, exactly.
+QString dictionaryPath(const QString &folder, const QString &file)
+{
+    return folder + u'/' + file;
 }
 
 } // namespace
@@ -124,11 +169,15 @@ void LoadTVItems(const DicForest &tree, DicEntries &entries)
     if (tree.empty())
         return;
     entries.clear();
-    walk(tree, [&entries, &tree](const DicNode &n, const DicNode *parent, const QString &path, int) {
-        if (!isDictionaryNode(tree, n, parent))
+    const DicNode *root = nullptr;
+    walk(tree, [&entries, &root](const DicNode &n, const DicNode *parent, const QString &path, int, int depth) {
+        if (!parent)
+            root = &n;
+        if (!isDictionaryNode(n, depth))
             return;
         DicEntry e;
-        e.RootText = path.section(u'|', 0, 0);
+        // The root's own text: a name may hold the "|" that joins the path.
+        e.RootText = root->text;
         e.FolderText = parent->text;
         e.FileText = n.text;
         e.Level = n.level;
@@ -140,7 +189,7 @@ void LoadTVItems(const DicForest &tree, DicEntries &entries)
 bool TV_Dcheck(const DicEntries &entries, const QString &FullPathFN)
 {
     for (qsizetype i = 0; i + 1 < entries.size(); ++i) {
-        if (entries[i].FolderText + u'/' + entries[i].FileText == FullPathFN)
+        if (dictionaryPath(entries[i].FolderText, entries[i].FileText) == FullPathFN)
             return true;
     }
     return false;
@@ -148,11 +197,32 @@ bool TV_Dcheck(const DicEntries &entries, const QString &FullPathFN)
 
 namespace {
 
-void appendEntry(DicEntries &entries, const QString &key, const QString &root, const QString &folder, const QString &file)
+// TV_Dcheck for a run of appended entries at once: the paths of the entries before are
+// hashed once, so that a set of many thousand dictionaries is checked in one pass.
+class DuplicateCheck {
+public:
+    explicit DuplicateCheck(const DicEntries &entries)
+    {
+        m_seen.reserve(entries.size());
+        for (const DicEntry &e : entries)
+            m_seen.insert(dictionaryPath(e.FolderText, e.FileText));
+    }
+    // Whether an entry before held the path; from now on one does.
+    bool seen(const QString &folder, const QString &file)
+    {
+        const qsizetype before = m_seen.size();
+        m_seen.insert(dictionaryPath(folder, file));
+        return m_seen.size() == before;
+    }
+
+private:
+    QSet<QString> m_seen;
+};
+
+void appendEntry(DicEntries &entries, DuplicateCheck &check, const QString &key, const QString &root,
+                 const QString &folder, const QString &file)
 {
-    entries << DicEntry{key, root, folder, file, 3};
-    if (TV_Dcheck(entries, folder + u'/' + file))
-        entries.last().Level = 4;
+    entries << DicEntry{key, root, folder, file, qint16(check.seen(folder, file) ? 4 : 3)};
 }
 
 } // namespace
@@ -161,13 +231,16 @@ void addDictionaryFile(DicEntries &entries, const QString &path)
 {
     QString folder;
     const QString file = GetFileNameFromX(path, folder);
-    appendEntry(entries, kDirectRootKeyPrefix + kDirectRoot + u'|' + folder + u'|' + file, kDirectRoot, folder, file);
+    DuplicateCheck check(entries);
+    appendEntry(entries, check, kDirectRootKeyPrefix + kDirectRoot + u'|' + folder + u'|' + file, kDirectRoot, folder, file);
 }
 
 void addDictionaryIndex(DicEntries &entries, const QString &indexFileName, const QList<QPair<QString, QString>> &pairs)
 {
+    DuplicateCheck check(entries);
+    entries.reserve(entries.size() + pairs.size());
     for (const auto &[folder, file] : pairs)
-        appendEntry(entries, indexFileName + u'|' + folder + u'|' + file, indexFileName, folder, file);
+        appendEntry(entries, check, indexFileName + u'|' + folder + u'|' + file, indexFileName, folder, file);
 }
 
 void SortTVItems(DicEntries &entries)
@@ -212,58 +285,116 @@ const DicNode *nodeAt(const DicForest &tree, int position, const DicNode **paren
     return &found.node();
 }
 
+namespace {
+
+// The dictionaries of the tree by text and parent's text, each list in tree order: where
+// 削除 looks for the copy to promote.
+class CopyIndex {
+public:
+    explicit CopyIndex(DicForest &tree)
+    {
+        visit(tree, nullptr, 0, [this](DicNode &n, DicNode *parent, int depth) {
+            if (isDictionaryNode(n, depth))
+                m_copies[key(n, *parent)].push_back({&n, false});
+        });
+    }
+    // `n` goes; the first copy of it that stays becomes a normal dictionary, or null.
+    DicNode *remove(const DicNode &n, const DicNode &parent)
+    {
+        Copies &copies = m_copies[key(n, parent)];
+        for (Copy &c : copies.list)
+            if (c.node == &n)
+                c.removed = true;
+        while (copies.first < copies.list.size() && copies.list[copies.first].removed)
+            ++copies.first; // removed ones stay removed: the search only goes forward
+        if (copies.first == copies.list.size())
+            return nullptr;
+        DicNode *copy = copies.list[copies.first].node;
+        copy->level = 3;
+        return copy;
+    }
+
+private:
+    struct Copy {
+        DicNode *node;
+        bool removed;
+    };
+    struct Copies {
+        std::vector<Copy> list;
+        std::size_t first = 0;
+        void push_back(Copy c) { list.push_back(c); }
+    };
+    static QString key(const DicNode &n, const DicNode &parent) { return parent.text + u'\n' + n.text; }
+    QHash<QString, Copies> m_copies;
+};
+
+// The position of `wanted` in tree order, or 0.
+int positionOf(const DicForest &tree, const DicNode *wanted)
+{
+    int found = 0;
+    walkNodes(tree, [&](const DicNode &n, int position) {
+        if (!found && &n == wanted)
+            found = position;
+    });
+    return found;
+}
+
+} // namespace
+
 int RemoveTVItem(DicForest &tree, int position)
 {
     Location found;
     if (!locate(tree, position, found))
         return 0;
-    const QString text = found.node().text;
-    if (!isDictionaryNode(tree, found.node(), found.parent)) {
+    if (!isDictionaryNode(found.node(), found.depth)) {
         found.siblings->erase(found.siblings->begin() + qsizetype(found.index));
         return 0;
     }
+    const QString text = found.node().text;
     const QString parentText = found.parent->text;
     found.siblings->erase(found.siblings->begin() + qsizetype(found.index));
-    int promoted = 0;
-    walk(tree, [&](const DicNode &n, const DicNode *parent, const QString &, int pos) {
-        if (!promoted && isDictionaryNode(tree, n, parent) && n.text == text && parent->text == parentText)
-            promoted = pos;
+    DicNode *promoted = nullptr;
+    visit(tree, nullptr, 0, [&](DicNode &n, DicNode *parent, int depth) {
+        if (!promoted && isDictionaryNode(n, depth) && n.text == text && parent->text == parentText)
+            promoted = &n;
     });
-    if (promoted) {
-        Location copy;
-        locate(tree, promoted, copy);
-        copy.node().level = 3;
-    }
-    return promoted;
+    if (!promoted)
+        return 0;
+    promoted->level = 3;
+    return positionOf(tree, promoted);
 }
 
 void removeNodeAt(DicForest &tree, int position)
 {
-    const DicNode *selected = nodeAt(tree, position);
-    if (!selected)
+    Location found;
+    if (!locate(tree, position, found))
         return;
-    // Every dictionary below the node, last first, so that the positions before it hold.
-    const int below = count(selected->children);
-    for (int p = position + below; p > position; --p) {
-        const DicNode *parent = nullptr;
-        const DicNode *n = nodeAt(tree, p, &parent);
-        if (n && isDictionaryNode(tree, *n, parent))
-            RemoveTVItem(tree, p);
-    }
-    // Only nodes after it went, so the node is still at its position.
-    RemoveTVItem(tree, position);
+    // Every dictionary below the node goes one by one, the last first, each promoting the
+    // first copy of it that stays (which may be below the node too, and go later); then the
+    // node itself. One index of the copies serves them all, so that a root of many thousand
+    // dictionaries goes in one pass.
+    CopyIndex copies(tree);
+    const int depth = found.depth;
+    std::vector<std::pair<const DicNode *, const DicNode *>> below; // node, parent; in tree order
+    visit(found.node().children, &found.node(), depth + 1, [&below](DicNode &n, DicNode *parent, int d) {
+        if (isDictionaryNode(n, d))
+            below.push_back({&n, parent});
+    });
+    for (auto it = below.rbegin(); it != below.rend(); ++it)
+        copies.remove(*it->first, *it->second);
+    if (isDictionaryNode(found.node(), depth))
+        copies.remove(found.node(), *found.parent);
+    found.siblings->erase(found.siblings->begin() + qsizetype(found.index));
     ensurePlaceholder(tree);
 }
 
 void ensurePlaceholder(DicForest &tree)
 {
     DicNode *first = nullptr;
-    const int total = count(tree);
-    for (int p = 1; p <= total && !first; ++p) {
-        Location at;
-        if (locate(tree, p, at) && at.node().text == kDirectRoot)
-            first = &at.node();
-    }
+    visit(tree, nullptr, 0, [&first](DicNode &n, DicNode *, int) {
+        if (!first && n.text == kDirectRoot)
+            first = &n;
+    });
     if (!first) {
         tree.push_back(emptyDirectRoot());
         return;
@@ -276,7 +407,8 @@ void ensurePlaceholder(DicForest &tree)
 QList<ProjectNode> flattenTree(const DicForest &tree)
 {
     QList<ProjectNode> nodes;
-    walk(tree, [&nodes](const DicNode &n, const DicNode *, const QString &, int) { nodes << ProjectNode{n.text, n.level}; });
+    nodes.reserve(count(tree));
+    walkNodes(tree, [&nodes](const DicNode &n, int) { nodes << ProjectNode{n.text, n.level}; });
     return nodes;
 }
 
@@ -314,7 +446,7 @@ DicForest treeFromNodes(const QList<ProjectNode> &nodes)
 QStringList dictionaryIndexLines(const DicForest &tree)
 {
     QStringList lines;
-    walk(tree, [&lines](const DicNode &n, const DicNode *parent, const QString &, int) {
+    visit(const_cast<DicForest &>(tree), nullptr, 0, [&lines](const DicNode &n, const DicNode *parent, int) {
         if (parent && n.level == 3)
             lines << parent->text << n.text;
     });

@@ -4,7 +4,6 @@
 #include "common/TextFile.h"
 
 #include <QDate>
-#include <QLocale>
 
 namespace IndexFiles {
 
@@ -23,7 +22,9 @@ bool readLines(const QString &path, QStringList *lines, QString *error)
 
 QString today()
 {
-    return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
+    // The Japanese short date whatever the process's locale: the set-up script writes the
+    // same, and a file made under one locale reads the same under another.
+    return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 QString withExtension(const QString &name, const QString &extension)

@@ -17,7 +17,7 @@ inline const QString kRuleIndexExtension = QStringLiteral("rif");
 inline const QString kDictionaryIndexExtension = QStringLiteral("dif");
 constexpr int kRuleRows = 7; // rows 0 to 4 are the rule files, 5 and 6 are kept empty
 
-// The date of today in the system's short date form, as the header carries it.
+// Today's date as the files carry it (after the header, after 作成日：): yyyy/MM/dd.
 QString today();
 
 // `name` with "." + extension appended unless its last three characters are exactly the

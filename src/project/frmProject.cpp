@@ -1,5 +1,6 @@
 #include "frmProject.h"
 
+#include "FormWork.h"
 #include "IndexFiles.h"
 #include "ProjectFile.h"
 #include "common/ProcessRunner.h"
@@ -13,6 +14,7 @@
 #include "ui/Units.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -38,16 +41,32 @@ ui::FileDialog &commonDialog()
 
 const QString kNothingAdded = QStringLiteral("\r\n何も追加しませんでした。");
 
-void addItems(QTreeWidgetItem *parent, QTreeWidget *tree, const std::vector<DicNode> &nodes)
+// What the items of the tree show besides their text.
+struct TreeLook {
+    std::array<QIcon, 5> pictures; // by level; drawn once for the whole tree, not once a node
+    QBrush greyed;
+    QIcon picture(int level) const { return level >= 1 && level <= 4 ? pictures[std::size_t(level)] : QIcon(); }
+};
+
+// The items of `nodes` and of all below them, made apart from the widget: items added to a
+// widget one by one, each expanded as it comes, cost time in the number already shown.
+QList<QTreeWidgetItem *> itemsOf(const std::vector<DicNode> &nodes, const TreeLook &look)
 {
+    QList<QTreeWidgetItem *> items;
+    items.reserve(qsizetype(nodes.size()));
     for (const DicNode &node : nodes) {
-        auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+        auto *item = new QTreeWidgetItem;
         item->setText(0, node.text);
-        item->setIcon(0, ui::projectTreePicture(node.level));
+        item->setIcon(0, look.picture(node.level));
         item->setData(0, Qt::UserRole, int(node.level));
-        addItems(item, tree, node.children);
-        item->setExpanded(true);
+        // Level 4 is shown and not compiled (a duplicate, the placeholder): greyed, its text
+        // as its picture.
+        if (node.level == 4)
+            item->setForeground(0, look.greyed);
+        item->addChildren(itemsOf(node.children, look));
+        items << item;
     }
+    return items;
 }
 
 // Called when OK's Yes asks for the parser build: the Project menu's build item, through the
@@ -67,7 +86,12 @@ frmProject *frmProject::openForm()
 
 frmProject *frmProject::showForm()
 {
+    // A large project file is read while the window stays live: the menu may ask again.
+    static bool loading = false;
+    if (loading)
+        return nullptr;
     if (!s_open) {
+        const QScopedValueRollback<bool> busy(loading, true);
         // A project file that cannot be read is refused before the form opens: with an empty
         // tree its OK would replace the project with one without dictionaries.
         auto *form = new frmProject;
@@ -129,6 +153,8 @@ frmProject::frmProject() : ChildDialog(QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄ�
     Form_Load();
 }
 
+frmProject::~frmProject() = default;
+
 void frmProject::Form_Load()
 {
     setFixedSize(ui::twipsToPixels(7380), ui::twipsToPixels(6900));
@@ -152,10 +178,20 @@ bool frmProject::eventFilter(QObject *watched, QEvent *event)
     return ChildDialog::eventFilter(watched, event);
 }
 
+void showDictionaryTree(QTreeWidget *widget, const DicForest &tree)
+{
+    TreeLook look;
+    for (int level = 1; level <= 4; ++level)
+        look.pictures[std::size_t(level)] = ui::projectTreePicture(level);
+    look.greyed = widget->palette().brush(QPalette::Disabled, QPalette::Text);
+    widget->clear();
+    widget->addTopLevelItems(itemsOf(tree, look));
+    widget->expandAll();
+}
+
 void frmProject::showTree()
 {
-    TreeView1->clear();
-    addItems(nullptr, TreeView1, m_tree);
+    showDictionaryTree(TreeView1, m_tree);
 }
 
 int frmProject::selectedPosition() const
@@ -188,7 +224,23 @@ void frmProject::LoadProjectFile()
     ProjectFileContent content;
     bool hasRuleSection = false;
     QString error;
-    if (!readProjectFile(path, content, &hasRuleSection, &error)) {
+    bool read = false;
+    DicForest tree;
+    bool cancelled = false;
+    {
+        FormWork work(this, m_busy, QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙを読み込んでいます…"), 1);
+        cancelled = !work.step([&] {
+            read = readProjectFile(path, content, &hasRuleSection, &error);
+            if (read)
+                tree = treeFromNodes(content.nodes);
+        });
+    }
+    if (cancelled) {
+        // Not read to its end: the form does not open, as for a file that cannot be read.
+        m_refused = true;
+        return;
+    }
+    if (!read) {
         m_refused = true;
         m_tree = {emptyDirectRoot()};
         showTree();
@@ -198,7 +250,7 @@ void frmProject::LoadProjectFile()
     }
     if (hasRuleSection)
         Globals::settings().gDicDir = content.ruleSource;
-    m_tree = treeFromNodes(content.nodes);
+    m_tree = std::move(tree);
     showTree();
 }
 
@@ -237,40 +289,45 @@ bool frmProject::AddTVItems()
     if (!dialog.ShowOpen())
         return false;
     const QString path = dialog.FileName;
+    // The work ends before a message, so that no progress stands behind it.
+    auto refuse = [this](const QString &text) {
+        m_work.reset();
+        ui::MsgBox(text);
+        return false;
+    };
     if (isDictionaryIndexName(path)) {
         const QString indexName = GetFileNameFromX(path);
         QString header, error;
         QList<IndexFiles::Dictionary> dictionaries;
-        if (!IndexFiles::readDictionaryIndex(path, &header, &dictionaries, &error)) {
-            ui::MsgBox(error + kNothingAdded);
+        bool read = false;
+        m_work = std::make_unique<FormWork>(this, m_busy, QStringLiteral("辞書を追加しています…"), 4);
+        if (!m_work->step([&] { read = IndexFiles::readDictionaryIndex(path, &header, &dictionaries, &error); }))
             return false;
-        }
+        if (!read)
+            return refuse(error + kNothingAdded);
         // Only a file that begins with the index header is taken, and without a word.
         if (!header.startsWith(IndexFiles::kDictionaryIndexHeader.trimmed()))
             return false;
         // An entry the tree would not keep as a dictionary, or the project file could not
         // hold, is not taken in the first place.
-        if (!fitsQuotedItem(indexName)) {
-            ui::MsgBox(unwritableNameMessage(indexName, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
-            return false;
-        }
+        if (!fitsQuotedItem(indexName))
+            return refuse(unwritableNameMessage(indexName, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
         for (const IndexFiles::Dictionary &d : dictionaries) {
-            if (!isDictionaryFileName(d.file)) {
-                ui::MsgBox(path + QStringLiteral("\r\n%1 は辞書ﾌｧｲﾙ（.dic）ではありません。").arg(d.folder + u'/' + d.file) +
-                           kNothingAdded);
-                return false;
-            }
-            if (!fitsQuotedItem(d.folder + d.file)) {
-                ui::MsgBox(path + QStringLiteral("\r\n") +
-                           unwritableNameMessage(d.folder + u'/' + d.file, kProjectFileKind, kQuotedItemBreakers) + kNothingAdded);
-                return false;
-            }
+            if (!isDictionaryFileName(d.file))
+                return refuse(path + QStringLiteral("\r\n%1 は辞書ﾌｧｲﾙ（.dic）ではありません。").arg(d.folder + u'/' + d.file) +
+                              kNothingAdded);
+            if (!fitsQuotedItem(d.folder + d.file))
+                return refuse(path + QStringLiteral("\r\n") +
+                              unwritableNameMessage(d.folder + u'/' + d.file, kProjectFileKind, kQuotedItemBreakers) +
+                              kNothingAdded);
         }
-        QList<QPair<QString, QString>> pairs;
-        for (const IndexFiles::Dictionary &d : dictionaries)
-            pairs << qMakePair(d.folder, d.file);
-        addDictionaryIndex(m_entries, indexName, pairs);
-        return true;
+        return m_work->step([&] {
+            QList<QPair<QString, QString>> pairs;
+            pairs.reserve(dictionaries.size());
+            for (const IndexFiles::Dictionary &d : dictionaries)
+                pairs << qMakePair(d.folder, d.file);
+            addDictionaryIndex(m_entries, indexName, pairs);
+        });
     }
     if (isDictionaryFileName(path)) {
         if (!fitsQuotedItem(path)) {
@@ -278,8 +335,9 @@ bool frmProject::AddTVItems()
             return false;
         }
         GetFileNameFromX(path);
-        addDictionaryFile(m_entries, path);
-        return true;
+        // One dictionary, but checked against a project that may hold many thousand.
+        m_work = std::make_unique<FormWork>(this, m_busy, QStringLiteral("辞書を追加しています…"), 3);
+        return m_work->step([&] { addDictionaryFile(m_entries, path); });
     }
     ui::MsgBox(QStringLiteral("ﾌｧｲﾙが不正である可能性があります\r\n処理を中止します"));
     return false;
@@ -324,13 +382,34 @@ void frmProject::takeChosenPath(int tag, const QString &path)
 
 void frmProject::Command1_Click()
 {
+    if (m_busy)
+        return;
     LoadTVItems();
     // Nothing added, nothing rebuilt: a rebuild drops what holds no dictionary (a folder
-    // emptied by 削除, a root of an index file whose dictionaries are gone).
-    if (!AddTVItems())
+    // emptied by 削除, a root of an index file whose dictionaries are gone). 中止 leaves the
+    // tree as it was too.
+    if (!AddTVItems() || !m_work) {
+        m_work.reset();
         return;
-    SortTVItems();
-    ShowTVItems();
+    }
+    // Sorted and made into a tree on the work's thread, shown here.
+    DicForest tree;
+    const bool done =
+        m_work->step([this] { ::SortTVItems(m_entries); }) && m_work->step([&] { tree = ::ShowTVItems(m_entries); });
+    m_work.reset();
+    if (!done)
+        return;
+    m_tree = std::move(tree);
+    showTree();
+}
+
+void frmProject::closeEvent(QCloseEvent *event)
+{
+    if (m_busy) {
+        event->ignore(); // the work in progress holds this form's tree
+        return;
+    }
+    ChildDialog::closeEvent(event);
 }
 
 void frmProject::Command2_Click()

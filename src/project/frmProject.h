@@ -9,7 +9,9 @@
 
 #include <QPointer>
 #include <array>
+#include <memory>
 
+class FormWork;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +25,7 @@ public:
     static frmProject *showForm();
     // The loaded form, or null.
     static frmProject *openForm();
+    ~frmProject() override;
 
     std::array<QLabel *, 2> Label2{};
     std::array<QLineEdit *, 1> txtFile{};
@@ -43,6 +46,7 @@ public:
 
     QString GetFileNameFromX(const QString &path);
     void LoadTVItems();
+    // Once a file is chosen, the work that 追加 goes on with (m_work) is running.
     bool AddTVItems();
     bool TV_Dcheck(const QString &FullPathFN) const;
     void SortTVItems();
@@ -56,6 +60,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     template <class T> friend T *showChildDialog(QPointer<T> &open);
@@ -74,4 +79,9 @@ private:
     DicForest m_tree;
     DicEntries m_entries;
     bool m_refused = false; // the project file is there and could not be read
+    bool m_busy = false;    // a large set is being read or added: the form stays
+    std::unique_ptr<FormWork> m_work; // 追加 from the chosen file on
 };
+
+// Fills the widget with the tree, every node expanded, a node of level 4 greyed.
+void showDictionaryTree(QTreeWidget *widget, const DicForest &tree);

@@ -1,16 +1,19 @@
 #include "frmRepository2.h"
 
+#include "FormWork.h"
 #include "frmRecDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/Toolkit.h"
 #include "ui/Units.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTreeWidget>
 
 namespace {
@@ -25,6 +28,13 @@ QPushButton *button(const QString &caption, QWidget *parent, const QRect &geomet
     auto *b = new QPushButton(caption, parent);
     b->setGeometry(geometry);
     return b;
+}
+
+ui::FileDialog &commonDialog()
+{
+    static ui::FileDialog alone; // a form tried without a main window
+    ui::Shell *shell = ui::shell();
+    return shell ? shell->commonDialog() : alone;
 }
 
 } // namespace
@@ -82,7 +92,58 @@ frmRepository2::frmRepository2() : ChildDialog(QStringLiteral("辞書ｲﾝﾃ�
     connect(Command6, &QPushButton::clicked, this, &frmRepository2::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &frmRepository2::Command7_Click);
 
+    // IsListed looks the rows up instead of going through them: a set of many thousand is
+    // added in one pass.
+    QAbstractItemModel *rows = ListView1->model();
+    connect(rows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex &parent, int first, int last) {
+        if (!parent.isValid())
+            countRows(first, last, 1);
+    });
+    connect(rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &parent, int first, int last) {
+        if (!parent.isValid())
+            countRows(first, last, -1);
+    });
+    connect(rows, &QAbstractItemModel::dataChanged, this, &frmRepository2::recountRows);
+    connect(rows, &QAbstractItemModel::modelReset, this, &frmRepository2::recountRows);
+    connect(rows, &QAbstractItemModel::layoutChanged, this, &frmRepository2::recountRows);
+
     setDictionaryFolder(QDir::currentPath());
+}
+
+frmRepository2::~frmRepository2()
+{
+    // The list goes after this form's members, and tells of its rows going.
+    ListView1->model()->disconnect(this);
+}
+
+namespace {
+
+QString listedPath(const QTreeWidgetItem *row)
+{
+    return row->text(1) + u'/' + row->text(0);
+}
+
+} // namespace
+
+void frmRepository2::countRows(int first, int last, int by)
+{
+    for (int i = first; i <= last; ++i) {
+        const QTreeWidgetItem *row = ListView1->topLevelItem(i);
+        if (!row)
+            continue;
+        auto it = m_listed.find(listedPath(row));
+        if (it == m_listed.end())
+            it = m_listed.insert(listedPath(row), 0);
+        *it += by;
+        if (*it <= 0)
+            m_listed.erase(it);
+    }
+}
+
+void frmRepository2::recountRows()
+{
+    m_listed.clear();
+    countRows(0, ListView1->topLevelItemCount() - 1, 1);
 }
 
 void frmRepository2::setDictionaryFolder(const QString &folder)
@@ -110,12 +171,7 @@ void frmRepository2::cmdCngDicDir_Click()
 
 bool frmRepository2::IsListed(const QString &path) const
 {
-    for (int i = ListView1->topLevelItemCount() - 1; i >= 0; --i) {
-        const QTreeWidgetItem *row = ListView1->topLevelItem(i);
-        if (row->text(1) + u'/' + row->text(0) == path)
-            return true;
-    }
-    return false;
+    return m_listed.contains(path);
 }
 
 QList<IndexFiles::Dictionary> frmRepository2::dictionaries() const
@@ -128,21 +184,39 @@ QList<IndexFiles::Dictionary> frmRepository2::dictionaries() const
     return list;
 }
 
-void frmRepository2::addRow(const IndexFiles::Dictionary &dictionary)
+QList<IndexFiles::Dictionary> frmRepository2::unlisted(const QList<IndexFiles::Dictionary> &dictionaries) const
 {
-    if (IsListed(dictionary.folder + u'/' + dictionary.file))
-        return;
-    ListView1->addTopLevelItem(new QTreeWidgetItem({dictionary.file, dictionary.folder}));
+    QList<IndexFiles::Dictionary> missing;
+    QSet<QString> adding;
+    for (const IndexFiles::Dictionary &d : dictionaries) {
+        const QString path = d.folder + u'/' + d.file;
+        if (IsListed(path) || adding.contains(path))
+            continue;
+        adding.insert(path);
+        missing << d;
+    }
+    return missing;
+}
+
+void frmRepository2::addRows(const QList<IndexFiles::Dictionary> &dictionaries)
+{
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(dictionaries.size());
+    for (const IndexFiles::Dictionary &d : unlisted(dictionaries))
+        rows << new QTreeWidgetItem({d.file, d.folder});
+    ListView1->addTopLevelItems(rows);
 }
 
 void frmRepository2::addFiles(bool selectedOnly)
 {
     const QString folder = lblCrtDicDir->text();
+    QList<IndexFiles::Dictionary> files;
     for (int i = 0; i < File1->count(); ++i) {
         const QListWidgetItem *file = File1->item(i);
         if (!selectedOnly || file->isSelected())
-            addRow({folder, file->text()});
+            files.append({folder, file->text()});
     }
+    addRows(files);
 }
 
 void frmRepository2::Command1_Click()
@@ -170,22 +244,30 @@ void frmRepository2::Command4_Click()
 
 void frmRepository2::Command7_Click()
 {
-    ui::Shell *shell = ui::shell();
-    if (!shell)
-        return;
-    ui::FileDialog &dialog = shell->commonDialog();
+    ui::FileDialog &dialog = commonDialog();
     dialog.Filter = QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ|*.dif|");
     if (!dialog.ShowOpen())
         return;
+    if (m_busy)
+        return;
     QString header, error;
     QList<IndexFiles::Dictionary> read;
+    bool readWhole = false;
+    {
+        // A set of many thousand is read and checked while the window stays live; 中止 adds nothing.
+        FormWork work(this, m_busy, QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙを読み込んでいます…"), 2);
+        const QString path = dialog.FileName;
+        if (!work.step([&] { readWhole = IndexFiles::readDictionaryIndex(path, &header, &read, &error); }))
+            return;
+        if (readWhole && !work.step([&] { read = unlisted(read); }))
+            return;
+    }
     // A file that cannot be read whole adds nothing, so no half of it lands in the list.
-    if (!IndexFiles::readDictionaryIndex(dialog.FileName, &header, &read, &error)) {
+    if (!readWhole) {
         ui::MsgBox(error, ui::Buttons::OK, ui::Icon::Exclamation);
         return;
     }
-    for (const IndexFiles::Dictionary &d : read)
-        addRow(d);
+    addRows(read);
 }
 
 void frmRepository2::Command5_Click()
@@ -201,6 +283,15 @@ void frmRepository2::Command5_Click()
     };
     frmRecDialog::showDialog(request)->closeWithOpener(this);
     hide();
+}
+
+void frmRepository2::closeEvent(QCloseEvent *event)
+{
+    if (m_busy) {
+        event->ignore(); // the list is being filled
+        return;
+    }
+    ChildDialog::closeEvent(event);
 }
 
 void frmRepository2::Command6_Click()

@@ -5,6 +5,8 @@
 #include "IndexFiles.h"
 #include "ui/ChildDialog.h"
 
+#include <QHash>
+
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -16,6 +18,7 @@ public:
     // Loads the form when it is not open, shows it with its list as it was and activates it.
     static frmRepository2 *showForm();
     static frmRepository2 *openForm();
+    ~frmRepository2() override;
 
     QLabel *lblCrtDicDir = nullptr;
     QPushButton *cmdCngDicDir = nullptr;
@@ -45,10 +48,22 @@ public:
     // Shows `folder` (without trailing separator) in the label and its *.dic files in File1.
     void setDictionaryFolder(const QString &folder);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     template <class T> friend T *showChildDialog(QPointer<T> &open);
     frmRepository2();
     void addFiles(bool selectedOnly);
-    void addRow(const IndexFiles::Dictionary &dictionary);
+    // The dictionaries not yet listed (nor earlier in `dictionaries`), in order; touches no widget.
+    QList<IndexFiles::Dictionary> unlisted(const QList<IndexFiles::Dictionary> &dictionaries) const;
+    // Adds a row for each of them.
+    void addRows(const QList<IndexFiles::Dictionary> &dictionaries);
+    // The list's rows as IsListed compares them, kept as the list changes however it does.
+    void countRows(int first, int last, int by);
+    void recountRows();
     void unload();
+
+    QHash<QString, int> m_listed; // folder + "/" + file name: how many rows hold it
+    bool m_busy = false;          // a large index file is being read: the form stays
 };

@@ -8,13 +8,16 @@
 #include "project/frmDirectoryOpen.h"
 #include "project/frmProject.h"
 #include "settings/Globals.h"
+#include "ui/StatusProgress.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -98,6 +101,10 @@ private slots:
     void enterInTheRuleFieldDoesNothing();
     void menuAndMissingAnalyzerOpenTheForm();
     void defaultRootShowsItsProject();
+    void removalPromotesTheFirstCopyLeft_data();
+    void removalPromotesTheFirstCopyLeft();
+    void largeSetKeepsTheWindowLive_data();
+    void largeSetKeepsTheWindowLive();
 
 private:
     QString file(const QString &name) const { return m_wb->folder.file(name); }
@@ -324,6 +331,8 @@ void tst_ProjectForm::twoFoldersUnderOneRootRoundTrip()
     QCOMPARE(m_wb->ui.messages[1].icon, ui::Icon::Information);
 
     const QStringList lines = projectText().split(QStringLiteral("\r\n"));
+    // Dated as the Japanese short date whatever the locale (C.UTF-8 here).
+    QCOMPARE(lines[0], QStringLiteral("\"作成日：%1\"").arg(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))));
     QCOMPARE(lines.mid(9), (QStringList{"\"辞書ファイル\",1", "\"/r/a\",2", "\"名詞.dic\",3", "\"形容詞.dic\",3",
                                         "\"/r/b\",2", "\"動詞.dic\",3", ""}));
 
@@ -362,20 +371,32 @@ void tst_ProjectForm::duplicateGetsLevel4AndIsPromoted()
         if ((*it)->text(0) == QLatin1String("a.dic"))
             copies << *it;
     QCOMPARE(copies.size(), 2);
-    auto levelUnder = [form](const QString &root, int nth) {
+    auto copyUnder = [form](const QString &root, int nth) -> QTreeWidgetItem * {
         int seen = 0;
         for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it) {
             QTreeWidgetItem *top = *it;
             while (top->parent())
                 top = top->parent();
             if ((*it)->text(0) == QLatin1String("a.dic") && top->text(0) == root && seen++ == nth)
-                return (*it)->data(0, Qt::UserRole).toInt();
+                return *it;
         }
-        return -1;
+        return nullptr;
+    };
+    auto levelUnder = [&copyUnder](const QString &root, int nth) {
+        const QTreeWidgetItem *item = copyUnder(root, nth);
+        return item ? item->data(0, Qt::UserRole).toInt() : -1;
+    };
+    // Its text greyed as its picture is: the colour of text that is not in use.
+    const QColor grey = form->TreeView1->palette().color(QPalette::Disabled, QPalette::Text);
+    auto greyed = [&](const QString &root, int nth) {
+        const QTreeWidgetItem *item = copyUnder(root, nth);
+        return item && item->data(0, Qt::ForegroundRole).isValid() && item->foreground(0).color() == grey;
     };
     const bool sameRoot = firstRoot == secondRoot;
     QCOMPARE(levelUnder(firstRoot, 0), 3);
     QCOMPARE(levelUnder(secondRoot, sameRoot ? 1 : 0), 4);
+    QVERIFY(!greyed(firstRoot, 0));
+    QVERIFY(greyed(secondRoot, sameRoot ? 1 : 0));
 
     // Remove the level-3 copy.
     for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it) {
@@ -386,6 +407,7 @@ void tst_ProjectForm::duplicateGetsLevel4AndIsPromoted()
     }
     form->Command2->click();
     QCOMPARE(levelUnder(secondRoot, 0), 3);
+    QVERIFY(!greyed(secondRoot, 0));
     int left = 0;
     for (QTreeWidgetItemIterator it(form->TreeView1); *it; ++it)
         left += (*it)->text(0) == QLatin1String("a.dic");
@@ -475,6 +497,10 @@ void tst_ProjectForm::addKeepsWhatItTakes_data()
         << QStringList{"/x.dic/a.dic", "/d/b.dic"} << QStringList{"辞書ファイル:1", "  /d:2", "    b.dic:3", "  /x.dic:2", "    a.dic:3"};
     QTest::newRow("an index's upper-case entries")
         << QStringList{"set.DIF", "/d/b.dic"} << QStringList{"set.DIF:1", "  /s:2", "    N.DIC:3", "辞書ファイル:1", "  /d:2", "    b.dic:3"};
+    // The tree joins a node's path with "|": a root named with one keeps its whole name.
+    QTest::newRow("an index named with the path separator")
+        << QStringList{"x|y.dif", "/d/b.dic", "/d/c.dic"}
+        << QStringList{"x|y.dif:1", "  /s:2", "    N.DIC:3", "辞書ファイル:1", "  /d:2", "    b.dic:3", "    c.dic:3"};
 }
 
 // What 追加 takes stays in the tree through the next 追加, which rebuilds it.
@@ -482,10 +508,15 @@ void tst_ProjectForm::addKeepsWhatItTakes()
 {
     QFETCH(QStringList, added);
     QFETCH(QStringList, tree);
-    m_wb->folder.write(QStringLiteral("set.DIF"), sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/s\r\nN.DIC\r\n")));
     frmProject *form = frmProject::showForm();
-    for (const QString &path : added)
-        add(form, path.endsWith(QLatin1String(".DIF")) ? file(path) : path);
+    for (const QString &path : added) {
+        if (!isDictionaryIndexName(path)) {
+            add(form, path);
+            continue;
+        }
+        m_wb->folder.write(path, sjis(QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    1\r\n/s\r\nN.DIC\r\n")));
+        add(form, file(path));
+    }
     QCOMPARE(shown(form->TreeView1), tree);
     QVERIFY(m_wb->ui.messages.isEmpty());
 }
@@ -814,6 +845,142 @@ void tst_ProjectForm::defaultRootShowsItsProject()
     for (const QString &d : dictionaries)
         expected << QStringLiteral("    ") + d + QStringLiteral(":3");
     QCOMPARE(shown(form->TreeView1), expected);
+}
+
+void tst_ProjectForm::removalPromotesTheFirstCopyLeft_data()
+{
+    QTest::addColumn<QStringList>("nodes");   // the project file's tree: text:level, a blank per depth
+    QTest::addColumn<QString>("removed");     // the node selected for 削除, as shown
+    QTest::addColumn<QStringList>("left");
+    const QStringList twoRoots{"a.dif:1", "  /d:2", "    x.dic:3", "    x.dic:4", "    y.dic:3",
+                               "辞書ファイル:1", "  /d:2", "    x.dic:4", "    y.dic:4", "  /e:2", "    x.dic:3"};
+    // The root's dictionaries go last first: its second x.dic promotes its first, which then
+    // goes and promotes the copy in the other root; y.dic's copy is promoted once.
+    QTest::newRow("a root whose copies are below it and elsewhere")
+        << twoRoots << "a.dif:1" << QStringList{"辞書ファイル:1", "  /d:2", "    x.dic:3", "    y.dic:3", "  /e:2", "    x.dic:3"};
+    QTest::newRow("a folder") << twoRoots << "  /d:2"
+                              << QStringList{"a.dif:1", "辞書ファイル:1", "  /d:2", "    x.dic:3", "    y.dic:3", "  /e:2", "    x.dic:3"};
+    // A copy is the same text below a folder of the same text, whatever the root.
+    QTest::newRow("one dictionary") << twoRoots << "    x.dic:3"
+                                    << QStringList{"a.dif:1", "  /d:2", "    x.dic:3", "    y.dic:3", "辞書ファイル:1", "  /d:2",
+                                                   "    x.dic:4", "    y.dic:4", "  /e:2", "    x.dic:3"};
+    QTest::newRow("the last folder of 辞書ファイル")
+        << QStringList{"辞書ファイル:1", "  /e:2", "    x.dic:3", "b.dif:1", "  /e:2", "    x.dic:4"} << "  /e:2"
+        << QStringList{"辞書ファイル:1", "  なし:4", "b.dif:1", "  /e:2", "    x.dic:3"};
+}
+
+// 削除 promotes, for each dictionary it takes away, the first copy of it that stays.
+void tst_ProjectForm::removalPromotesTheFirstCopyLeft()
+{
+    QFETCH(QStringList, nodes);
+    QFETCH(QString, removed);
+    QFETCH(QStringList, left);
+    QString text = QStringLiteral("\"作成日：2026/12/21\"\r\n\"[規則ﾌｧｲﾙ]\"\r\n\"/r/\"\r\n\"/r/a\"\r\n\"/r/b\"\r\n"
+                                  "\"/r/c\"\r\n\"/r/d\"\r\n\"/r/e\"\r\n\"[辞書ﾌｧｲﾙ]\"\r\n");
+    for (const QString &n : nodes)
+        text += u'"' + n.trimmed().section(u':', 0, 0) + QStringLiteral("\",") + n.section(u':', 1) + QStringLiteral("\r\n");
+    m_wb->folder.write(QStringLiteral("bf/lib/Dictionaries.ini"), sjis(text));
+    frmProject *form = frmProject::showForm();
+    QCOMPARE(shown(form->TreeView1), nodes);
+    const int at = int(shown(form->TreeView1).indexOf(removed));
+    QTreeWidgetItemIterator it(form->TreeView1);
+    it += at;
+    form->TreeView1->setCurrentItem(*it);
+    form->Command2->click();
+    QCOMPARE(shown(form->TreeView1), left);
+}
+
+void tst_ProjectForm::largeSetKeepsTheWindowLive_data()
+{
+    QTest::addColumn<bool>("opening"); // the project file holds the set, else 追加 of its index
+    QTest::addColumn<bool>("cancel");  // 中止 while it is read
+    QTest::newRow("追加 of an index") << false << false;
+    QTest::newRow("追加 stopped") << false << true;
+    QTest::newRow("opening a project") << true << false;
+    QTest::newRow("opening stopped") << true << true;
+}
+
+// A set of many thousand dictionaries is read while the window stays live: the status bar
+// shows what is being done, the form takes no input meanwhile and refuses to close, a
+// second 追加 or opening is refused, and 中止 leaves the tree (or the project file) as it was.
+void tst_ProjectForm::largeSetKeepsTheWindowLive()
+{
+    QFETCH(bool, opening);
+    QFETCH(bool, cancel);
+    constexpr int kDictionaries = 60000;
+    QString index = QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    2027/01/02\r\n");
+    QString project = QStringLiteral("\"作成日：2027/01/02\"\r\n\"[規則ﾌｧｲﾙ]\"\r\n\"/r/\"\r\n\"/r/a\"\r\n\"/r/b\"\r\n"
+                                     "\"/r/c\"\r\n\"/r/d\"\r\n\"/r/e\"\r\n\"[辞書ﾌｧｲﾙ]\"\r\n\"big.dif\",1\r\n");
+    for (int i = 0; i < kDictionaries; ++i) {
+        const QString folder = QStringLiteral("/辞書/%1").arg(i / 1000);
+        const QString name = QStringLiteral("名詞%1.dic").arg(i % 1000);
+        index += folder + QStringLiteral("\r\n") + name + QStringLiteral("\r\n");
+        if (i % 1000 == 0)
+            project += u'"' + folder + QStringLiteral("\",2\r\n");
+        project += u'"' + name + QStringLiteral("\",3\r\n");
+    }
+    m_wb->folder.write(QStringLiteral("big.dif"), sjis(index));
+    if (opening)
+        m_wb->folder.write(QStringLiteral("bf/lib/Dictionaries.ini"), sjis(project));
+    const QByteArray projectBefore = m_wb->folder.read(QStringLiteral("bf/lib/Dictionaries.ini"));
+
+    frmProject *form = opening ? nullptr : frmProject::showForm();
+    const QStringList before = form ? shown(form->TreeView1) : QStringList();
+    struct Seen {
+        bool during = false, progress = false, formTookInput = true, closed = true, again = true;
+        QString text;
+    } seen;
+    QTimer during; // fires only if the event loop runs while the set is read
+    during.setSingleShot(true);
+    connect(&during, &QTimer::timeout, this, [&] {
+        seen.during = true;
+        ui::StatusProgress *progress = ui::StatusProgress::instance();
+        seen.progress = progress && progress->isActive();
+        seen.text = progress ? progress->text() : QString();
+        if (form) {
+            seen.formTookInput = form->isEnabled();
+            seen.closed = form->close();
+            m_wb->ui.files << file(QStringLiteral("big.dif"));
+            form->Command1_Click(); // a second 追加 while the first runs
+            seen.again = m_wb->ui.files.isEmpty(); // the dialog was asked again
+            m_wb->ui.files.clear();
+        } else {
+            seen.again = frmProject::showForm() != nullptr;
+        }
+        if (cancel)
+            progress->cancel();
+    });
+    during.start(0);
+    if (opening) {
+        form = frmProject::showForm();
+    } else {
+        add(form, file(QStringLiteral("big.dif")));
+    }
+    QVERIFY2(seen.during, "the window did not stay live");
+    QVERIFY(seen.progress);
+    QCOMPARE(seen.text, opening ? QStringLiteral("ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙを読み込んでいます…") : QStringLiteral("辞書を追加しています…"));
+    QVERIFY(!seen.again);
+    if (!opening) {
+        QVERIFY(!seen.formTookInput);
+        QVERIFY(!seen.closed);
+        QCOMPARE(frmProject::openForm(), form);
+        QVERIFY(form->isEnabled());
+    }
+    QVERIFY(!ui::StatusProgress::instance()->isActive());
+    QVERIFY(m_wb->ui.messages.isEmpty());
+    if (cancel) {
+        if (opening)
+            QVERIFY(!form); // a project not read to its end is not opened, and not stored over
+        else
+            QCOMPARE(shown(form->TreeView1), before);
+        QCOMPARE(m_wb->folder.read(QStringLiteral("bf/lib/Dictionaries.ini")), projectBefore);
+        return;
+    }
+    QVERIFY(form);
+    const QStringList tree = shown(form->TreeView1);
+    QCOMPARE(tree.size(), 1 + 60 + kDictionaries + (opening ? 0 : 2));
+    QCOMPARE(tree.first(), QStringLiteral("big.dif:1"));
+    QCOMPARE(tree.count(QStringLiteral("    名詞999.dic:3")), 60);
 }
 
 QTEST_MAIN(tst_ProjectForm)

@@ -7,12 +7,15 @@
 #include "project/frmRecDialog.h"
 #include "project/frmRepository1.h"
 #include "project/frmRepository2.h"
+#include "ui/StatusProgress.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using IndexFiles::Dictionary;
@@ -27,12 +30,13 @@ QByteArray golden(const QString &name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A golden file as written today: its date replaced by today's.
+// A golden file as written today: its date replaced by today's, as the Japanese short date
+// whatever the locale (the tests run under C.UTF-8, whose short date is "2 Jan 2027").
 QByteArray goldenOfToday(const QString &name)
 {
     QByteArray bytes = golden(name);
     const qsizetype at = bytes.indexOf(kDate.toLatin1());
-    return bytes.replace(at, kDate.size(), toShiftJis(IndexFiles::today()));
+    return bytes.replace(at, kDate.size(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")).toLatin1());
 }
 
 QList<Dictionary> listed(const frmRepository2 *form)
@@ -90,6 +94,8 @@ private slots:
     void loadAddsOnlyMissingRows();
     void loadRefusesABrokenFile_data();
     void loadRefusesABrokenFile();
+    void largeSetKeepsTheWindowLive_data();
+    void largeSetKeepsTheWindowLive();
 
 private:
     void lay(const QStringList &entries) const { m_wb->folder.lay(entries); }
@@ -635,8 +641,16 @@ void tst_Repository::removeAndRemoveAll()
     f->ListView1->topLevelItem(2)->setSelected(true); // neighbours: both go
     f->Command2->click();
     QCOMPARE(listed(f), (QList<Dictionary>{{path("d"), "a.dic"}, {path("d"), "e.dic"}}));
+    // What went is no longer listed, and comes back at the end.
+    QVERIFY(!f->IsListed(path("d/b.dic")));
+    QVERIFY(f->IsListed(path("d/e.dic")));
+    f->Command3->click();
+    QCOMPARE(listed(f), (QList<Dictionary>{{path("d"), "a.dic"}, {path("d"), "e.dic"}, {path("d"), "b.dic"}, {path("d"), "c.dic"}}));
     f->Command4->click();
     QVERIFY(listed(f).isEmpty());
+    QVERIFY(!f->IsListed(path("d/a.dic")));
+    f->Command3->click();
+    QCOMPARE(listed(f).size(), 4);
 }
 
 void tst_Repository::changeDictionaryFolder()
@@ -723,6 +737,73 @@ void tst_Repository::loadRefusesABrokenFile()
     QVERIFY(m_wb->ui.messages[0].text.startsWith(path(name)));
     QCOMPARE(m_wb->ui.messages[0].icon, ui::Icon::Exclamation);
     QCOMPARE(frmRepository2::openForm(), f);
+}
+
+void tst_Repository::largeSetKeepsTheWindowLive_data()
+{
+    QTest::addColumn<bool>("cancel"); // 中止 while it is read
+    QTest::newRow("read") << false;
+    QTest::newRow("stopped") << true;
+}
+
+// 読込 of a set of many thousand (each named twice, some already listed) reads while the
+// window stays live, with its progress in the status bar and the form taking no input and
+// refusing to close; 中止 adds nothing.
+void tst_Repository::largeSetKeepsTheWindowLive()
+{
+    QFETCH(bool, cancel);
+    constexpr int kDictionaries = 60000;
+    QString index = QStringLiteral("Sorvanta 辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙ    2027/01/02\r\n");
+    for (int copy = 0; copy < 2; ++copy)
+        for (int i = 0; i < kDictionaries; ++i)
+            index += QStringLiteral("/辞書/%1\r\n名詞%2.dic\r\n").arg(i / 1000).arg(i % 1000);
+    m_wb->folder.write("big.dif", toShiftJis(index));
+    frmRepository2 *f = frmRepository2::showForm();
+    f->ListView1->addTopLevelItem(new QTreeWidgetItem({"名詞5.dic", "/辞書/7"}));
+    f->ListView1->addTopLevelItem(new QTreeWidgetItem({"k.dic", "/kept"}));
+    struct Seen {
+        bool during = false, progress = false, formTookInput = true, closed = true;
+        QString text;
+    } seen;
+    QTimer during; // fires only if the event loop runs while the set is read
+    during.setSingleShot(true);
+    connect(&during, &QTimer::timeout, this, [&] {
+        seen.during = true;
+        ui::StatusProgress *progress = ui::StatusProgress::instance();
+        seen.progress = progress && progress->isActive();
+        seen.text = progress ? progress->text() : QString();
+        seen.formTookInput = f->isEnabled();
+        seen.closed = f->close();
+        if (cancel)
+            progress->cancel();
+    });
+    during.start(0);
+    m_wb->ui.files << path("big.dif");
+    f->Command7->click();
+    QVERIFY2(seen.during, "the window did not stay live");
+    QVERIFY(seen.progress);
+    QCOMPARE(seen.text, QStringLiteral("辞書ｲﾝﾃﾞｯｸｽﾌｧｲﾙを読み込んでいます…"));
+    QVERIFY(!seen.formTookInput);
+    QVERIFY(!seen.closed);
+    QCOMPARE(frmRepository2::openForm(), f);
+    QVERIFY(f->isEnabled());
+    QVERIFY(!ui::StatusProgress::instance()->isActive());
+    QVERIFY(m_wb->ui.messages.isEmpty());
+    const QList<Dictionary> rows = listed(f);
+    if (cancel) {
+        QCOMPARE(rows, (QList<Dictionary>{{"/辞書/7", "名詞5.dic"}, {"/kept", "k.dic"}}));
+        return;
+    }
+    QCOMPARE(rows.size(), 2 + kDictionaries - 1);
+    QCOMPARE(rows[2], (Dictionary{"/辞書/0", "名詞0.dic"}));
+    QCOMPARE(rows.last(), (Dictionary{"/辞書/59", "名詞999.dic"}));
+    QVERIFY(!rows.mid(2).contains(Dictionary{"/辞書/7", "名詞5.dic"}));
+    // What was read is listed: the second copy of the set adds nothing.
+    QVERIFY(f->IsListed("/辞書/59/名詞999.dic"));
+    m_wb->ui.files << path("big.dif");
+    f->Command7->click();
+    QVERIFY(m_wb->ui.files.isEmpty());
+    QCOMPARE(listed(f).size(), rows.size());
 }
 
 QTEST_MAIN(tst_Repository)
