@@ -229,3 +229,91 @@ std::vector<HitPlace> hitPlaces(const CorpusWords &words, const std::vector<Conc
     }
     return places;
 }
+
+namespace {
+
+bool parseCondition(QStringView item, QueryPosition &p, QString *error)
+{
+    const qsizetype eq = item.indexOf(u'=');
+    QStringView field = eq < 0 ? QStringView(u"表層形") : item.left(eq).trimmed();
+    QStringView value = eq < 0 ? item : item.mid(eq + 1).trimmed();
+    FieldCondition c;
+    if (value == u"*" || value.isEmpty())
+        return true; // any
+    c.kind = value.endsWith(u'*') ? MatchKind::Prefix : MatchKind::Exact;
+    c.text = (c.kind == MatchKind::Prefix ? value.chopped(1) : value).toString();
+    if (field == u"表層形" || field == u"表層")
+        p.surface = c;
+    else if (field == u"基本形" || field == u"基本")
+        p.base = c;
+    else if (field == u"読み")
+        p.reading = c;
+    else if (field == u"品詞")
+        p.pos = c;
+    else {
+        *error = QStringLiteral("「%1」は条件にできません。表層形、基本形、読み、品詞のどれかを指定してください。").arg(field);
+        return false;
+    }
+    return true;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u' ' || c == u'\u3000' || c == u',' || c == u'\t';
+}
+
+} // namespace
+
+bool parseQuery(const QString &text, ConcordanceQuery &query, QString *error)
+{
+    query = ConcordanceQuery();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        if (isSeparator(text[i])) {
+            ++i;
+            continue;
+        }
+        QueryPosition p;
+        if (text[i] == u'[' || text[i] == u'［') {
+            qsizetype close = i + 1;
+            while (close < n && text[close] != u']' && text[close] != u'］')
+                ++close;
+            if (close == n) {
+                *error = QStringLiteral("「[」が閉じていません。");
+                return false;
+            }
+            QStringView inside = QStringView(text).mid(i + 1, close - i - 1);
+            qsizetype at = 0;
+            while (at < inside.size()) {
+                while (at < inside.size() && isSeparator(inside[at]))
+                    ++at;
+                qsizetype end = at;
+                while (end < inside.size() && !isSeparator(inside[end]))
+                    ++end;
+                if (end > at && !parseCondition(inside.mid(at, end - at), p, error))
+                    return false;
+                at = end;
+            }
+            i = close + 1;
+        } else {
+            qsizetype end = i;
+            while (end < n && !isSeparator(text[end]) && text[end] != u'[' && text[end] != u'［')
+                ++end;
+            const QStringView word = QStringView(text).mid(i, end - i);
+            if (!parseCondition(word, p, error))
+                return false;
+            i = end;
+        }
+        query.positions.push_back(p);
+        if (query.positions.size() > std::size_t(ConcordanceQuery::kMaxPositions)) {
+            *error = QStringLiteral("検索できるのは 5 語の並びまでです。");
+            return false;
+        }
+    }
+    if (query.positions.empty()) {
+        *error = QStringLiteral("検索する語を入力してください。");
+        return false;
+    }
+    return true;
+}

@@ -82,3 +82,10 @@ struct HitPlace {
     double at = 0.0;
 };
 std::vector<HitPlace> hitPlaces(const CorpusWords &words, const std::vector<ConcordanceHit> &hits);
+
+// A query as typed: positions in brackets, each holding conditions "field=text" separated by
+// blanks or commas, the field 表層形, 基本形, 読み or 品詞 (表層 and 基本 will do), a text
+// ending in "*" a prefix; "[]" any word. A word outside brackets is a surface:
+//   [品詞=名詞] [基本形=する]    [品詞=動詞 基本形=見*] を    今日 []
+// False with the reason, for the user, when the text is no query.
+bool parseQuery(const QString &text, ConcordanceQuery &query, QString *error);

@@ -117,6 +117,8 @@ private slots:
     void frequencyList();
     void filesAWordOccursIn();
     void shownRowsByTextAndCount();
+    void typedQuery_data();
+    void typedQuery();
     void queryHits_data();
     void queryHits();
     void hitsSortedByNeighbours_data();
@@ -243,6 +245,36 @@ void tst_CorpusCounts::shownRowsByTextAndCount()
     QCOMPARE(shown(QStringLiteral("名詞"), 1), QStringLiteral("天気 今日")); // by the part of speech too
     QCOMPARE(shown(QStringLiteral("走"), 2), QString());
     QCOMPARE(shown(QStringLiteral("走"), 0), QStringLiteral("走る"));
+}
+
+void tst_CorpusCounts::typedQuery_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected"); // the hits, or the error's start
+    QTest::newRow("two positions") << "[品詞=名詞] [表層形=は]" << QStringList{"0:今日は"};
+    QTest::newRow("two conditions in one, a prefix") << "[品詞=形容詞, 基本=良*]" << QStringList{"2:良い", "5:良く"};
+    QTest::newRow("bare surfaces and any word") << "良い　[] 。" << QStringList{"2:良い天気。"};
+    QTest::newRow("full-width brackets") << "［読み=テンキ］" << QStringList{"3:天気", "11:天気"};
+    QTest::newRow("a reading prefix") << "[読み=ヨ*]" << QStringList{"2:良い", "5:良く"};
+    QTest::newRow("an unknown field") << "[活用=基本形]" << QStringList{"error:「活用」"};
+    QTest::newRow("an open bracket") << "[品詞=名詞" << QStringList{"error:「[」"};
+    QTest::newRow("six positions") << "[] [] [] [] [] []" << QStringList{"error:検索できるのは 5 語"};
+    QTest::newRow("nothing") << "　 " << QStringList{"error:検索する語"};
+}
+
+void tst_CorpusCounts::typedQuery()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    const CorpusWords words = fixture();
+    ConcordanceQuery query;
+    QString error;
+    if (!parseQuery(text, query, &error)) {
+        QVERIFY2(expected.size() == 1 && expected[0].startsWith("error:") && error.startsWith(expected[0].mid(6)),
+                 qPrintable(error));
+        return;
+    }
+    QCOMPARE(keys(words, findHits(words, query)), expected);
 }
 
 void tst_CorpusCounts::queryHits_data()
