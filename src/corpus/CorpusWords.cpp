@@ -150,7 +150,7 @@ void CorpusWords::addOutput(const QString &name, const AnalysisOutput &output, i
     file.firstSentence = quint32(sentences.size());
     const quint32 fileIndex = quint32(files.size());
     const quint32 star = pool.intern(u"*");
-    ResultModel::Row row;
+    WordFields word;
     for (const ComparedSentence &s : bestSolutions(output, solutions)) {
         CorpusSentence sentence;
         sentence.firstToken = quint32(tokens.size());
@@ -158,26 +158,13 @@ void CorpusWords::addOutput(const QString &name, const AnalysisOutput &output, i
         sentence.start = s.start;
         sentence.length = s.length;
         for (qsizetype i = s.firstMorpheme; i < s.firstMorpheme + s.morphemes; ++i) {
-            const QStringView line = output.rowLine(i);
-            bool cost = false;
-            if (line.startsWith(kCostPrefix) || !AddResultLine(line, row, cost) || cost)
+            if (!wordOfLine(output.rowLine(i), word))
                 continue;
-            if (row[1].isEmpty() || onlyBlanks(row[0]))
-                continue; // no part of speech: "EOS" or a line the analyzer did not mean as a word
             CorpusToken t;
-            t.surface = pool.intern(row[0]);
-            if (row[2] == kUnknown) {
-                // "ソルヴァンタ 未定義語 (カタカナ)": the class as the second level.
-                QStringView rest = line.mid(line.indexOf(kUnknown) + kUnknown.size()).trimmed();
-                const QStringView cls = partOfSpeech(rest.left(rest.indexOf(u' ') < 0 ? rest.size() : rest.indexOf(u' ')));
-                t.pos = internPos(cls.isEmpty() ? QStringView(kUnknown) : QStringView(kUnknown + u'-' + cls.toString()));
-                t.base = t.surface;
-                t.reading = star;
-            } else {
-                t.pos = internPos(partOfSpeech(row[1]));
-                t.reading = row[2].isEmpty() ? star : pool.intern(row[2]);
-                t.base = row[3].isEmpty() || row[3] == u"*" ? t.surface : pool.intern(row[3]);
-            }
+            t.surface = pool.intern(word.surface);
+            t.pos = internPos(word.pos);
+            t.reading = word.reading.isEmpty() ? star : pool.intern(word.reading);
+            t.base = word.base == word.surface ? t.surface : pool.intern(word.base);
             tokens.push_back(t);
         }
         if (tokens.size() > sentence.firstToken)
@@ -186,6 +173,31 @@ void CorpusWords::addOutput(const QString &name, const AnalysisOutput &output, i
     file.tokens = quint32(tokens.size()) - file.firstToken;
     file.sentences = quint32(sentences.size()) - file.firstSentence;
     files.push_back(std::move(file));
+}
+
+bool wordOfLine(QStringView line, WordFields &word)
+{
+    ResultModel::Row row;
+    bool cost = false;
+    if (line.startsWith(kCostPrefix) || !AddResultLine(line, row, cost) || cost)
+        return false;
+    if (row[1].isEmpty() || onlyBlanks(row[0]))
+        return false; // no part of speech: "EOS" or a line the analyzer did not mean as a word
+    word.surface = row[0];
+    if (row[2] == kUnknown) {
+        // "ソルヴァンタ 未定義語 (カタカナ)": the class as the second level.
+        QStringView rest = line.mid(line.indexOf(kUnknown) + kUnknown.size()).trimmed();
+        const qsizetype blank = rest.indexOf(u' ');
+        const QStringView cls = partOfSpeech(blank < 0 ? rest : rest.left(blank));
+        word.pos = cls.isEmpty() ? kUnknown : kUnknown + u'-' + cls.toString();
+        word.base = row[0];
+        word.reading = u"*";
+    } else {
+        word.pos = partOfSpeech(row[1]).toString();
+        word.reading = row[2];
+        word.base = row[3].isEmpty() || row[3] == u"*" ? row[0] : row[3];
+    }
+    return true;
 }
 
 std::pair<qsizetype, qsizetype> textSpanOfPositions(QStringView text, qint64 start, qint64 length)

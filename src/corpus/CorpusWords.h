@@ -81,6 +81,14 @@ private:
     std::vector<quint32> m_posIndex; // pool id -> index into partsOfSpeech, kNone for none
 };
 
+// The fields of one line of the output as a word, by the rules above; false for a line that
+// is no word.
+struct WordFields {
+    QStringView surface, base, reading;
+    QString pos;
+};
+bool wordOfLine(QStringView line, WordFields &word);
+
 // The offsets in `text` where the characters at surface positions [start, start + length)
 // begin and end: line ends, half-width blanks and tabs are not part of any surface.
 std::pair<qsizetype, qsizetype> textSpanOfPositions(QStringView text, qint64 start, qint64 length);

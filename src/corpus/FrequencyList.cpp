@@ -87,6 +87,32 @@ QStringView FrequencyList::posText(const CorpusWords &words, const FrequencyRow 
     return unit.field == UnitField::Pos || !unit.withPos ? QStringView() : words.pool.text(row.pos);
 }
 
+quint32 FrequencyList::rowOfWord(const CorpusWords &words, const WordFields &word) const
+{
+    const quint32 pos = words.pool.find(word.pos);
+    if (pos == WordPool::kNone)
+        return WordPool::kNone;
+    const QStringView text = unit.field == UnitField::Surface ? word.surface
+                             : unit.field == UnitField::Base  ? word.base
+                                                               : word.reading;
+    const quint32 id = unit.field == UnitField::Pos ? WordPool::kNone : words.pool.find(text);
+    if (unit.field != UnitField::Pos && id == WordPool::kNone)
+        return WordPool::kNone;
+    // A token of this word and part of speech points at the row.
+    for (quint32 t = 0; t < rowOf.size(); ++t) {
+        const CorpusToken &token = words.tokens[t];
+        if (rowOf[t] == WordPool::kNone || token.pos != pos)
+            continue;
+        const quint32 tokenWord = unit.field == UnitField::Surface ? token.surface
+                                  : unit.field == UnitField::Base  ? token.base
+                                  : unit.field == UnitField::Reading ? token.reading
+                                                                      : WordPool::kNone;
+        if (tokenWord == id)
+            return rowOf[t];
+    }
+    return WordPool::kNone;
+}
+
 double FrequencyList::perMillion(const FrequencyRow &row) const
 {
     return morphemes > 0 ? double(row.count) * 1e6 / double(morphemes) : 0.0;

@@ -51,6 +51,9 @@ struct FrequencyList {
     // speech column (empty when the unit has none).
     QStringView wordText(const CorpusWords &words, const FrequencyRow &row) const;
     QStringView posText(const CorpusWords &words, const FrequencyRow &row) const;
+    // The row a word of these fields is counted in; kNone when none is (not in the corpus, or
+    // left out by the filter).
+    quint32 rowOfWord(const CorpusWords &words, const WordFields &word) const;
     // Per million morphemes of the whole corpus.
     double perMillion(const FrequencyRow &row) const;
 };

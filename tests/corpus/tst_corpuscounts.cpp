@@ -115,6 +115,8 @@ private slots:
     void wordsOfAnOutput();
     void frequencyList_data();
     void frequencyList();
+    void resultRowFindsItsListRow_data();
+    void resultRowFindsItsListRow();
     void filesAWordOccursIn();
     void shownRowsByTextAndCount();
     void typedQuery_data();
@@ -211,6 +213,36 @@ void tst_CorpusCounts::frequencyList()
             QVERIFY(list.rowOf[t] < list.rows.size());
         }
     QCOMPARE(pointed, counted);
+}
+
+void tst_CorpusCounts::resultRowFindsItsListRow_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<CountUnit>("unit");
+    QTest::addColumn<QString>("expected"); // the row's word and count, or "none"
+    const QString yoku = QStringLiteral("良く (形容詞-自立:形容詞・アウオ段:連用テ接続) ヨク 良い ヨク");
+    QTest::newRow("a conjugated form, by lemma") << yoku << CountUnit{} << "良い 2";
+    QTest::newRow("a conjugated form, by surface") << yoku << CountUnit{UnitField::Surface, false, 0} << "良く 1";
+    QTest::newRow("a conjugated form, by part of speech") << yoku << CountUnit{UnitField::Pos, false, 1} << "形容詞 2";
+    QTest::newRow("an unknown word") << QStringLiteral("ソルヴァンタ 未定義語 (カタカナ)") << CountUnit{} << "ソルヴァンタ 1";
+    QTest::newRow("a word of a second solution only") << QStringLiteral("く (動詞-非自立:五段・カ行:連用形) ク く ク")
+                                                      << CountUnit{} << "none";
+    QTest::newRow("a cost line") << QStringLiteral("accumulated cost = 90") << CountUnit{} << "none";
+}
+
+void tst_CorpusCounts::resultRowFindsItsListRow()
+{
+    QFETCH(QString, line);
+    QFETCH(CountUnit, unit);
+    QFETCH(QString, expected);
+    const CorpusWords words = fixture();
+    const FrequencyList list = countUnits(words, unit);
+    WordFields word;
+    const quint32 row = wordOfLine(line, word) ? list.rowOfWord(words, word) : WordPool::kNone;
+    QCOMPARE(row == WordPool::kNone ? QStringLiteral("none")
+                                    : list.wordText(words, list.rows[row]).toString() + u' ' +
+                                          QString::number(list.rows[row].count),
+             expected);
 }
 
 void tst_CorpusCounts::filesAWordOccursIn()
