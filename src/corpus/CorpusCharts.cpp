@@ -1,5 +1,6 @@
 #include "CorpusCharts.h"
 
+#include "common/BackgroundTask.h"
 #include "common/TextFile.h"
 #include "ui/FileDialog.h"
 #include "ui/Shell.h"
@@ -21,6 +22,7 @@
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -97,7 +99,9 @@ void CorpusCharts::setCounts(std::shared_ptr<const CorpusWords> words, std::shar
 
 void CorpusCharts::setHits(const std::vector<ConcordanceHit> &hits, const QString &name)
 {
-    m_places = m_words ? hitPlaces(*m_words, hits) : std::vector<HitPlace>();
+    m_places.clear();
+    if (m_words)
+        runInBackground([&] { m_places = hitPlaces(*m_words, hits); });
     m_hitsName = name;
     m_stale = true;
     if (isVisible())
@@ -113,7 +117,20 @@ void CorpusCharts::showEvent(QShowEvent *event)
 
 void CorpusCharts::redraw()
 {
+    if (m_drawing) {
+        m_stale = true; // drawn again once the count under way is through
+        return;
+    }
+    m_drawing = true;
     m_stale = false;
+    draw();
+    m_drawing = false;
+    if (m_stale)
+        QTimer::singleShot(0, this, [this] { redraw(); });
+}
+
+void CorpusCharts::draw()
+{
     auto *chart = new QChart;
     chart->setFont(font());
     chart->setTitleFont(font());
@@ -125,7 +142,9 @@ void CorpusCharts::redraw()
     const int kind = cboKind->currentIndex();
     if (kind == PartsOfSpeech) {
         // By the whole corpus, whatever the frequency list leaves out.
-        const FrequencyList pos = countUnits(*m_words, CountUnit{UnitField::Pos, false, cboDepth->currentIndex() + 1});
+        FrequencyList pos;
+        const CountUnit unit{UnitField::Pos, false, cboDepth->currentIndex() + 1};
+        runInBackground([&] { pos = countUnits(*m_words, unit); });
         auto *set = new QBarSet(QStringLiteral("形態素"));
         QStringList categories;
         qint64 rest = 0;

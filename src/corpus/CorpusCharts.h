@@ -40,11 +40,13 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void draw();
     std::shared_ptr<const CorpusWords> m_words;
     std::shared_ptr<const FrequencyList> m_list;
     std::vector<HitPlace> m_places;
     QString m_hitsName;
     bool m_stale = true;
+    bool m_drawing = false;
 };
 
 // The points of a rank-frequency picture: every rank up to 1000, then ranks spaced evenly on

@@ -426,7 +426,9 @@ void frmCorpus::showTotals()
 void frmCorpus::setHits(std::vector<ConcordanceHit> hits, const QString &name)
 {
     m_hitsName = name;
-    sortHits(*m_words, hits, HitSort(cboSort->currentIndex()));
+    const HitSort by = HitSort(cboSort->currentIndex());
+    if (by != HitSort::Corpus)
+        runInBackground([&] { sortHits(*m_words, hits, by); });
     const std::size_t count = hits.size();
     m_concordance->setHits(m_words, std::move(hits), spnContext->value(), m_corpus);
     lblHits->setText(QStringLiteral("%1: %2 件").arg(name).arg(count));
