@@ -30,8 +30,9 @@
 
 namespace {
 
-// Prose of plain sentences from a small vocabulary, the same on every run (as the analysis
-// loop's benchmark makes it).
+// Prose of plain sentences, the same on every run: the analysis loop's benchmark's patterns,
+// with one noun in three made of two kanji of two hundred, so that the corpus holds tens of
+// thousands of words as a real one does, not a few dozen.
 QByteArray prose(qint64 bytes, unsigned seed)
 {
     const QStringList nouns = QStringLiteral("今日 天気 学校 先生 学生 本 図書館 電車 駅 会社 仕事 言葉 日本語 辞書 文章 "
@@ -42,8 +43,18 @@ QByteArray prose(qint64 bytes, unsigned seed)
     const QStringList adjectives = QStringLiteral("良い 新しい 古い 大きい 小さい 美しい 難しい 面白い 静かな 便利な").split(u' ');
     const QStringList patterns = {QStringLiteral("NはANです。"), QStringLiteral("NでNをV。"), QStringLiteral("ANがNにV。"),
                                   QStringLiteral("私はNのNについてV。"), QStringLiteral("昨日、NとNをV。")};
+    const QString kanji = QStringLiteral("日一国会人年大十二本中長出三同時政事自行社見月分議後前民生連五発間対上部東者党地合市業内相方四定"
+                                         "今回新場金員九入選立開手米力学問高代明実円関決子動京全目表戦経通外最言氏現理調体化田当八六約主題下首"
+                                         "意法不来作性的要用制治度務強気小七成期公持野協取都和統以機平総加山思家話世受区領多県続進正安設保改数"
+                                         "記院女初北午指権心界支第産結百派点教報済書府活原先共得解名交資予川向際査勝面委告軍文反元重近千考判認"
+                                         "画海参売利組知案道信策集在件団別物側任引使求所次水半品昨論計死官増係感特情投示変打男基私各始島直両朝");
     std::mt19937 random(seed);
-    auto pick = [&](const QStringList &list) { return list[int(random() % list.size())]; };
+    auto pickOne = [&](const QStringList &list) { return list[int(random() % list.size())]; };
+    auto pick = [&](const QStringList &list) {
+        if (&list == &nouns && random() % 3 == 0)
+            return QString(kanji[int(random() % kanji.size())]) + kanji[int(random() % kanji.size())];
+        return pickOne(list);
+    };
     QString text;
     qint64 size = 0;
     while (size < bytes) {

@@ -209,7 +209,9 @@ CollocateTable findCollocates(const CorpusWords &words, const FrequencyList &lis
         double g = 0.0;
         for (int i = 0; i < 4; ++i)
             g += xlogx(cells[i], expected[i]);
-        c.ll = 2.0 * g;
+        // Signed: a word met less often near the hits than elsewhere scores below zero, so that
+        // the list, highest first, begins with the words the hits attract.
+        c.ll = o < e ? -2.0 * g : 2.0 * g;
         table.rows.push_back(c);
     }
     std::sort(table.rows.begin(), table.rows.end(), [](const Collocate &a, const Collocate &b) {

@@ -57,7 +57,7 @@ struct Collocate {
     qint64 together = 0;  // its occurrences within the span of a hit
     qint64 total = 0;     // its count in the whole corpus
     double mi = 0.0;      // mutual information
-    double ll = 0.0;      // log-likelihood (G²)
+    double ll = 0.0;      // log-likelihood (G²), signed
 };
 
 struct CollocateTable {
@@ -72,7 +72,8 @@ struct CollocateTable {
 // With O the collocate's occurrences within the spans, W the counted tokens within the spans,
 // F its count in the corpus and N the counted tokens of the corpus:
 //   expected E = W·F/N, MI = log2(O/E),
-//   G² = 2·Σ o·ln(o/e) over the table  O | W−O  /  F−O | N−W−F+O  with its expected cells.
+//   G² = 2·Σ o·ln(o/e) over the table  O | W−O  /  F−O | N−W−F+O  with its expected cells,
+//   negative when O < E (the word keeps away from the hits).
 CollocateTable findCollocates(const CorpusWords &words, const FrequencyList &list,
                               const std::vector<ConcordanceHit> &hits, int span);
 

@@ -164,8 +164,6 @@ void CorpusCharts::draw()
         }
         auto *series = new QHorizontalBarSeries;
         series->append(set);
-        series->setLabelsVisible(true);
-        series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
         chart->addSeries(series);
         auto *names = new QBarCategoryAxis;
         names->append(categories);
@@ -176,7 +174,8 @@ void CorpusCharts::draw()
         chart->addAxis(counts, Qt::AlignBottom);
         series->attachAxis(names);
         series->attachAxis(counts);
-        counts->setMax(counts->max() * 1.15); // room for the labels
+        counts->setMin(0);
+        counts->applyNiceNumbers();
         chart->setTitle(QStringLiteral("品詞の分布（%1 階層、形態素 %2）").arg(cboDepth->currentIndex() + 1).arg(pos.morphemes));
     } else if (kind == RankFrequency) {
         auto *series = new QLineSeries;

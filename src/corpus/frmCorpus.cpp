@@ -210,7 +210,7 @@ frmCorpus::frmCorpus()
     tabPages->addTab(charts, QStringLiteral("図"));
 
     setWidget(client);
-    resize(820, 560);
+    resize(1000, 660);
 
     connect(cmdFolder, &QPushButton::clicked, this, [this] { cmdFolder_Click(); });
     for (int i = 0; i < 3; ++i)
@@ -405,10 +405,14 @@ void frmCorpus::refreshShown()
     const QHeaderView *header = lstFrequency->horizontalHeader();
     if (header->sortIndicatorSection() > 0)
         m_frequency->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
-    lstFrequency->setColumnWidth(0, 60);
-    lstFrequency->setColumnWidth(1, 160);
+    // The rank, the unit (and its part of speech), then the numbers.
+    int column = 0;
+    lstFrequency->setColumnWidth(column++, 50);
+    lstFrequency->setColumnWidth(column++, 150);
     if (m_list->unit.withPos)
-        lstFrequency->setColumnWidth(2, 160);
+        lstFrequency->setColumnWidth(column++, 200);
+    lstFrequency->setColumnWidth(column++, 70);
+    lstFrequency->setColumnWidth(column++, 100);
 }
 
 void frmCorpus::showTotals()
@@ -432,6 +436,7 @@ void frmCorpus::setHits(std::vector<ConcordanceHit> hits, const QString &name)
     const std::size_t count = hits.size();
     m_concordance->setHits(m_words, std::move(hits), spnContext->value(), m_corpus);
     lblHits->setText(QStringLiteral("%1: %2 件").arg(name).arg(count));
+    tabPages->setCurrentIndex(ConcordancePage); // laid out, so that the columns share its width
     lstHits->resizeColumnToContents(ConcordanceModel::File);
     lstHits->setColumnWidth(ConcordanceModel::Sentence, 50);
     const int side = std::max(200, (lstHits->viewport()->width() - 200) / 2);
@@ -442,7 +447,6 @@ void frmCorpus::setHits(std::vector<ConcordanceHit> hits, const QString &name)
     // The keys in view: the left context's column ends at the key.
     if (count > 0)
         lstHits->scrollTo(m_concordance->index(0, ConcordanceModel::Key));
-    tabPages->setCurrentIndex(ConcordancePage);
     recollocate();
     charts->setHits(m_concordance->hits(), name);
 }
@@ -499,7 +503,12 @@ void frmCorpus::recollocate()
                                               .arg(table.rows.size()));
     m_collocates->setTable(m_words, m_list, std::move(table));
     lstCollocates->horizontalHeader()->setSortIndicator(-1, Qt::DescendingOrder);
-    lstCollocates->setColumnWidth(0, 160);
+    int column = 0;
+    lstCollocates->setColumnWidth(column++, 150);
+    if (m_list->unit.withPos)
+        lstCollocates->setColumnWidth(column++, 200);
+    for (int i = 0; i < 4; ++i)
+        lstCollocates->setColumnWidth(column++, 90);
 }
 
 void frmCorpus::lstHits_DblClick(int row)
