@@ -2,7 +2,10 @@
 // parser: a folder of 50 MB (Shift-JIS) in files of 1 MB, and one window of 2 MB.
 //
 //   bench_corpus --root BREAKFAST_ROOT [--megabytes N] [benchmark options]
+//   bench_corpus --root BREAKFAST_ROOT --list TEXT OUTPUT [--solutions N]
 //
+// The second form writes the lemma list of TEXT, analysed with -abN, as the window saves it
+// (UTF-8): bench/corpus_check.py compares it with a count of its own.
 // Before the benchmarks run, the prose is analysed once (the analyses themselves are not
 // timed here: bench_analysis_loop times them) and each output is read and taken into the
 // corpus as the folder's walk does, one at a time; that step's time and the peak memory are
@@ -14,6 +17,7 @@
 #include "common/ShiftJis.h"
 #include "corpus/Concordance.h"
 #include "corpus/CorpusCharts.h"
+#include "corpus/ListExport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -220,12 +225,18 @@ void windowTakenIn(benchmark::State &state, const AnalysisOutput *out)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QString root;
+    QString root, listInput, listOutput;
+    int solutions = 0;
     double megabytes = 50;
     std::vector<char *> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--root") && i + 1 < argc)
             root = QDir(QString::fromLocal8Bit(argv[++i])).absolutePath() + u'/';
+        else if (!std::strcmp(argv[i], "--list") && i + 2 < argc) {
+            listInput = QString::fromLocal8Bit(argv[++i]);
+            listOutput = QString::fromLocal8Bit(argv[++i]);
+        } else if (!std::strcmp(argv[i], "--solutions") && i + 1 < argc)
+            solutions = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--megabytes") && i + 1 < argc)
             megabytes = std::atof(argv[++i]);
         else
@@ -234,6 +245,29 @@ int main(int argc, char *argv[])
     if (root.isEmpty()) {
         std::fprintf(stderr, "usage: bench_corpus --root BREAKFAST_ROOT [--megabytes N] [benchmark options]\n");
         return 2;
+    }
+    if (!listInput.isEmpty()) {
+        QTemporaryDir work;
+        const QString output = QDir(work.path()).filePath(QStringLiteral("output.txt"));
+        QStringList arguments{QStringLiteral("-j"), QStringLiteral("-y")};
+        if (solutions > 1)
+            arguments << QStringLiteral("-ab%1").arg(solutions);
+        QProcess cbf;
+        cbf.setWorkingDirectory(root + QStringLiteral("lib"));
+        cbf.start(root + QStringLiteral("bin/cbf"), arguments << QStringLiteral("-o") << output << QFileInfo(listInput).absoluteFilePath());
+        AnalysisOutput out;
+        QString error;
+        if (!cbf.waitForFinished(-1) || cbf.exitCode() != 0 || readOutputFile(output, out, nullptr, &error) != OutputReadResult::Read)
+            return 1;
+        CorpusWords words;
+        words.addOutput(listInput, out, solutions);
+        const FrequencyList list = countUnits(words, CountUnit{});
+        std::vector<QStringList> rows;
+        for (const FrequencyRow &row : list.rows)
+            rows.push_back(frequencyFields(words, list, row, false));
+        return writeDelimitedText(listOutput, delimitedText(frequencyHeader(list, false), rows), ExportEncoding::Utf8WithBom, &error)
+                   ? 0
+                   : 1;
     }
     resetPeak();
     const long before = statusKiB("VmRSS:");
