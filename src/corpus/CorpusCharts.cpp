@@ -22,6 +22,7 @@
 #include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -97,11 +98,17 @@ void CorpusCharts::setCounts(std::shared_ptr<const CorpusWords> words, std::shar
         redraw();
 }
 
-void CorpusCharts::setHits(const std::vector<ConcordanceHit> &hits, const QString &name)
+void CorpusCharts::setHits(std::vector<ConcordanceHit> hits, const QString &name)
 {
     m_places.clear();
-    if (m_words)
-        runInBackground([&] { m_places = hitPlaces(*m_words, hits); });
+    const std::shared_ptr<const CorpusWords> words = m_words;
+    const QPointer<CorpusCharts> self = this;
+    std::vector<HitPlace> places;
+    if (words)
+        runInBackground([&] { places = hitPlaces(*words, hits); });
+    if (!self)
+        return;
+    m_places = std::move(places);
     m_hitsName = name;
     m_stale = true;
     if (isVisible())
@@ -123,7 +130,10 @@ void CorpusCharts::redraw()
     }
     m_drawing = true;
     m_stale = false;
+    const QPointer<CorpusCharts> self = this;
     draw();
+    if (!self)
+        return; // closed while a count ran
     m_drawing = false;
     if (m_stale)
         QTimer::singleShot(0, this, [this] { redraw(); });
@@ -144,7 +154,13 @@ void CorpusCharts::draw()
         // By the whole corpus, whatever the frequency list leaves out.
         FrequencyList pos;
         const CountUnit unit{UnitField::Pos, false, cboDepth->currentIndex() + 1};
-        runInBackground([&] { pos = countUnits(*m_words, unit); });
+        const std::shared_ptr<const CorpusWords> words = m_words;
+        const QPointer<CorpusCharts> self = this;
+        runInBackground([&] { pos = countUnits(*words, unit); });
+        if (!self) {
+            delete chart;
+            return;
+        }
         auto *set = new QBarSet(QStringLiteral("形態素"));
         QStringList categories;
         qint64 rest = 0;

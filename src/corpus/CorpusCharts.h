@@ -21,7 +21,7 @@ public:
     explicit CorpusCharts(QWidget *parent = nullptr);
 
     void setCounts(std::shared_ptr<const CorpusWords> words, std::shared_ptr<const FrequencyList> list);
-    void setHits(const std::vector<ConcordanceHit> &hits, const QString &name);
+    void setHits(std::vector<ConcordanceHit> hits, const QString &name);
 
     QComboBox *cboKind = nullptr;
     QComboBox *cboDepth = nullptr;

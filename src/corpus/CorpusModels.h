@@ -62,6 +62,7 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     void setTable(std::shared_ptr<const CorpusWords> words, std::shared_ptr<const FrequencyList> list, CollocateTable table);
     const CollocateTable &table() const { return m_table; }
+    const std::shared_ptr<const FrequencyList> &list() const { return m_list; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -276,8 +276,13 @@ frmCorpus *frmCorpus::openForEditor(frmEditor1 *editor, Page page, int row)
     auto words = std::make_shared<CorpusWords>();
     const QString name = editor->windowTitle();
     const int n = solutions();
+    const QPointer<frmEditor1> source = editor;
     runInBackground([&] { words->addOutput(name, *output, n); });
-    frmCorpus *w = openForWords(std::move(words), kCaption + QStringLiteral(" - ") + name, false, editor);
+    if (!source)
+        return nullptr; // the editor window closed meanwhile
+    const QPointer<frmCorpus> w = openForWords(std::move(words), kCaption + QStringLiteral(" - ") + name, false, editor);
+    if (!w || !source)
+        return nullptr; // closed while it counted
     w->tabPages->setCurrentIndex(page);
     if (page == ConcordancePage && row >= 0) {
         WordFields word;
@@ -385,15 +390,19 @@ void frmCorpus::recount()
         {
             ui::ProgressScope progress(QStringLiteral("頻度を数えています…"));
             progress.setDone(-1);
-            runInBackground([&] { list = std::make_shared<FrequencyList>(countUnits(*m_words, unit, filter)); });
+            const std::shared_ptr<const CorpusWords> words = m_words;
+            if (!inBackground([&] { list = std::make_shared<FrequencyList>(countUnits(*words, unit, filter)); }))
+                return;
         }
         m_list = std::move(list);
     } while (m_recountAgain);
     m_busy = false;
     showTotals();
     refreshShown();
+    const QPointer<frmCorpus> self = this;
     charts->setCounts(m_words, m_list);
-    recollocate();
+    if (self)
+        recollocate();
 }
 
 void frmCorpus::refreshShown()
@@ -431,8 +440,9 @@ void frmCorpus::setHits(std::vector<ConcordanceHit> hits, const QString &name)
 {
     m_hitsName = name;
     const HitSort by = HitSort(cboSort->currentIndex());
-    if (by != HitSort::Corpus)
-        runInBackground([&] { sortHits(*m_words, hits, by); });
+    const std::shared_ptr<const CorpusWords> words = m_words;
+    if (by != HitSort::Corpus && !inBackground([&] { sortHits(*words, hits, by); }))
+        return;
     const std::size_t count = hits.size();
     m_concordance->setHits(m_words, std::move(hits), spnContext->value(), m_corpus);
     lblHits->setText(QStringLiteral("%1: %2 件").arg(name).arg(count));
@@ -447,8 +457,10 @@ void frmCorpus::setHits(std::vector<ConcordanceHit> hits, const QString &name)
     // The keys in view: the left context's column ends at the key.
     if (count > 0)
         lstHits->scrollTo(m_concordance->index(0, ConcordanceModel::Key));
+    const QPointer<frmCorpus> self = this;
     recollocate();
-    charts->setHits(m_concordance->hits(), name);
+    if (self)
+        charts->setHits(m_concordance->hits(), name);
 }
 
 void frmCorpus::showHitsOfRow(int row)
@@ -457,7 +469,9 @@ void frmCorpus::showHitsOfRow(int row)
         return;
     const quint32 listRow = m_frequency->listRow(row);
     std::vector<ConcordanceHit> hits;
-    runInBackground([&] { hits = rowHits(*m_list, listRow); });
+    const std::shared_ptr<const FrequencyList> list = m_list;
+    if (!inBackground([&] { hits = rowHits(*list, listRow); }))
+        return;
     setHits(std::move(hits), wordName(*m_words, *m_list, m_list->rows[listRow]));
 }
 
@@ -473,16 +487,23 @@ void frmCorpus::cmdSearch_Click()
     {
         ui::ProgressScope progress(QStringLiteral("用例を探しています…"));
         progress.setDone(-1);
-        runInBackground([&] { hits = findHits(*m_words, query); });
+        const std::shared_ptr<const CorpusWords> words = m_words;
+        if (!inBackground([&] { hits = findHits(*words, query); }))
+            return;
     }
     setHits(std::move(hits), txtQuery->text().trimmed());
 }
 
 void frmCorpus::cboSort_Click()
 {
-    std::vector<ConcordanceHit> &hits = m_concordance->hits();
+    std::vector<ConcordanceHit> hits = m_concordance->hits();
     const HitSort by = HitSort(cboSort->currentIndex());
-    runInBackground([&] { sortHits(*m_words, hits, by); });
+    const std::shared_ptr<const CorpusWords> words = m_words;
+    if (!inBackground([&] { sortHits(*words, hits, by); }))
+        return;
+    if (hits.size() != m_concordance->hits().size())
+        return; // other hits came meanwhile
+    m_concordance->hits().swap(hits);
     m_concordance->hitsReordered();
 }
 
@@ -490,11 +511,15 @@ void frmCorpus::recollocate()
 {
     if (!m_list)
         return;
-    const std::vector<ConcordanceHit> &hits = m_concordance->hits();
+    const std::vector<ConcordanceHit> hits = m_concordance->hits();
     CollocateTable table;
     const int span = spnSpan->value();
-    if (!hits.empty())
-        runInBackground([&] { table = findCollocates(*m_words, *m_list, hits, span); });
+    const std::shared_ptr<const CorpusWords> words = m_words;
+    const std::shared_ptr<const FrequencyList> list = m_list;
+    if (!hits.empty() && !inBackground([&] { table = findCollocates(*words, *list, hits, span); }))
+        return;
+    if (list != m_list)
+        return; // counted again meanwhile: that count makes its own
     lblCollocates->setText(hits.empty() ? QStringLiteral("用例を表示すると、その前後の語がここに並びます。")
                                         : QStringLiteral("%1 の前後 %2 語（%3 語）: %4 種類")
                                               .arg(m_hitsName)
@@ -560,32 +585,50 @@ void frmCorpus::cmdSave_Click(int index)
         return;
     const QString path = dialog.FileName;
     QString text;
-    runInBackground([&] {
-        std::vector<QStringList> rows;
-        QStringList header;
-        if (index == 0) {
-            header = frequencyHeader(*m_list, m_corpus);
-            rows.reserve(m_frequency->shown().size());
-            for (quint32 r : m_frequency->shown())
-                rows.push_back(frequencyFields(*m_words, *m_list, m_list->rows[r], m_corpus));
-        } else if (index == 1) {
-            header = concordanceHeader(m_corpus);
-            for (const ConcordanceHit &h : m_concordance->hits())
-                rows.push_back(concordanceFields(*m_words, h, m_concordance->context(), m_corpus));
-        } else {
-            header = collocateHeader(*m_list);
-            for (const Collocate &c : m_collocates->table().rows)
-                rows.push_back(collocateFields(*m_words, *m_list, c));
-        }
-        text = delimitedText(header, rows);
-    });
+    // What the lists hold now: the window may change them or close meanwhile.
+    const std::shared_ptr<const CorpusWords> words = m_words;
+    const std::shared_ptr<const FrequencyList> list = m_list;
+    const bool corpus = m_corpus;
+    const std::vector<quint32> shown = index == 0 ? m_frequency->shown() : std::vector<quint32>();
+    const std::vector<ConcordanceHit> hits = index == 1 ? m_concordance->hits() : std::vector<ConcordanceHit>();
+    const int context = m_concordance->context();
+    const std::vector<Collocate> collocates = index == 2 ? m_collocates->table().rows : std::vector<Collocate>();
+    const std::shared_ptr<const FrequencyList> collocateList = m_collocates->list();
+    if (!inBackground([&] {
+            std::vector<QStringList> rows;
+            QStringList header;
+            if (index == 0) {
+                header = frequencyHeader(*list, corpus);
+                rows.reserve(shown.size());
+                for (quint32 r : shown)
+                    rows.push_back(frequencyFields(*words, *list, list->rows[r], corpus));
+            } else if (index == 1) {
+                header = concordanceHeader(corpus);
+                for (const ConcordanceHit &h : hits)
+                    rows.push_back(concordanceFields(*words, h, context, corpus));
+            } else if (collocateList) {
+                header = collocateHeader(*collocateList);
+                for (const Collocate &c : collocates)
+                    rows.push_back(collocateFields(*words, *collocateList, c));
+            }
+            text = delimitedText(header, rows);
+        }))
+        return;
     QString error;
     bool written = false;
     const ExportEncoding encoding = cboEncoding->currentIndex() == 1 ? ExportEncoding::Utf8WithBom : ExportEncoding::ShiftJis;
-    runInBackground([&] { written = writeDelimitedText(path, text, encoding, &error); });
+    if (!inBackground([&] { written = writeDelimitedText(path, text, encoding, &error); }))
+        return;
     if (!written)
         tell(path + QStringLiteral(" に保存できません。\r\n") + error +
              (encoding == ExportEncoding::ShiftJis && error.contains(QStringLiteral("Shift-JIS")) ? QStringLiteral("\r\nUTF-8（BOM付き）なら保存できます。") : QString()));
+}
+
+bool frmCorpus::inBackground(const std::function<void()> &job)
+{
+    const QPointer<frmCorpus> self = this;
+    runInBackground(job);
+    return !self.isNull();
 }
 
 void frmCorpus::cmdFolder_Click()

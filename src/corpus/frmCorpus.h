@@ -12,6 +12,7 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -99,6 +100,9 @@ private:
     PosFilter chosenFilter() const;
     void showTotals();
     void goToSentence(quint32 sentence);
+    // Runs `job` on a thread beside the window, which stays live; false when the window was
+    // closed meanwhile. The job must use copies of what it needs, never the window's members.
+    bool inBackground(const std::function<void()> &job);
 
     std::shared_ptr<CorpusWords> m_words;
     std::shared_ptr<const FrequencyList> m_list;
