@@ -18,10 +18,16 @@
 #include "corpus/Concordance.h"
 #include "corpus/CorpusCharts.h"
 #include "corpus/ListExport.h"
+#include "corpus/frmCorpus.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,6 +36,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <random>
 
@@ -220,11 +227,86 @@ void windowTakenIn(benchmark::State &state, const AnalysisOutput *out)
     }
 }
 
+// The longest pause between two turns of the event loop while it runs.
+class Watchdog : public QObject {
+public:
+    Watchdog()
+    {
+        m_timer.setInterval(5);
+        connect(&m_timer, &QTimer::timeout, this, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 stop()
+    {
+        m_timer.stop();
+        return std::max(m_longest, m_clock.elapsed());
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
+
+// The corpus window over the folder, offscreen, driven as a linguist drives it: each step's
+// time and the longest the event loop waited meanwhile.
+void driveWindow(Corpus &c)
+{
+    Watchdog dog;
+    QElapsedTimer t;
+    auto step = [&](const char *what, const std::function<void()> &act) {
+        // The step starts from a turn of the event loop, as a click does.
+        QTimer::singleShot(0, [&] {
+            dog.start();
+            t.start();
+            act();
+            QApplication::processEvents(); // what it leaves to paint
+            const double seconds = double(t.nsecsElapsed()) / 1e9;
+            std::printf("window over the folder: %-40s %6.3f s, the event loop blocked at most %lld ms\n", what, seconds,
+                        (long long)dog.stop());
+            QApplication::exit();
+        });
+        QApplication::exec();
+    };
+    frmCorpus *w = nullptr;
+    step("opened (the lemma list)", [&] {
+        w = frmCorpus::openForWords(c.words, QStringLiteral("folder"), true);
+        w->resize(1000, 660);
+    });
+    step("surfaces counted", [&] {
+        w->cboUnit->setCurrentIndex(0);
+        w->recount();
+    });
+    step("a query, its hits and collocates", [&] {
+        w->txtQuery->setText(kQuery);
+        w->cmdSearch_Click();
+    });
+    step("sorted by the word to the right", [&] {
+        w->cboSort->setCurrentIndex(5);
+        w->cboSort_Click();
+    });
+    step("collocates, ten each side", [&] { w->spnSpan->setValue(10); });
+    step("the parts of speech drawn", [&] { w->tabPages->setCurrentIndex(frmCorpus::ChartPage); });
+    for (int kind : {1, 2})
+        step(kind == 1 ? "rank and frequency drawn" : "the hits' places drawn", [&, kind] {
+            w->charts->cboKind->setCurrentIndex(kind);
+            w->charts->redraw();
+        });
+    delete w;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QString root, listInput, listOutput;
     int solutions = 0;
     double megabytes = 50;
@@ -274,6 +356,7 @@ int main(int argc, char *argv[])
     if (!analyse(root, int(megabytes), 1.0, g_folder, "folder"))
         return 1;
     std::printf("folder: memory held after the walk %ld MB above the start\n", (statusKiB("VmRSS:") - before) / 1024);
+    driveWindow(g_folder);
     if (!analyse(root, 1, 2.0, g_window, "window"))
         return 1;
     // The window's output, kept for the benchmark of taking it in.

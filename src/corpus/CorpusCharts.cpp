@@ -32,8 +32,9 @@ namespace {
 
 // Bars beyond these many parts of speech go into one of the rest.
 constexpr int kMaxBars = 30;
-// Marks beyond these many hits are taken evenly from them.
-constexpr std::size_t kMaxMarks = 20000;
+// Marks beyond these many hits are taken evenly from them: each mark is an item of its own
+// in the chart, and twenty thousand hold the window for a quarter of a second.
+constexpr std::size_t kMaxMarks = 2000;
 
 } // namespace
 
@@ -195,8 +196,10 @@ void CorpusCharts::draw()
         chart->setTitle(QStringLiteral("品詞の分布（%1 階層、形態素 %2）").arg(cboDepth->currentIndex() + 1).arg(pos.morphemes));
     } else if (kind == RankFrequency) {
         auto *series = new QLineSeries;
+        QList<QPointF> points;
         for (const auto &p : rankFrequencyPoints(*m_list))
-            series->append(p.first, p.second);
+            points.append(QPointF(p.first, p.second));
+        series->replace(points);
         chart->addSeries(series);
         auto *x = new QLogValueAxis, *y = new QLogValueAxis;
         x->setBase(10);
@@ -223,8 +226,11 @@ void CorpusCharts::draw()
         series->setPen(Qt::NoPen);
         const std::size_t n = m_places.size();
         const std::size_t step = n > kMaxMarks ? (n + kMaxMarks - 1) / kMaxMarks : 1;
+        QList<QPointF> marks;
+        marks.reserve(qsizetype(n / step + 1));
         for (std::size_t i = 0; i < n; i += step)
-            series->append(m_places[i].at * 100.0, double(m_places[i].file + 1));
+            marks.append(QPointF(m_places[i].at * 100.0, double(m_places[i].file + 1)));
+        series->replace(marks); // at once: a point appended is a signal of its own
         chart->addSeries(series);
         auto *x = new QValueAxis, *y = new QValueAxis;
         x->setRange(0, 100);
