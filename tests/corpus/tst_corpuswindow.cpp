@@ -36,22 +36,38 @@ QList<frmCorpus *> corpusWindows(Workbench &wb)
 
 // The base form and part of speech of every word of the output, counted here by splitting its
 // lines at blanks: "surface (pos:type:form) reading base pronunciation", or "surface 未定義語
-// (class)"; cost lines open a sentence.
-QMap<QString, int> lemmasOf(const QString &output, int *sentences)
+// (class)"; a cost line opens a block, and with N solutions the blocks after a sentence's
+// first that spell the same text (N in all at most) are its other solutions.
+QMap<QString, int> lemmasOf(const QString &output, int solutions, int *sentences)
 {
+    QList<QStringList> blocks;
+    for (const QString &line : output.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QStringLiteral("accumulated cost")))
+            blocks.append(QStringList());
+        else
+            blocks.last() << line;
+    }
+    auto spelt = [](const QStringList &block) {
+        QString text;
+        for (const QString &line : block)
+            text += line.section(u' ', 0, 0);
+        return text;
+    };
     QMap<QString, int> counts;
     *sentences = 0;
-    for (const QString &line : output.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
-        const QStringList f = line.split(u' ');
-        if (line.startsWith(QStringLiteral("accumulated cost"))) {
-            ++*sentences;
-            continue;
+    for (int b = 0; b < blocks.size();) {
+        ++*sentences;
+        for (const QString &line : blocks[b]) {
+            const QStringList f = line.split(u' ');
+            if (f.value(1) == QStringLiteral("未定義語"))
+                counts[f[0] + u'|' + f[1] + u'-' + f.value(2).mid(1).chopped(1)]++;
+            else
+                counts[f.value(3) + u'|' + f.value(1).mid(1).chopped(1).section(u':', 0, 0)]++;
         }
-        if (f.value(1) == QStringLiteral("未定義語")) {
-            counts[f[0] + u'|' + f[1] + u'-' + f.value(2).mid(1).chopped(1)]++;
-            continue;
-        }
-        counts[f.value(3) + u'|' + f.value(1).mid(1).chopped(1).section(u':', 0, 0)]++;
+        int next = b + 1;
+        while (solutions > 1 && next < blocks.size() && next - b < solutions && spelt(blocks[next]) == spelt(blocks[b]))
+            ++next;
+        b = next;
     }
     return counts;
 }
@@ -92,6 +108,7 @@ class tst_CorpusWindow : public QObject {
 private slots:
     void init();
     void cleanup();
+    void frequencyListAgreesWithACountOfTheOutput_data();
     void frequencyListAgreesWithACountOfTheOutput();
     void unitAndPartsOfSpeechChangeTheList();
     void hitsOfAResultRowAndTheirSentence();
@@ -137,13 +154,28 @@ frmCorpus *tst_CorpusWindow::openFromList(int row, const QString &command)
     return windows.isEmpty() ? nullptr : windows.constLast();
 }
 
+void tst_CorpusWindow::frequencyListAgreesWithACountOfTheOutput_data()
+{
+    QTest::addColumn<QString>("solutions");
+    QTest::newRow("the best solution") << "0";
+    QTest::newRow("three solutions a sentence, -ab3") << "3";
+}
+
 void tst_CorpusWindow::frequencyListAgreesWithACountOfTheOutput()
 {
+    QFETCH(QString, solutions);
+    if (solutions != u"0") {
+        Globals::settings().gAnsNum = solutions;
+        m_editor = m_wb->analysed(kText);
+        m_wb->ui.messages.clear(); // the analyzer's note that some sentences have fewer
+        // Some sentence has more than one solution: more cost lines than the four sentences.
+        QVERIFY(m_editor->ListItems->output()->text.count(QStringLiteral("accumulated cost")) > 4);
+    }
     frmCorpus *w = openFromList(0, QStringLiteral("頻度表"));
     QVERIFY(w);
     QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messageTexts().join(u'\n')));
     int sentences = 0;
-    const QMap<QString, int> expected = lemmasOf(m_editor->ListItems->output()->text, &sentences);
+    const QMap<QString, int> expected = lemmasOf(m_editor->ListItems->output()->text, solutions.toInt(), &sentences);
     QCOMPARE(lemmasShown(w), expected);
     QVERIFY(expected.contains(QStringLiteral("書く|動詞-自立")) && expected[QStringLiteral("書く|動詞-自立")] == 2);
     QCOMPARE(sentences, 4);
