@@ -58,8 +58,8 @@ QVariant FrequencyModel::headerData(int section, Qt::Orientation orientation, in
 
 void FrequencyModel::sort(int column, Qt::SortOrder order)
 {
-    if (!m_list)
-        return;
+    if (!m_list || column < 0 || column >= m_header.size())
+        return; // no column: the order they came in
     const QString name = m_header.value(column);
     const CorpusWords &words = *m_words;
     const FrequencyList &list = *m_list;
@@ -204,8 +204,8 @@ QVariant CollocateModel::headerData(int section, Qt::Orientation orientation, in
 
 void CollocateModel::sort(int column, Qt::SortOrder order)
 {
-    if (!m_list)
-        return;
+    if (!m_list || column < 0 || column >= m_header.size())
+        return; // no column: by log-likelihood, as they were found
     const QString name = m_header.value(column);
     const CorpusWords &words = *m_words;
     const FrequencyList &list = *m_list;

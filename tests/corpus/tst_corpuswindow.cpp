@@ -303,6 +303,12 @@ void tst_CorpusWindow::collocatesOfTheHits()
     w->lstCollocates->sortByColumn(4, Qt::DescendingOrder);
     for (int r = 1; r < m->rowCount(); ++r)
         QVERIFY(m->index(r - 1, 4).data().toDouble() >= m->index(r, 4).data().toDouble());
+    // The collocates of new hits stand by log-likelihood again, whatever the last sort was.
+    w->txtQuery->setText(QStringLiteral("[基本形=今日]"));
+    w->cmdSearch_Click();
+    QVERIFY(m->rowCount() > 1);
+    for (int r = 1; r < m->rowCount(); ++r)
+        QVERIFY(m->index(r - 1, 5).data().toDouble() >= m->index(r, 5).data().toDouble());
 }
 
 void tst_CorpusWindow::folderCountedWithItsFiles()
