@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -132,7 +133,8 @@ frmCorpus::frmCorpus()
     fl->addLayout(controls);
     auto *split = new QSplitter(Qt::Horizontal);
     treePos = new QTreeWidget;
-    treePos->setHeaderLabel(QStringLiteral("数える品詞"));
+    treePos->setColumnCount(2);
+    treePos->setHeaderLabels({QStringLiteral("数える品詞"), QStringLiteral("形態素")});
     lstFrequency = makeList(frequency);
     m_frequency = new FrequencyModel(lstFrequency);
     lstFrequency->setModel(m_frequency);
@@ -143,7 +145,7 @@ frmCorpus::frmCorpus()
     split->addWidget(treePos);
     split->addWidget(lstFrequency);
     split->setStretchFactor(1, 3);
-    split->setSizes({200, 560});
+    split->setSizes({260, 700});
     fl->addWidget(split, 1);
     tabPages->addTab(frequency, QStringLiteral("頻度表"));
 
@@ -328,7 +330,12 @@ void frmCorpus::fillPosTree()
     std::sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
         return m_words->pool.text(m_words->partsOfSpeech[a]).compare(m_words->pool.text(m_words->partsOfSpeech[b])) < 0;
     });
+    // The morphemes of each part of speech, and of each level with all below it.
+    std::vector<qint64> tokens(m_words->pool.size(), 0);
+    for (const CorpusToken &t : m_words->tokens)
+        ++tokens[t.pos];
     QHash<QString, QTreeWidgetItem *> items;
+    QHash<QTreeWidgetItem *, qint64> counts;
     for (quint32 i : order) {
         const std::vector<quint32> &levels = m_words->posLevels[i];
         QTreeWidgetItem *parent = nullptr;
@@ -341,10 +348,15 @@ void frmCorpus::fillPosTree()
                 item->setData(0, Qt::UserRole, path);
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
                 item->setCheckState(0, Qt::Checked);
+                item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
             }
+            counts[item] += tokens[m_words->partsOfSpeech[i]];
             parent = item;
         }
     }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        it.key()->setText(1, QLocale::c().toString(it.value()));
+    treePos->resizeColumnToContents(0);
 }
 
 PosFilter frmCorpus::chosenFilter() const

@@ -216,6 +216,7 @@ void tst_CorpusWindow::unitAndPartsOfSpeechChangeTheList()
         if (w->treePos->topLevelItem(i)->text(0) == QStringLiteral("記号"))
             marks = w->treePos->topLevelItem(i);
     QVERIFY(marks);
+    QCOMPARE(marks->text(1), QStringLiteral("4")); // the four 。, shown beside the part of speech
     marks->setCheckState(0, Qt::Unchecked);
     QCOMPARE(marks->child(0)->checkState(0), Qt::Unchecked);
     QTRY_VERIFY(shownRowOf(w, QStringLiteral("記号")) < 0);
