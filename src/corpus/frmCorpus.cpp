@@ -135,6 +135,10 @@ frmCorpus::frmCorpus()
     treePos = new QTreeWidget;
     treePos->setColumnCount(2);
     treePos->setHeaderLabels({QStringLiteral("数える品詞"), QStringLiteral("形態素")});
+    // The names take what the counts leave, however deep the tree is opened.
+    treePos->header()->setStretchLastSection(false);
+    treePos->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    treePos->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lstFrequency = makeList(frequency);
     m_frequency = new FrequencyModel(lstFrequency);
     lstFrequency->setModel(m_frequency);
@@ -356,7 +360,6 @@ void frmCorpus::fillPosTree()
     }
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         it.key()->setText(1, QLocale::c().toString(it.value()));
-    treePos->resizeColumnToContents(0);
 }
 
 PosFilter frmCorpus::chosenFilter() const
