@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake ninja-build qt6-base-dev qt6-translations-l10n libbenchmark-dev fonts-ipafont-gothic adwaita-icon-theme darts ipadic-common libxxhash-dev)
+packages=(g++ cmake ninja-build qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-svg-dev qt6-translations-l10n libbenchmark-dev fonts-ipafont-gothic adwaita-icon-theme darts ipadic-common libxxhash-dev)
 
 install_missing() {
   local missing=()

@@ -67,29 +67,10 @@ ComparisonSide sideOf(SharedOutput output, int solutions)
 {
     ComparisonSide side;
     side.output = std::move(output);
-    const AnalysisOutput &out = *side.output;
-    side.marks.assign(out.rowLines.size(), MorphemeMark::Same);
-    const std::vector<Block> blocks = blocksOf(out);
-    qsizetype position = 0;
-    for (size_t b = 0; b < blocks.size();) {
-        const Block &best = blocks[b];
-        // The further solutions of this sentence: the blocks after it with the same surfaces.
-        size_t end = b + 1;
-        if (solutions > 1)
-            while (end < blocks.size() && end - b < size_t(solutions) && sameSurfaces(out, best, blocks[end]))
-                ++end;
-        ComparedSentence s;
-        s.costLine = best.costLine;
-        s.firstMorpheme = best.first;
-        s.morphemes = best.count;
-        s.start = position;
-        for (qsizetype i = 0; i < best.count; ++i)
-            s.length += morphemeSurface(out.rowLine(best.first + i)).size();
-        position += s.length;
+    side.marks.assign(side.output->rowLines.size(), MorphemeMark::Same);
+    side.sentences = bestSolutions(*side.output, solutions);
+    for (const ComparedSentence &s : side.sentences)
         side.morphemes += s.morphemes;
-        side.sentences.push_back(s);
-        b = end;
-    }
     return side;
 }
 
@@ -166,6 +147,32 @@ QStringView morphemeSurface(QStringView line)
     // A blank the parser keeps as a word stands first, before the separating blank.
     const qsizetype blank = line.indexOf(u' ', 1);
     return blank < 0 ? line : line.left(blank);
+}
+
+std::vector<ComparedSentence> bestSolutions(const AnalysisOutput &out, int solutions)
+{
+    std::vector<ComparedSentence> sentences;
+    const std::vector<Block> blocks = blocksOf(out);
+    qsizetype position = 0;
+    for (size_t b = 0; b < blocks.size();) {
+        const Block &best = blocks[b];
+        // The further solutions of this sentence: the blocks after it with the same surfaces.
+        size_t end = b + 1;
+        if (solutions > 1)
+            while (end < blocks.size() && end - b < size_t(solutions) && sameSurfaces(out, best, blocks[end]))
+                ++end;
+        ComparedSentence s;
+        s.costLine = best.costLine;
+        s.firstMorpheme = best.first;
+        s.morphemes = best.count;
+        s.start = position;
+        for (qsizetype i = 0; i < best.count; ++i)
+            s.length += morphemeSurface(out.rowLine(best.first + i)).size();
+        position += s.length;
+        sentences.push_back(s);
+        b = end;
+    }
+    return sentences;
 }
 
 AnalysisComparison compareAnalyses(SharedOutput previous, SharedOutput next, int solutions)

@@ -65,6 +65,11 @@ struct AnalysisComparison {
     QString sentenceText(const ComparisonSide &side, qsizetype first, qsizetype count) const;
 };
 
+// The sentences of one output, each its best solution: a cost line opens a block, and with
+// `solutions` above 1 the blocks after a sentence's first that hold the same surfaces (up to
+// that many in all) are its further solutions and are passed over.
+std::vector<ComparedSentence> bestSolutions(const AnalysisOutput &out, int solutions);
+
 // `solutions` is the number of solutions the outputs were asked for (0 or 1: one each).
 AnalysisComparison compareAnalyses(SharedOutput previous, SharedOutput next, int solutions);
 

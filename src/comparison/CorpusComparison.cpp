@@ -40,10 +40,12 @@ void readCorpusText(const QString &file, const QString &converted, qint64 limit,
 
 } // namespace
 
-CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, const QString &workFolder, int solutions,
-                            const std::function<void(int done)> &done, const std::atomic<bool> &cancelled)
+CorpusWalk walkCorpus(const QStringList &files, const QString &workFolder,
+                      const std::function<PairOutcome(const QString &input)> &analyse,
+                      const std::function<void(int index, const QString &text, const PairOutcome &run)> &digest,
+                      const std::function<void(int done)> &done, const std::atomic<bool> &cancelled)
 {
-    CorpusOutcome outcome;
+    CorpusWalk walk;
     const QString converted = QDir(workFolder).filePath(QStringLiteral("input.txt"));
     // A text is read whole and analysed into an output many times its size: the bound on
     // the output bounds the text too.
@@ -53,36 +55,50 @@ CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, co
         runInBackground([&] { readCorpusText(files[0], converted, limit, current); });
     for (int i = 0; i < files.size(); ++i) {
         if (cancelled) {
-            outcome.result = PairResult::Cancelled;
-            return outcome;
+            walk.result = PairResult::Cancelled;
+            return walk;
         }
         const QString &file = files[i];
         if (!current.ready) {
-            outcome.message = file + QStringLiteral(" を読み込めません。\r\n") + current.error;
-            return outcome;
+            walk.message = file + QStringLiteral(" を読み込めません。\r\n") + current.error;
+            return walk;
         }
-        const PairOutcome run = pair.analyse(current.input, workFolder, solutions);
+        const PairOutcome run = analyse(current.input);
         if (run.result != PairResult::Done) {
-            outcome.result = run.result;
-            outcome.message = file + QStringLiteral("\r\n") + run.message;
-            return outcome;
+            walk.result = run.result;
+            walk.message = file + QStringLiteral("\r\n") + run.message;
+            return walk;
         }
-        // This file's comparison and the reading of the next in one step beside the window.
-        std::shared_ptr<ComparedText> compared;
+        // This file's digest and the reading of the next in one step beside the window.
         CorpusText following;
         runInBackground([&] {
-            compared = compareText(file, current.content.text, run.previous, run.next, solutions);
+            digest(i, current.content.text, run);
             if (i + 1 < files.size())
                 readCorpusText(files[i + 1], converted, limit, following);
         });
         current = std::move(following);
-        outcome.counts.add(compared->comparison);
-        if (compared->comparison.changedPairings > 0)
-            outcome.changed.push_back(std::move(compared));
         if (done)
             done(i + 1);
     }
     QFile::remove(converted);
-    outcome.result = cancelled ? PairResult::Cancelled : PairResult::Done;
+    walk.result = cancelled ? PairResult::Cancelled : PairResult::Done;
+    return walk;
+}
+
+CorpusOutcome compareCorpus(const ParserPair &pair, const QStringList &files, const QString &workFolder, int solutions,
+                            const std::function<void(int done)> &done, const std::atomic<bool> &cancelled)
+{
+    CorpusOutcome outcome;
+    const CorpusWalk walk = walkCorpus(
+        files, workFolder, [&](const QString &input) { return pair.analyse(input, workFolder, solutions); },
+        [&](int i, const QString &text, const PairOutcome &run) {
+            std::shared_ptr<ComparedText> compared = compareText(files[i], text, run.previous, run.next, solutions);
+            outcome.counts.add(compared->comparison);
+            if (compared->comparison.changedPairings > 0)
+                outcome.changed.push_back(std::move(compared));
+        },
+        done, cancelled);
+    outcome.result = walk.result;
+    outcome.message = walk.message;
     return outcome;
 }

@@ -49,6 +49,17 @@ bool ParserPair::hasPrevious(const QString &root)
     return QFileInfo(QDir(root).filePath(kBackup + QStringLiteral("/profile"))).isFile();
 }
 
+QString ParserPair::currentProblem() const
+{
+    if (!QFileInfo(m_program).isFile())
+        return QStringLiteral("解析プログラム %1 がありません。環境設定で指定してください。").arg(m_program);
+    const QString currentLacks = missingFile(currentFolder());
+    if (!currentLacks.isEmpty())
+        return QStringLiteral("現在のパーザー（%1）は壊れています。%2 がありません。\r\nパーザーを作成し直してください。")
+            .arg(currentFolder(), currentLacks);
+    return QString();
+}
+
 QString ParserPair::problem() const
 {
     if (!QFileInfo(m_program).isFile())
@@ -69,11 +80,26 @@ QString ParserPair::problem() const
 
 PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder, int solutions) const
 {
+    return analyseSides(true, input, workFolder, solutions);
+}
+
+PairOutcome ParserPair::analyseCurrent(const QString &input, const QString &workFolder, int solutions) const
+{
+    return analyseSides(false, input, workFolder, solutions);
+}
+
+PairOutcome ParserPair::analyseSides(bool withPrevious, const QString &input, const QString &workFolder, int solutions) const
+{
     PairOutcome outcome;
-    const struct {
+    struct Side {
         QString folder, output, name;
-    } sides[2] = {{previousFolder(), QDir(workFolder).filePath(QStringLiteral("previous.txt")), QStringLiteral("以前のパーザー")},
-                  {currentFolder(), QDir(workFolder).filePath(QStringLiteral("new.txt")), QStringLiteral("現在のパーザー")}};
+    };
+    const Side previousSide{previousFolder(), QDir(workFolder).filePath(QStringLiteral("previous.txt")), QStringLiteral("以前のパーザー")};
+    const Side currentSide{currentFolder(), QDir(workFolder).filePath(QStringLiteral("new.txt")), QStringLiteral("現在のパーザー")};
+    QList<Side> sides;
+    if (withPrevious)
+        sides << previousSide;
+    sides << currentSide;
     // Both parsers analyse at once, each in its own folder with its own output: the pair
     // takes about as long as one analysis.
     QList<Command> commands;
@@ -102,7 +128,7 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
         outcome.result = PairResult::Cancelled;
         return outcome;
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < sides.size(); ++i) {
         const auto &side = sides[i];
         if (results.value(i).exitCode != 0 || !QFile::exists(side.output)) {
             const QString said = errorOutputExcerpt(results.value(i).errorOutput);
@@ -117,8 +143,8 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
     for (const auto &side : sides) {
         const qint64 size = QFileInfo(side.output).size();
         if (size > limit) {
-            QFile::remove(sides[0].output);
-            QFile::remove(sides[1].output);
+            for (const auto &other : sides)
+                QFile::remove(other.output);
             outcome.message = QStringLiteral("%1（%2）の解析結果が %3 MB あり、読み込む上限の %4 MB を超えています。")
                                   .arg(side.name, side.folder, megabytesText(size), megabytesText(limit));
             return outcome;
@@ -130,21 +156,22 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
     runInBackground([&] {
         // The two outputs are read side by side.
         bool nextRead = false;
-        std::thread other([&] { nextRead = readOutputFile(sides[1].output, *next, nullptr, &nextError) == OutputReadResult::Read; });
-        read = readOutputFile(sides[0].output, *previous, nullptr, &error) == OutputReadResult::Read;
+        std::thread other([&] { nextRead = readOutputFile(currentSide.output, *next, nullptr, &nextError) == OutputReadResult::Read; });
+        read = !withPrevious || readOutputFile(previousSide.output, *previous, nullptr, &error) == OutputReadResult::Read;
         other.join();
         if (read && !nextRead)
             error = nextError;
         read = read && nextRead;
     });
-    QFile::remove(sides[0].output);
-    QFile::remove(sides[1].output);
+    for (const auto &side : sides)
+        QFile::remove(side.output);
     if (!read) {
         outcome.message = QStringLiteral("解析結果を読み込めません。\r\n") + error;
         return outcome;
     }
     outcome.result = PairResult::Done;
-    outcome.previous = std::move(previous);
+    if (withPrevious)
+        outcome.previous = std::move(previous);
     outcome.next = std::move(next);
     return outcome;
 }
