@@ -63,7 +63,9 @@ bool sameSurfaces(const AnalysisOutput &out, const Block &a, const Block &b)
     }
 }
 
-ComparisonSide sideOf(SharedOutput output, int solutions)
+} // namespace
+
+ComparisonSide sentencesOf(SharedOutput output, int solutions)
 {
     ComparisonSide side;
     side.output = std::move(output);
@@ -92,6 +94,8 @@ ComparisonSide sideOf(SharedOutput output, int solutions)
     }
     return side;
 }
+
+namespace {
 
 // Marks the morphemes of sentences that cover the same text: a two-way merge by span.
 void markMorphemes(ComparisonSide &prev, ComparisonSide &next, SentencePairing &p)
@@ -170,9 +174,14 @@ QStringView morphemeSurface(QStringView line)
 
 AnalysisComparison compareAnalyses(SharedOutput previous, SharedOutput next, int solutions)
 {
+    return compareAnalyses(std::move(previous), solutions, std::move(next), solutions);
+}
+
+AnalysisComparison compareAnalyses(SharedOutput previous, int previousSolutions, SharedOutput next, int nextSolutions)
+{
     AnalysisComparison c;
-    c.previous = sideOf(std::move(previous), solutions);
-    c.next = sideOf(std::move(next), solutions);
+    c.previous = sentencesOf(std::move(previous), previousSolutions);
+    c.next = sentencesOf(std::move(next), nextSolutions);
     const std::vector<ComparedSentence> &ps = c.previous.sentences, &ns = c.next.sentences;
     size_t i = 0, j = 0;
     while (i < ps.size() || j < ns.size()) {
