@@ -7,6 +7,7 @@
 #include "loop/SaveResults.h"
 #include "build/frmCreateParser.h"
 #include "comparison/CompareCommand.h"
+#include "gold/GoldCommands.h"
 #include "common/AnsiFunc.h"
 #include "common/ProcessRunner.h"
 #include "documents/DocumentTable.h"
@@ -66,7 +67,7 @@ namespace {
 // The result list's commands of the rooms above the editor windows, in the menu's order.
 void installResultListCommands()
 {
-    setResultListCommands({addAddWordCommand, addCompareCommand});
+    setResultListCommands({addAddWordCommand, addCompareCommand, addGoldCommands});
 }
 
 } // namespace

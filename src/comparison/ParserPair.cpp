@@ -59,6 +59,13 @@ QString ParserPair::problem() const
     if (!previousLacks.isEmpty())
         return QStringLiteral("以前のパーザー（%1）は壊れています。%2 がありません。\r\n比較できません。")
             .arg(previousFolder(), previousLacks);
+    return currentProblem();
+}
+
+QString ParserPair::currentProblem() const
+{
+    if (!QFileInfo(m_program).isFile())
+        return QStringLiteral("解析プログラム %1 がありません。環境設定で指定してください。").arg(m_program);
     const QString currentLacks = missingFile(currentFolder());
     if (!currentLacks.isEmpty())
         return QStringLiteral("現在のパーザー（%1）は壊れています。%2 がありません。\r\nパーザーを作成し直してください。")
@@ -68,11 +75,24 @@ QString ParserPair::problem() const
 
 PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder, int solutions) const
 {
+    return analyseWith(true, input, workFolder, solutions);
+}
+
+PairOutcome ParserPair::analyseCurrent(const QString &input, const QString &workFolder, int solutions) const
+{
+    return analyseWith(false, input, workFolder, solutions);
+}
+
+PairOutcome ParserPair::analyseWith(bool previousToo, const QString &input, const QString &workFolder, int solutions) const
+{
     PairOutcome outcome;
-    const struct {
+    struct Side {
         QString folder, output, name;
-    } sides[2] = {{previousFolder(), QDir(workFolder).filePath(QStringLiteral("previous.txt")), QStringLiteral("以前のパーザー")},
-                  {currentFolder(), QDir(workFolder).filePath(QStringLiteral("new.txt")), QStringLiteral("現在のパーザー")}};
+    };
+    QList<Side> sides;
+    if (previousToo)
+        sides << Side{previousFolder(), QDir(workFolder).filePath(QStringLiteral("previous.txt")), QStringLiteral("以前のパーザー")};
+    sides << Side{currentFolder(), QDir(workFolder).filePath(QStringLiteral("new.txt")), QStringLiteral("現在のパーザー")};
     // Both parsers analyse at once, each in its own folder with its own output: the pair
     // takes about as long as one analysis.
     QList<Command> commands;
@@ -82,6 +102,10 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
         line.command.workingFolder = side.folder;
         commands << line.command;
     }
+    auto removeOutputs = [&sides] {
+        for (const auto &side : sides)
+            QFile::remove(side.output);
+    };
     QList<RunResult> results;
     try {
         RunAllAndWait(commands, &results);
@@ -93,7 +117,7 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
         outcome.result = PairResult::Cancelled;
         return outcome;
     }
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < sides.size(); ++i) {
         const auto &side = sides[i];
         if (results.value(i).exitCode != 0 || !QFile::exists(side.output)) {
             const QString said = errorOutputExcerpt(results.value(i).errorOutput);
@@ -108,8 +132,7 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
     for (const auto &side : sides) {
         const qint64 size = QFileInfo(side.output).size();
         if (size > limit) {
-            QFile::remove(sides[0].output);
-            QFile::remove(sides[1].output);
+            removeOutputs();
             outcome.message = QStringLiteral("%1（%2）の解析結果が %3 MB あり、読み込む上限の %4 MB を超えています。")
                                   .arg(side.name, side.folder, megabytesText(size), megabytesText(limit));
             return outcome;
@@ -118,24 +141,25 @@ PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder,
     auto previous = std::make_shared<AnalysisOutput>(), next = std::make_shared<AnalysisOutput>();
     QString error, nextError;
     bool read = false;
+    const QString nextOutput = sides.back().output;
     runInBackground([&] {
         // The two outputs are read side by side.
         bool nextRead = false;
-        std::thread other([&] { nextRead = readOutputFile(sides[1].output, *next, nullptr, &nextError) == OutputReadResult::Read; });
-        read = readOutputFile(sides[0].output, *previous, nullptr, &error) == OutputReadResult::Read;
+        std::thread other([&] { nextRead = readOutputFile(nextOutput, *next, nullptr, &nextError) == OutputReadResult::Read; });
+        read = !previousToo || readOutputFile(sides[0].output, *previous, nullptr, &error) == OutputReadResult::Read;
         other.join();
         if (read && !nextRead)
             error = nextError;
         read = read && nextRead;
     });
-    QFile::remove(sides[0].output);
-    QFile::remove(sides[1].output);
+    removeOutputs();
     if (!read) {
         outcome.message = QStringLiteral("解析結果を読み込めません。\r\n") + error;
         return outcome;
     }
     outcome.result = PairResult::Done;
-    outcome.previous = std::move(previous);
+    if (previousToo)
+        outcome.previous = std::move(previous);
     outcome.next = std::move(next);
     return outcome;
 }

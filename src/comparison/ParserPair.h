@@ -31,12 +31,18 @@ public:
 
     // Empty when both parsers can run; else what stops the comparison, for the user.
     QString problem() const;
+    // The same for the current parser alone.
+    QString currentProblem() const;
 
     // Analyses the Shift-JIS text file `input` with both parsers into `workFolder`, then reads
     // both outputs. Runs the program through the process runner: a CancelRun() meanwhile
     // gives Cancelled. Call it from the window's thread.
     PairOutcome analyse(const QString &input, const QString &workFolder, int solutions) const;
+    // The same with the current parser alone (into `next`); needs no previous parser.
+    PairOutcome analyseCurrent(const QString &input, const QString &workFolder, int solutions) const;
 
 private:
+    PairOutcome analyseWith(bool previousToo, const QString &input, const QString &workFolder, int solutions) const;
+
     QString m_root, m_program;
 };

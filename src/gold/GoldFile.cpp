@@ -29,6 +29,15 @@ QString placeOf(QStringView text, qsizetype at)
     return QStringLiteral("第%1行の%2文字目").arg(line).arg(at - lineStart + 1);
 }
 
+// Up to ten characters of the text from `at`, within its line: what the user looks for.
+QString excerptAt(QStringView text, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < text.size() && end - at < 10 && text[end] != u'\r' && text[end] != u'\n')
+        ++end;
+    return text.mid(at, end - at).toString();
+}
+
 } // namespace
 
 QString goldPathOf(const QString &textPath)
@@ -53,7 +62,7 @@ QString spellingProblem(QStringView text, const AnalysisOutput &analysis, int so
                     return QStringLiteral("正解の語「%1」が本文にありません。本文はその前で終わっています。").arg(surface);
                 if (text[at] != surface[k])
                     return QStringLiteral("正解の語「%1」が本文の%2「%3」と合いません。")
-                        .arg(surface, placeOf(text, at), text.mid(at, 10).toString());
+                        .arg(surface, placeOf(text, at), excerptAt(text, at));
                 ++at;
             }
         }
@@ -61,7 +70,7 @@ QString spellingProblem(QStringView text, const AnalysisOutput &analysis, int so
     while (at < text.size() && passedOver(text[at]))
         ++at;
     if (at < text.size())
-        return QStringLiteral("本文の%1「%2」からあとが正解にありません。").arg(placeOf(text, at), text.mid(at, 10).toString());
+        return QStringLiteral("本文の%1「%2」からあとが正解にありません。").arg(placeOf(text, at), excerptAt(text, at));
     return QString();
 }
 

@@ -1,0 +1,18 @@
+// The gold standard in the result list's menu: 正解として保存 (the window's analysis kept as the
+// gold of its text), 正解を開く (the gold shown in the window) and 正解と比較 (the window's
+// analysis scored against it).
+#pragma once
+
+#include <QString>
+
+class QMenu;
+class frmEditor1;
+
+void addGoldCommands(QMenu *menu, frmEditor1 *editor, int row);
+
+// The commands themselves; each tells the user what it did or why it did not.
+bool saveGold(frmEditor1 *editor);
+bool openGold(frmEditor1 *editor);
+
+// The file an editor window's text was opened from or saved to; empty for an untitled one.
+QString textPathOf(frmEditor1 *editor);

@@ -1,0 +1,289 @@
+// The gold standard through the real windows: the result list's commands 正解として保存,
+// 正解を開く and 正解と比較, the score window, the folder's score, and the refusals. The parsers
+// are the tiny rule set's, one of them with 朝食 in its dictionary, which the other cuts in two.
+#include "BreakfastFixture.h"
+#include "TwoParsers.h"
+#include "Workbench.h"
+#include "common/ShiftJis.h"
+#include "comparison/ComparisonListModel.h"
+#include "documents/OpenSave.h"
+#include "gold/GoldCommands.h"
+#include "loop/AnalysisRun.h"
+#include "gold/frmGoldScore.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+const QString kText = QStringLiteral("今日は天気です。\r\n朝食です。\r\n手紙を書く。\r\n");
+
+QList<frmGoldScore *> scoreWindows(Workbench &wb)
+{
+    QList<frmGoldScore *> found;
+    for (QMdiSubWindow *w : wb.main->mdiArea()->subWindowList())
+        if (auto *c = qobject_cast<frmGoldScore *>(w))
+            found << c;
+    return found;
+}
+
+QStringList shownRows(const frmGoldScore *w)
+{
+    QStringList rows;
+    const ComparisonListModel *m = w->sentences();
+    for (int r = 0; r < m->rowCount(); ++r)
+        rows << QStringList{m->index(r, 1).data().toString(), m->index(r, 2).data().toString()}.join(u'|');
+    return rows;
+}
+
+// The figures table as text: a row a level, its precision, recall and F1.
+QString figures(const frmGoldScore *w)
+{
+    QStringList rows;
+    for (int r = 0; r < 3; ++r)
+        rows << QStringList{w->tblFigures->item(r, 0)->text(), w->tblFigures->item(r, 1)->text(), w->tblFigures->item(r, 2)->text()}
+                    .join(u' ');
+    return rows.join(u';');
+}
+
+} // namespace
+
+class tst_GoldWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void goldKeptThenTheParserScoredBeforeAndAfterTheWord();
+    void goldOpensInTheWindow();
+    void refusals_data();
+    void refusals();
+    void folderScoresTheTextsWithGold();
+
+private:
+    QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
+    // The parser in Backup and the one in lib change places.
+    void swapParsers();
+    // The text written to a file and opened into a window, then analysed.
+    frmEditor1 *openAnalysed(const QString &name, const QString &text);
+    frmGoldScore *scoreByMenu(frmEditor1 *w);
+    // The window analysed again, as the dictionary loop does after a rebuild.
+    void reanalyse(frmEditor1 *w);
+
+    Workbench *m_wb = nullptr;
+    std::unique_ptr<TwoParsers> m_parsers;
+};
+
+void tst_GoldWindow::init()
+{
+    m_wb = new Workbench;
+    Workbench::useRoot(root());
+    Globals::settings().gAnsNum = QStringLiteral("0");
+    m_parsers = std::make_unique<TwoParsers>(root());
+    QVERIFY(m_parsers->built());
+    QDir().mkpath(m_wb->folder.file(QStringLiteral("texts")));
+}
+
+void tst_GoldWindow::cleanup()
+{
+    closeDeferred();
+    m_parsers.reset();
+    delete m_wb;
+    m_wb = nullptr;
+}
+
+void tst_GoldWindow::swapParsers()
+{
+    QDir dir(root());
+    QVERIFY(dir.rename(QStringLiteral("lib"), QStringLiteral("lib.swap")));
+    QVERIFY(dir.rename(QStringLiteral("Backup"), QStringLiteral("lib")));
+    QVERIFY(dir.rename(QStringLiteral("lib.swap"), QStringLiteral("Backup")));
+}
+
+frmEditor1 *tst_GoldWindow::openAnalysed(const QString &name, const QString &text)
+{
+    const QString path = m_wb->folder.file(QStringLiteral("texts/") + name);
+    m_wb->folder.write(QStringLiteral("texts/") + name, toShiftJis(text));
+    OpenDocument(path);
+    QApplication::processEvents();
+    frmEditor1 *w = m_wb->main->activeEditor();
+    if (w)
+        reanalyse(w);
+    return w;
+}
+
+void tst_GoldWindow::reanalyse(frmEditor1 *w)
+{
+    m_wb->main->mdiArea()->setActiveSubWindow(w);
+    QApplication::processEvents();
+    RunAnalysis();
+}
+
+frmGoldScore *tst_GoldWindow::scoreByMenu(frmEditor1 *w)
+{
+    const int before = scoreWindows(*m_wb).size();
+    QAction *item = listCommand(w, 0, QStringLiteral("正解と比較"));
+    if (!item || !item->isEnabled())
+        return nullptr;
+    item->trigger();
+    closeDeferred();
+    const QList<frmGoldScore *> windows = scoreWindows(*m_wb);
+    return windows.size() > before ? windows.constLast() : nullptr;
+}
+
+void tst_GoldWindow::goldKeptThenTheParserScoredBeforeAndAfterTheWord()
+{
+    // The parser that knows 朝食 gives the analysis kept as the gold.
+    frmEditor1 *w = openAnalysed(QStringLiteral("news.txt"), kText);
+    QVERIFY(w);
+    QVERIFY(w->ListItems->rowTotal() > 0);
+    QAction *score = listCommand(w, 0, QStringLiteral("正解と比較"));
+    QVERIFY(score);
+    QVERIFY(!score->isEnabled()); // no gold yet
+    QAction *save = listCommand(w, 0, QStringLiteral("正解として保存"));
+    QVERIFY(save && save->isEnabled());
+    save->trigger();
+    closeDeferred();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.startsWith(QStringLiteral("正解として保存しました。")), qPrintable(m_wb->ui.messages[0].text));
+    // The analyzer's own layout, Shift-JIS with CR LF: one solution a sentence, as it wrote it.
+    const QByteArray gold = m_wb->folder.read(QStringLiteral("texts/news.gold"));
+    QCOMPARE(gold, m_wb->folder.read(QStringLiteral("bf/lib/outtemp.txt")));
+    QVERIFY(gold.contains("\r\n") && !gold.contains("\n\n"));
+    QVERIFY(gold.contains(toShiftJis(QStringLiteral("朝食 (名詞-一般) チョウショク 朝食 チョーショク\r\n"))));
+
+    // The parser without the word cuts 朝食 in two: one gold word lost, two wrong words.
+    swapParsers();
+    reanalyse(w);
+    m_wb->ui.messages.clear();
+    frmGoldScore *before = scoreByMenu(w);
+    QVERIFY2(before, qPrintable(m_wb->ui.messageTexts().join(u'\n')));
+    QCOMPARE(before->score().boundaries.gold, 12);
+    QCOMPARE(before->score().boundaries.parser, 13);
+    QCOMPARE(before->score().boundaries.correct, 11);
+    QCOMPARE(figures(before).section(u';', 0, 0), QStringLiteral("84.62% 91.67% 88.00%"));
+    QCOMPARE(shownRows(before), QStringList{"2行|朝食です。"});
+    // The differing sentence below as each side has it, the words that differ marked.
+    QCOMPARE(before->lstGold->item(0)->text(), QStringLiteral("◆ 朝食 (名詞-一般) チョウショク 朝食 チョーショク"));
+    QVERIFY(before->lstParser->item(0)->text().startsWith(QStringLiteral("◆ 朝 ")));
+    QVERIFY(before->lstParser->item(1)->text().startsWith(QStringLiteral("◆ 食 ")));
+    // The table by part of speech: 名詞-一般 lost one of its four gold words.
+    bool nounRow = false;
+    for (int r = 0; r < before->tblPartsOfSpeech->rowCount(); ++r)
+        if (before->tblPartsOfSpeech->item(r, 0)->text() == QStringLiteral("名詞-一般")) {
+            nounRow = true;
+            QCOMPARE(before->tblPartsOfSpeech->item(r, 2)->text(), QStringLiteral("75.00%"));
+        }
+    QVERIFY(nounRow);
+    // A double click opens the sentence: its line selected in the window's text.
+    before->lstSentences_DblClick(0);
+    QCOMPARE(w->RichTextBox1->textCursor().selectedText(), QStringLiteral("朝食です。"));
+
+    // With the word again, as after a rebuild: every figure whole, no sentence differs.
+    swapParsers();
+    reanalyse(w);
+    frmGoldScore *after = scoreByMenu(w);
+    QVERIFY(after);
+    QCOMPARE(figures(after), QStringLiteral("100.00% 100.00% 100.00%;100.00% 100.00% 100.00%;100.00% 100.00% 100.00%"));
+    QVERIFY(after->score().boundaries.f1() > before->score().boundaries.f1());
+    QVERIFY(shownRows(after).isEmpty());
+    QVERIFY(after->lblAgreement->text().contains(QStringLiteral("違う文: 0 / 3")));
+}
+
+void tst_GoldWindow::goldOpensInTheWindow()
+{
+    frmEditor1 *w = openAnalysed(QStringLiteral("news.txt"), kText);
+    QVERIFY(w);
+    QVERIFY(saveGold(w));
+    const int goldRows = w->ListItems->rowTotal();
+    swapParsers();
+    reanalyse(w);
+    QCOMPARE(w->ListItems->rowTotal(), goldRows + 1); // 朝 and 食
+    QAction *open = listCommand(w, 0, QStringLiteral("正解を開く"));
+    QVERIFY(open && open->isEnabled());
+    open->trigger();
+    closeDeferred();
+    QCOMPARE(w->ListItems->rowTotal(), goldRows);
+    QCOMPARE(w->RichTextBox2->output(), w->ListItems->output());
+    QCOMPARE(w->RichTextBox2->output()->fileText(), fromShiftJis(m_wb->folder.read("texts/news.gold")));
+}
+
+void tst_GoldWindow::refusals_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("save from an untitled window") << "untitled" << "save" << "先に文章を保存してください";
+    QTest::newRow("save after the text was edited") << "edited" << "save" << "解析結果が本文と合わないため";
+    QTest::newRow("open a gold of another text") << "other gold" << "open" << "「夕」が本文の第2行の1文字目「朝食です。」と合いません";
+    QTest::newRow("score against a gold of another text") << "other gold" << "score" << "「夕」が本文の第2行の1文字目「朝食です。」と合いません";
+    QTest::newRow("score without a gold") << "no gold" << "score" << "この文章には正解がありません";
+    QTest::newRow("score after the text was edited") << "edited with gold" << "score" << "第5行の1文字目「追加の文。」からあとが正解にありません";
+}
+
+void tst_GoldWindow::refusals()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, command);
+    QFETCH(QString, said);
+    frmEditor1 *w = nullptr;
+    if (setup == QLatin1String("untitled")) {
+        w = m_wb->analysed(kText);
+    } else {
+        w = openAnalysed(QStringLiteral("news.txt"), kText);
+    }
+    QVERIFY(w);
+    if (setup == QLatin1String("other gold")) {
+        frmEditor1 *other = openAnalysed(QStringLiteral("other.txt"), QString(kText).replace(QStringLiteral("朝食"), QStringLiteral("夕食")));
+        QVERIFY(saveGold(other));
+        QVERIFY(QFile::rename(m_wb->folder.file("texts/other.gold"), m_wb->folder.file("texts/news.gold")));
+    }
+    if (setup == QLatin1String("edited with gold"))
+        QVERIFY(saveGold(w));
+    if (setup.startsWith(QLatin1String("edited")))
+        w->RichTextBox1->appendPlainText(QStringLiteral("追加の文。"));
+    const QByteArray goldBefore = m_wb->folder.read(QStringLiteral("texts/news.gold"));
+    const int rowsBefore = w->ListItems->rowTotal();
+    m_wb->ui.messages.clear();
+    if (command == QLatin1String("save"))
+        QVERIFY(!saveGold(w));
+    else if (command == QLatin1String("open"))
+        QVERIFY(!openGold(w));
+    else
+        QCOMPARE(frmGoldScore::scoreEditor(w), nullptr);
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY2(m_wb->ui.messages[0].text.contains(said), qPrintable(m_wb->ui.messages[0].text));
+    // Nothing changed: the gold file, the window's rows, no score window.
+    QCOMPARE(m_wb->folder.read(QStringLiteral("texts/news.gold")), goldBefore);
+    QCOMPARE(w->ListItems->rowTotal(), rowsBefore);
+    QVERIFY(scoreWindows(*m_wb).isEmpty());
+}
+
+void tst_GoldWindow::folderScoresTheTextsWithGold()
+{
+    // Two texts with gold made by the parser that knows 朝食, one without; then the other parser.
+    QVERIFY(saveGold(openAnalysed(QStringLiteral("a.txt"), QStringLiteral("今日は天気です。\r\n"))));
+    QVERIFY(saveGold(openAnalysed(QStringLiteral("b.txt"), QStringLiteral("手紙を書く。\r\n朝食です。\r\n"))));
+    m_wb->folder.write(QStringLiteral("texts/c.txt"), toShiftJis(QStringLiteral("朝食です。\r\n")));
+    swapParsers();
+    m_wb->ui.messages.clear();
+    m_wb->ui.files << m_wb->folder.file(QStringLiteral("texts"));
+    frmGoldScore *w = frmGoldScore::scoreFolder();
+    QVERIFY2(w, qPrintable(m_wb->ui.messageTexts().join(u'\n')));
+    QVERIFY(m_wb->ui.messages.isEmpty());
+    QCOMPARE(w->score().texts, 2);
+    QCOMPARE(w->score().sentences, 3);
+    QCOMPARE(w->score().boundaries.correct, w->score().boundaries.gold - 1);
+    QCOMPARE(shownRows(w), QStringList{"b.txt : 2行|朝食です。"});
+    QVERIFY(w->lblAgreement->text().startsWith(QStringLiteral("ファイル: 2　")));
+    // Opening the sentence opens its file.
+    w->lstSentences_DblClick(0);
+    frmEditor1 *opened = m_wb->main->activeEditor();
+    QVERIFY(opened);
+    QCOMPARE(opened->RichTextBox1->textCursor().selectedText(), QStringLiteral("朝食です。"));
+}
+
+QTEST_MAIN(tst_GoldWindow)
+#include "tst_goldwindow.moc"
