@@ -8,6 +8,8 @@
 #include "build/frmCreateParser.h"
 #include "comparison/CompareCommand.h"
 #include "gold/GoldCommands.h"
+#include "gold/RowCorrection.h"
+#include "lexicon/ParserCatalogue.h"
 #include "common/AnsiFunc.h"
 #include "common/ProcessRunner.h"
 #include "documents/DocumentTable.h"
@@ -67,7 +69,23 @@ namespace {
 // The result list's commands of the rooms above the editor windows, in the menu's order.
 void installResultListCommands()
 {
-    setResultListCommands({addAddWordCommand, addCompareCommand, addGoldCommands});
+    setResultListCommands({addAddWordCommand, addCompareCommand, addCorrectionCommands, addGoldCommands});
+    // The correction form offers the current parser's parts of speech, as the add-word form reads them.
+    setPartOfSpeechSource([](PartOfSpeechChoices &choices, QString *error) {
+        ParserCatalogue catalogue;
+        if (!ParserCatalogue::load(Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib"), catalogue,
+                                   error))
+            return false;
+        for (const CataloguePos &pos : catalogue.partsOfSpeech) {
+            choices.partsOfSpeech << pos.path;
+            for (int t : pos.types)
+                choices.typesOf[pos.path] << catalogue.types[t].name;
+        }
+        for (const CatalogueType &type : catalogue.types)
+            for (const CatalogueForm &form : type.forms)
+                choices.formsOf[type.name] << form.name;
+        return true;
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "GoldCommands.h"
 
 #include "GoldFile.h"
+#include "RowCorrection.h"
 #include "analysis/AnalyzerCommand.h"
 #include "common/BackgroundTask.h"
 #include "documents/DocumentTable.h"
@@ -8,6 +9,7 @@
 #include "documents/RawOutputView.h"
 #include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
+#include "frmCorrectRow.h"
 #include "frmGoldScore.h"
 #include "analysis/ResultModel.h"
 #include "settings/Globals.h"
@@ -123,6 +125,43 @@ bool openGold(frmEditor1 *editor)
     const qint16 s = editor->slot();
     if (s > 0 && size_t(s) < gDocs.size())
         gDocs[size_t(s)].ResultChanged = true;
+    return true;
+}
+
+void addCorrectionCommands(QMenu *menu, frmEditor1 *editor, int row)
+{
+    menu->addSeparator();
+    const SharedOutput output = editor->ListItems->output();
+    const bool word = output && row >= 0 && row < editor->ListItems->rowTotal() &&
+                      !output->rowLine(row).startsWith(QLatin1String("accumulated cost ="));
+    const QPointer<frmEditor1> target = editor;
+    QAction *correct = menu->addAction(QStringLiteral("形態素の訂正..."));
+    correct->setEnabled(word);
+    QObject::connect(correct, &QAction::triggered, editor, [target, row] {
+        if (target)
+            frmCorrectRow::showFor(target, row, false);
+    });
+    QAction *join = menu->addAction(QStringLiteral("次の形態素と結合"));
+    join->setEnabled(output && canJoinWithNext(*output, row));
+    QObject::connect(join, &QAction::triggered, editor, [target, row] {
+        if (target)
+            joinWithNext(target, row);
+    });
+    QAction *split = menu->addAction(QStringLiteral("形態素の分割..."));
+    split->setEnabled(output && canSplit(*output, row));
+    QObject::connect(split, &QAction::triggered, editor, [target, row] {
+        if (target)
+            frmCorrectRow::showFor(target, row, true);
+    });
+}
+
+bool joinWithNext(frmEditor1 *editor, int row)
+{
+    const SharedOutput output = editor->ListItems->output();
+    if (!output || !canJoinWithNext(*output, row))
+        return false;
+    showCorrection(editor, replaceRows(*output, editor->ListItems->changedRows(), row, 2,
+                                       {joinedLine(output->rowLine(row), output->rowLine(row + 1))}));
     return true;
 }
 

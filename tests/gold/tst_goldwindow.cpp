@@ -9,9 +9,13 @@
 #include "documents/OpenSave.h"
 #include "gold/GoldCommands.h"
 #include "loop/AnalysisRun.h"
+#include "gold/frmCorrectRow.h"
 #include "gold/frmGoldScore.h"
 
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QListWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -49,6 +53,34 @@ QString figures(const frmGoldScore *w)
     return rows.join(u';');
 }
 
+// The first row of the list whose surface is `surface`; -1 when none is.
+int rowOf(frmEditor1 *w, const QString &surface)
+{
+    for (int r = 0; r < w->ListItems->rowTotal(); ++r)
+        if (w->ListItems->cell(r, 0) == surface)
+            return r;
+    return -1;
+}
+
+QList<frmCorrectRow *> correctionForms(Workbench &wb)
+{
+    QList<frmCorrectRow *> found;
+    for (QMdiSubWindow *w : wb.main->mdiArea()->subWindowList())
+        if (auto *c = qobject_cast<frmCorrectRow *>(w))
+            found << c;
+    return found;
+}
+
+// The rows of the list marked as changed, by their surfaces.
+QStringList changedRows(frmEditor1 *w)
+{
+    QStringList rows;
+    for (int r = 0; r < w->ListItems->rowTotal(); ++r)
+        if (w->ListItems->index(r, 0).data(Qt::BackgroundRole).isValid())
+            rows << w->ListItems->cell(r, 0);
+    return rows;
+}
+
 } // namespace
 
 class tst_GoldWindow : public QObject {
@@ -61,6 +93,8 @@ private slots:
     void refusals_data();
     void refusals();
     void folderScoresTheTextsWithGold();
+    void rowsCorrectedThenKeptAsGold();
+    void rowSplitInTwo();
 
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
@@ -283,6 +317,85 @@ void tst_GoldWindow::folderScoresTheTextsWithGold()
     frmEditor1 *opened = m_wb->main->activeEditor();
     QVERIFY(opened);
     QCOMPARE(opened->RichTextBox1->textCursor().selectedText(), QStringLiteral("朝食です。"));
+}
+
+void tst_GoldWindow::rowsCorrectedThenKeptAsGold()
+{
+    // The parser without 朝食 cuts it into two unknown characters; the linguist puts it right.
+    swapParsers();
+    frmEditor1 *w = openAnalysed(QStringLiteral("news.txt"), kText);
+    QVERIFY(w);
+    const int row = rowOf(w, QStringLiteral("朝"));
+    QVERIFY(row > 0);
+    QCOMPARE(w->ListItems->cell(row + 1, 0), QStringLiteral("食"));
+    const int rows = w->ListItems->rowTotal();
+    QAction *join = listCommand(w, row, QStringLiteral("次の形態素と結合"));
+    QVERIFY(join && join->isEnabled());
+    join->trigger();
+    closeDeferred();
+    QCOMPARE(w->ListItems->rowTotal(), rows - 1);
+    QCOMPARE(w->ListItems->output()->rowLine(row).toString(), QStringLiteral("朝食 未定義語 (漢字)"));
+
+    // Its part of speech from the parser's list, its reading and pronunciation typed.
+    QAction *correct = listCommand(w, row, QStringLiteral("形態素の訂正..."));
+    QVERIFY(correct && correct->isEnabled());
+    correct->trigger();
+    closeDeferred();
+    QCOMPARE(correctionForms(*m_wb).size(), 1);
+    frmCorrectRow *form = correctionForms(*m_wb)[0];
+    QCOMPARE(form->lblSurface[0]->text(), QStringLiteral("朝食"));
+    QVERIFY(form->cmbPos[0]->findText(QStringLiteral("名詞-一般")) >= 0);
+    form->cmbPos[0]->setCurrentText(QStringLiteral("名詞-一般"));
+    form->txtReading[0]->setText(QStringLiteral("チョウショク"));
+    form->txtBase[0]->setText(QStringLiteral("朝食"));
+    form->txtPron[0]->setText(QStringLiteral("チョーショク"));
+    form->cmdOK->click();
+    closeDeferred();
+    QVERIFY2(m_wb->ui.messages.isEmpty(), qPrintable(m_wb->ui.messageTexts().join(u'\n')));
+    QCOMPARE(w->ListItems->output()->rowLine(row).toString(), QStringLiteral("朝食 (名詞-一般) チョウショク 朝食 チョーショク"));
+    QCOMPARE(changedRows(w), QStringList{"朝食"});
+    // The raw pane shows the corrected analysis.
+    QCOMPARE(w->RichTextBox2->output(), w->ListItems->output());
+
+    // Kept as the gold, it scores the parser that knows the word whole and this one lower.
+    QVERIFY(saveGold(w));
+    reanalyse(w);
+    QVERIFY(changedRows(w).isEmpty()); // a new analysis has no corrections
+    frmGoldScore *before = scoreByMenu(w);
+    QVERIFY(before);
+    QCOMPARE(shownRows(before), QStringList{"2行|朝食です。"});
+    QCOMPARE(before->score().boundaries.correct, 11);
+    swapParsers();
+    reanalyse(w);
+    frmGoldScore *after = scoreByMenu(w);
+    QVERIFY(after);
+    QCOMPARE(after->score().wholePartOfSpeech.f1(), 1.0);
+    QVERIFY(after->score().boundaries.f1() > before->score().boundaries.f1());
+}
+
+void tst_GoldWindow::rowSplitInTwo()
+{
+    frmEditor1 *w = openAnalysed(QStringLiteral("news.txt"), kText);
+    QVERIFY(w);
+    const int row = rowOf(w, QStringLiteral("手紙"));
+    QVERIFY(row > 0);
+    QVERIFY(frmCorrectRow::showFor(w, row, true));
+    frmCorrectRow *form = correctionForms(*m_wb).value(0);
+    QVERIFY(form);
+    QCOMPARE(form->spnSplitAt->maximum(), 1);
+    QCOMPARE(form->lblSurface[0]->text() + u'|' + form->lblSurface[1]->text(), QStringLiteral("手|紙"));
+    form->txtReading[0]->setText(QStringLiteral("テ"));
+    form->txtReading[1]->setText(QStringLiteral("ガミ"));
+    form->cmdOK->click();
+    closeDeferred();
+    QCOMPARE(w->ListItems->cell(row, 0), QStringLiteral("手"));
+    QCOMPARE(w->ListItems->cell(row + 1, 0), QStringLiteral("紙"));
+    QCOMPARE(w->ListItems->output()->rowLine(row + 1).toString().section(u' ', 2, 2), QStringLiteral("ガミ"));
+    QCOMPARE(changedRows(w), (QStringList{"手", "紙"}));
+    // 次の形態素と結合 puts them together again; the one row is marked.
+    QVERIFY(joinWithNext(w, row));
+    QCOMPARE(w->ListItems->cell(row, 0), QStringLiteral("手紙"));
+    QCOMPARE(changedRows(w), QStringList{"手紙"});
 }
 
 QTEST_MAIN(tst_GoldWindow)
