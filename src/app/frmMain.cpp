@@ -5,10 +5,12 @@
 #include "lexicon/AddWordCommand.h"
 #include "loop/AnalysisRun.h"
 #include "loop/SaveResults.h"
+#include "build/ParserBuild.h"
 #include "build/frmCreateParser.h"
 #include "comparison/CompareCommand.h"
 #include "gold/GoldCommands.h"
 #include "gold/RowCorrection.h"
+#include "gold/frmScoreChange.h"
 #include "lexicon/ParserCatalogue.h"
 #include "common/AnsiFunc.h"
 #include "common/ProcessRunner.h"
@@ -70,6 +72,8 @@ namespace {
 void installResultListCommands()
 {
     setResultListCommands({addAddWordCommand, addCompareCommand, addCorrectionCommands, addGoldCommands});
+    // After a rebuild the new parser may be scored against the project's gold folder.
+    setParserBuiltListener([] { frmScoreChange::offerAfterBuild(); });
     // The correction form offers the current parser's parts of speech, as the add-word form reads them.
     setPartOfSpeechSource([](PartOfSpeechChoices &choices, QString *error) {
         ParserCatalogue catalogue;

@@ -55,8 +55,13 @@ void readGoldText(const QString &file, const QString &converted, qint64 limit, G
 
 } // namespace
 
-CorpusScoreOutcome scoreCorpus(const ParserPair &parser, const QStringList &files, const QString &workFolder, int solutions,
-                               const std::function<void(int done)> &done, const std::atomic<bool> &cancelled)
+namespace {
+
+// Scores the files with the current parser, and with the previous one too when `change` is
+// given, which then gets the previous parser's score and the sentences the new one changed.
+CorpusScoreOutcome scoreFiles(const ParserPair &parser, const QStringList &files, const QString &workFolder, int solutions,
+                              const std::function<void(int done)> &done, const std::atomic<bool> &cancelled,
+                              ScoreChange *change)
 {
     CorpusScoreOutcome outcome;
     const QString converted = QDir(workFolder).filePath(QStringLiteral("input.txt"));
@@ -74,22 +79,29 @@ CorpusScoreOutcome scoreCorpus(const ParserPair &parser, const QStringList &file
             outcome.message = file + QStringLiteral("\r\n") + current.error;
             return outcome;
         }
-        const PairOutcome run = parser.analyseCurrent(current.input, workFolder, solutions);
+        const PairOutcome run = change ? parser.analyse(current.input, workFolder, solutions)
+                                       : parser.analyseCurrent(current.input, workFolder, solutions);
         if (run.result != PairResult::Done) {
             outcome.result = run.result;
             outcome.message = file + QStringLiteral("\r\n") + run.message;
             return outcome;
         }
         // This file's score and the reading of the next in one step beside the window.
-        ScoredText scored;
+        ScoredText scored, previous;
         GoldText following;
         runInBackground([&] {
             scored = scoreText(file, current.content.text, current.gold, run.next, solutions);
+            if (change) {
+                previous = scoreText(file, current.content.text, current.gold, run.previous, solutions);
+                sentenceChanges(previous.compared.get(), scored.compared.get(), change->sentences);
+            }
             if (i + 1 < files.size())
                 readGoldText(files[i + 1], converted, limit, following);
         });
         current = std::move(following);
         outcome.score.add(scored.score);
+        if (change)
+            change->before.add(previous.score);
         if (scored.score.differingSentences > 0)
             outcome.differing.push_back(std::move(scored.compared));
         if (done)
@@ -98,4 +110,20 @@ CorpusScoreOutcome scoreCorpus(const ParserPair &parser, const QStringList &file
     QFile::remove(converted);
     outcome.result = cancelled ? PairResult::Cancelled : PairResult::Done;
     return outcome;
+}
+
+} // namespace
+
+CorpusScoreOutcome scoreCorpus(const ParserPair &parser, const QStringList &files, const QString &workFolder, int solutions,
+                               const std::function<void(int done)> &done, const std::atomic<bool> &cancelled)
+{
+    return scoreFiles(parser, files, workFolder, solutions, done, cancelled, nullptr);
+}
+
+CorpusScoreOutcome scoreCorpusChange(const ParserPair &pair, const QStringList &files, const QString &workFolder,
+                                     int solutions, const std::function<void(int done)> &done,
+                                     const std::atomic<bool> &cancelled, ScoreChange &change)
+{
+    change = ScoreChange();
+    return scoreFiles(pair, files, workFolder, solutions, done, cancelled, &change);
 }

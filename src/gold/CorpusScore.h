@@ -3,6 +3,7 @@
 #pragma once
 
 #include "GoldScore.h"
+#include "ScoreHistory.h"
 #include "comparison/ParserPair.h"
 
 #include <QStringList>
@@ -25,3 +26,16 @@ struct CorpusScoreOutcome {
 // the scoring with its name.
 CorpusScoreOutcome scoreCorpus(const ParserPair &parser, const QStringList &files, const QString &workFolder, int solutions,
                                const std::function<void(int done)> &done, const std::atomic<bool> &cancelled);
+
+// What a new parser changed: the previous parser's score, and the gold sentences the new one
+// fixed or broke.
+struct ScoreChange {
+    GoldScore before;
+    std::vector<SentenceChange> sentences;
+};
+
+// The same scoring with both the previous parser (in Backup) and the current one; the
+// outcome holds the current one's score.
+CorpusScoreOutcome scoreCorpusChange(const ParserPair &pair, const QStringList &files, const QString &workFolder,
+                                     int solutions, const std::function<void(int done)> &done,
+                                     const std::atomic<bool> &cancelled, ScoreChange &change);

@@ -3,6 +3,7 @@
 #include "CorpusScore.h"
 #include "GoldCommands.h"
 #include "GoldFile.h"
+#include "ScoreHistory.h"
 #include "analysis/AnalyzerCommand.h"
 #include "analysis/ResultModel.h"
 #include "common/BackgroundTask.h"
@@ -21,6 +22,7 @@
 #include "ui/StatusProgress.h"
 #include "ui/Toolkit.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -261,6 +263,15 @@ frmGoldScore *frmGoldScore::scoreFolder()
         tell(outcome.message);
         return nullptr;
     }
+    // The folder scored is the project's gold from now on; the score goes into its history.
+    const QString root = Globals::resolvePath(Globals::settings().gEnginePath[2]);
+    QString error;
+    if (!setGoldFolder(root, folder, &error) ||
+        !appendHistory(folder,
+                       recordOf(outcome.score, QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                                parserBuildOf(parser.currentFolder())),
+                       &error))
+        tell(QStringLiteral("採点を記録できません。\r\n") + error);
     auto *w = new frmGoldScore;
     w->setScore(std::move(outcome.differing), outcome.score, kCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(folder),
                 true);

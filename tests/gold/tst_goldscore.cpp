@@ -2,6 +2,7 @@
 // gold file written, read back and checked against its text.
 #include "gold/GoldFile.h"
 #include "gold/GoldScore.h"
+#include "gold/ScoreHistory.h"
 
 #include "common/TextFile.h"
 
@@ -73,6 +74,8 @@ private slots:
     void spelling();
     void goldFileKeepsTheBestSolutionsInShiftJis();
     void goldFileWithACharacterShiftJisLacksIsNotWritten();
+    void historyKeepsItsRecordsInOrder();
+    void sentencesFixedAndBroken();
 };
 
 void tst_GoldScore::fields_data()
@@ -301,6 +304,52 @@ void tst_GoldScore::goldFileWithACharacterShiftJisLacksIsNotWritten()
     QByteArray bytes;
     QVERIFY(readFileBytes(path, bytes, &error));
     QCOMPARE(bytes, QByteArray("old"));
+}
+
+void tst_GoldScore::historyKeepsItsRecordsInOrder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    GoldScore s = scoreText("t", QString(), indexOutput(output({kToday})),
+                            indexOutput(output({replaced(kToday, "(名詞-一般)", "(名詞-形容動詞語幹)")})), 0)
+                      .score;
+    QString error;
+    QVERIFY(appendHistory(dir.path(), recordOf(s, "2027/01/02 10:00", "2027/01/01 09:00:00"), &error));
+    // A line written by hand that is no record is passed over, and kept.
+    QFile f(historyPath(dir.path()));
+    QVERIFY(f.open(QIODevice::Append));
+    f.write("a note\r\n");
+    f.close();
+    s.wholePartOfSpeech.correct = 4;
+    QVERIFY(appendHistory(dir.path(), recordOf(s, "2027/01/02 11:00", "2027/01/02 10:30:00"), &error));
+    const QList<ScoreRecord> h = readHistory(dir.path());
+    QCOMPARE(h.size(), 2);
+    QCOMPARE(h[0].date, QStringLiteral("2027/01/02 10:00"));
+    QCOMPARE(h[0].wholeF1, 0.75);
+    QCOMPARE(h[1].build, QStringLiteral("2027/01/02 10:30:00"));
+    QCOMPARE(h[1].wholeF1, 1.0);
+    QCOMPARE(h[1].goldWords, 4);
+    QByteArray bytes;
+    QVERIFY(readFileBytes(historyPath(dir.path()), bytes, &error));
+    QCOMPARE(bytes.count("\r\n"), 3);
+    QVERIFY(bytes.contains("a note\r\n"));
+}
+
+void tst_GoldScore::sentencesFixedAndBroken()
+{
+    // Three gold sentences: the first right both times, the second fixed, the third broken.
+    const QString split = replaced(kBreakfast, "朝食 (名詞-一般) チョウショク 朝食 チョーショク", "朝 未定義語 (漢字)|食 未定義語 (漢字)");
+    const SharedOutput gold = indexOutput(output({kToday, kBreakfast, kCleared}));
+    const QString text = "今日は晴れ。\r\n朝食です。\r\n晴れた。\r\n";
+    const ScoredText before = scoreText("news.txt", text, gold, indexOutput(output({kToday, split, kCleared})), 0);
+    const ScoredText after =
+        scoreText("news.txt", text, gold, indexOutput(output({kToday, kBreakfast, replaced(kCleared, ":連用形", ":未然形")})), 0);
+    std::vector<SentenceChange> changes;
+    sentenceChanges(before.compared.get(), after.compared.get(), changes);
+    QStringList got;
+    for (const SentenceChange &c : changes)
+        got << QStringLiteral("%1 %2 %3 %4").arg(c.fixed ? "fixed" : "broken", c.file).arg(c.line).arg(c.text);
+    QCOMPARE(got, (QStringList{"fixed news.txt 2 朝食です。", "broken news.txt 3 晴れた。"}));
 }
 
 QTEST_GUILESS_MAIN(tst_GoldScore)

@@ -11,6 +11,9 @@
 #include "loop/AnalysisRun.h"
 #include "gold/frmCorrectRow.h"
 #include "gold/frmGoldScore.h"
+#include "gold/frmScoreChange.h"
+#include "gold/ScoreHistory.h"
+#include "build/ParserBuild.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -95,6 +98,7 @@ private slots:
     void folderScoresTheTextsWithGold();
     void rowsCorrectedThenKeptAsGold();
     void rowSplitInTwo();
+    void rebuildOffersTheScoreBeforeAndAfter();
 
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
@@ -396,6 +400,50 @@ void tst_GoldWindow::rowSplitInTwo()
     QVERIFY(joinWithNext(w, row));
     QCOMPARE(w->ListItems->cell(row, 0), QStringLiteral("手紙"));
     QCOMPARE(changedRows(w), QStringList{"手紙"});
+}
+
+void tst_GoldWindow::rebuildOffersTheScoreBeforeAndAfter()
+{
+    // The gold made with the parser that knows 朝食 (the one a rebuild has just installed).
+    QVERIFY(saveGold(openAnalysed(QStringLiteral("a.txt"), QStringLiteral("今日は天気です。\r\n"))));
+    QVERIFY(saveGold(openAnalysed(QStringLiteral("b.txt"), QStringLiteral("手紙を書く。\r\n朝食です。\r\n"))));
+    // Without a gold folder the build asks nothing.
+    m_wb->ui.messages.clear();
+    tellParserBuilt();
+    closeDeferred();
+    QVERIFY(m_wb->ui.messages.isEmpty());
+    // Scoring the folder once makes it the project's gold and starts its history.
+    m_wb->ui.files << m_wb->folder.file(QStringLiteral("texts"));
+    QVERIFY(frmGoldScore::scoreFolder());
+    QCOMPARE(goldFolderOf(root()), m_wb->folder.file(QStringLiteral("texts")));
+    QCOMPARE(readHistory(goldFolderOf(root())).size(), 1);
+
+    m_wb->ui.messages.clear();
+    m_wb->ui.answers << ui::Answer::Yes;
+    tellParserBuilt();
+    closeDeferred();
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.startsWith(QStringLiteral("新しいパーザーを正解のフォルダで採点しますか？")));
+    frmScoreChange *w = nullptr;
+    for (QMdiSubWindow *sub : m_wb->main->mdiArea()->subWindowList())
+        if (auto *c = qobject_cast<frmScoreChange *>(sub))
+            w = c;
+    QVERIFY(w);
+    // Before: the parser in Backup cuts 朝食 in two (11 of 12 and 13 words); after: all right.
+    QCOMPARE(w->tblChange->item(0, 0)->text(), QStringLiteral("88.00%"));
+    QCOMPARE(w->tblChange->item(0, 1)->text(), QStringLiteral("100.00%"));
+    QCOMPARE(w->tblChange->item(0, 2)->text(), QStringLiteral("+12.00"));
+    QCOMPARE(w->lstSentences->count(), 1);
+    QCOMPARE(w->lstSentences->item(0)->text(), QStringLiteral("直った　　b.txt : 2行　朝食です。"));
+    // The history holds both scores, the newest last, and the window shows them.
+    const QList<ScoreRecord> history = readHistory(goldFolderOf(root()));
+    QCOMPARE(history.size(), 2);
+    QCOMPARE(history[1].boundariesF1, 1.0);
+    QCOMPARE(w->tblHistory->rowCount(), 2);
+    QCOMPARE(w->tblHistory->item(1, 4)->text(), QStringLiteral("100.00%"));
+    // A double click opens the fixed sentence in its text.
+    w->lstSentences_DblClick(0);
+    QCOMPARE(m_wb->main->activeEditor()->RichTextBox1->textCursor().selectedText(), QStringLiteral("朝食です。"));
 }
 
 QTEST_MAIN(tst_GoldWindow)
