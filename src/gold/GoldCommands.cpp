@@ -1,6 +1,10 @@
 #include "GoldCommands.h"
 
 #include "GoldFile.h"
+#include "GoldImport.h"
+#include "common/TextFile.h"
+#include "ui/FileDialog.h"
+#include "ui/Shell.h"
 #include "RowCorrection.h"
 #include "analysis/AnalyzerCommand.h"
 #include "common/BackgroundTask.h"
@@ -165,6 +169,73 @@ bool joinWithNext(frmEditor1 *editor, int row)
     return true;
 }
 
+bool importGold(frmEditor1 *editor)
+{
+    const QString caption = QStringLiteral("正解を読み込む");
+    const QString textPath = textPathOf(editor);
+    if (textPath.isEmpty()) {
+        tell(QStringLiteral("正解は文章のファイルの隣に保存します。先に文章を保存してください。"), caption);
+        return false;
+    }
+    ui::Shell *shell = ui::shell();
+    ui::FileDialog alone;
+    ui::FileDialog &dialog = shell ? shell->commonDialog() : alone;
+    dialog.DialogTitle = QStringLiteral("ChaSen・MeCab・JUMAN の解析結果");
+    dialog.Filter = QStringLiteral("すべてのﾌｧｲﾙ (*.*)|*.*|");
+    dialog.FileName.clear();
+    if (!dialog.ShowOpen())
+        return false;
+    const QString source = dialog.FileName;
+    const QString text = windowText(editor);
+    TextFileContent content;
+    QString error, problem;
+    bool read = false;
+    ImportFormat format = ImportFormat::Unknown;
+    ImportedAnalysis imported;
+    runInBackground([&] {
+        read = readTextFile(source, content, &error);
+        if (!read)
+            return;
+        format = detectFormat(content.text);
+        if (format == ImportFormat::Unknown)
+            return;
+        imported = importAnalysis(content.text, format);
+        problem = spellingProblem(text, *indexOutput(imported.output), 1);
+    });
+    if (!read) {
+        tell(QDir::toNativeSeparators(source) + QStringLiteral(" を読み込めません。\r\n") + error, caption);
+        return false;
+    }
+    if (format == ImportFormat::Unknown) {
+        tell(QDir::toNativeSeparators(source) + QStringLiteral(" は ChaSen・MeCab・JUMAN のどの解析結果の形式でもありません。"), caption);
+        return false;
+    }
+    if (!imported.problems.isEmpty()) {
+        QStringList shown = imported.problems.mid(0, 10);
+        if (imported.problems.size() > 10)
+            shown << QStringLiteral("ほか %1 行").arg(imported.problems.size() - 10);
+        tell(QStringLiteral("%1 の形式として読めない行があるため、正解にできません。\r\n").arg(formatName(format)) + shown.join(QStringLiteral("\r\n")),
+             caption);
+        return false;
+    }
+    if (!problem.isEmpty()) {
+        tell(QDir::toNativeSeparators(source) + QStringLiteral(" は本文と合いません。\r\n") + problem, caption);
+        return false;
+    }
+    const QString goldPath = goldPathOf(textPath);
+    if (QFileInfo::exists(goldPath) &&
+        ui::MsgBox(QDir::toNativeSeparators(goldPath) + QStringLiteral(" はすでにあります。置き換えますか？"), ui::Buttons::YesNo,
+                   ui::Icon::Question, caption) != ui::Answer::Yes)
+        return false;
+    bool written = false;
+    runInBackground([&] { written = writeEncodedText(goldPath, {QStringView(imported.output)}, &error); });
+    if (!written) {
+        tell(QDir::toNativeSeparators(goldPath) + QStringLiteral(" を書き込めません。\r\n") + error, caption);
+        return false;
+    }
+    return openGold(editor);
+}
+
 void addGoldCommands(QMenu *menu, frmEditor1 *editor, int)
 {
     menu->addSeparator();
@@ -183,6 +254,12 @@ void addGoldCommands(QMenu *menu, frmEditor1 *editor, int)
     QObject::connect(open, &QAction::triggered, editor, [target] {
         if (target)
             openGold(target);
+    });
+    QAction *import = menu->addAction(QStringLiteral("正解を読み込む..."));
+    import->setEnabled(named);
+    QObject::connect(import, &QAction::triggered, editor, [target] {
+        if (target)
+            importGold(target);
     });
     QAction *score = menu->addAction(QStringLiteral("正解と比較"));
     score->setEnabled(analysed && hasGold);

@@ -18,6 +18,9 @@ bool joinWithNext(frmEditor1 *editor, int row);
 // The commands themselves; each tells the user what it did or why it did not.
 bool saveGold(frmEditor1 *editor);
 bool openGold(frmEditor1 *editor);
+// ChaSen's, MeCab's or JUMAN's analysis of the window's text, chosen in the common dialog,
+// converted and kept as its gold, then shown in the window.
+bool importGold(frmEditor1 *editor);
 
 // The file an editor window's text was opened from or saved to; empty for an untitled one.
 QString textPathOf(frmEditor1 *editor);

@@ -99,6 +99,7 @@ private slots:
     void rowsCorrectedThenKeptAsGold();
     void rowSplitInTwo();
     void rebuildOffersTheScoreBeforeAndAfter();
+    void chasenOutputImportedAsGold();
 
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
@@ -444,6 +445,36 @@ void tst_GoldWindow::rebuildOffersTheScoreBeforeAndAfter()
     // A double click opens the fixed sentence in its text.
     w->lstSentences_DblClick(0);
     QCOMPARE(m_wb->main->activeEditor()->RichTextBox1->textCursor().selectedText(), QStringLiteral("朝食です。"));
+}
+
+void tst_GoldWindow::chasenOutputImportedAsGold()
+{
+    frmEditor1 *w = openAnalysed(QStringLiteral("news.txt"), kText);
+    QVERIFY(w);
+    const QString chasen = QStringLiteral(
+        "今日\tキョウ\t今日\t名詞-副詞可能\t\t\nは\tハ\tは\t助詞-係助詞\t\t\n天気\tテンキ\t天気\t名詞-一般\t\t\n"
+        "です\tデス\tです\t助動詞\t特殊・デス\t基本形\n。\t。\t。\t記号-句点\t\t\nEOS\n"
+        "朝食\tチョウショク\t朝食\t名詞-一般\t\t\nです\tデス\tです\t助動詞\t特殊・デス\t基本形\n。\t。\t。\t記号-句点\t\t\nEOS\n"
+        "手紙\tテガミ\t手紙\t名詞-一般\t\t\nを\tヲ\tを\t助詞-格助詞-一般\t\t\n書く\tカク\t書く\t動詞-自立\t五段・カ行イ音便\t基本形\n"
+        "。\t。\t。\t記号-句点\t\t\nEOS\n");
+    m_wb->folder.write(QStringLiteral("news.chasen"), toShiftJis(chasen));
+    // A file of none of the formats is refused, the gold not made.
+    m_wb->folder.write(QStringLiteral("notes.txt"), toShiftJis(QStringLiteral("ただのメモ\n")));
+    m_wb->ui.files << m_wb->folder.file(QStringLiteral("notes.txt"));
+    QVERIFY(!importGold(w));
+    QVERIFY(m_wb->ui.messages.value(0).text.contains(QStringLiteral("どの解析結果の形式でもありません")));
+    QVERIFY(!QFile::exists(m_wb->folder.file(QStringLiteral("texts/news.gold"))));
+
+    m_wb->ui.messages.clear();
+    m_wb->ui.files << m_wb->folder.file(QStringLiteral("news.chasen"));
+    QVERIFY2(importGold(w), qPrintable(m_wb->ui.messageTexts().join(u'\n')));
+    QCOMPARE(w->ListItems->rowTotal(), 3 + 12);
+    QCOMPARE(w->ListItems->output()->rowLine(1).toString(), QStringLiteral("今日 (名詞-副詞可能) キョウ 今日 キョウ"));
+    QVERIFY(m_wb->folder.read(QStringLiteral("texts/news.gold")).startsWith("accumulated cost = 0\r\n"));
+    reanalyse(w);
+    frmGoldScore *score = scoreByMenu(w);
+    QVERIFY(score);
+    QCOMPARE(score->score().boundaries.f1(), 1.0);
 }
 
 QTEST_MAIN(tst_GoldWindow)
