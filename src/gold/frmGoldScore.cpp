@@ -129,7 +129,6 @@ frmGoldScore::frmGoldScore()
     tblPartsOfSpeech->setHorizontalHeaderLabels({QStringLiteral("品詞"), QStringLiteral("正解の語"), QStringLiteral("再現率"),
                                                  QStringLiteral("解析の語"), QStringLiteral("適合率")});
     prepareTable(tblPartsOfSpeech, tblPartsOfSpeech->verticalHeader(), client->font());
-    tblPartsOfSpeech->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 
     lstSentences = new QTableView;
     m_model = new ComparisonListModel(lstSentences);
@@ -151,8 +150,8 @@ frmGoldScore::frmGoldScore()
     upper->addWidget(titled(frmCompare::kSegmentationSign + QStringLiteral(" 区切りが違う語　") + frmCompare::kAttributeSign +
                                 QStringLiteral(" 品詞・読みなどが違う語　（ダブルクリックで文章を開く）"),
                             lstSentences));
-    upper->setStretchFactor(0, 2);
-    upper->setStretchFactor(1, 3);
+    upper->setStretchFactor(0, 1);
+    upper->setStretchFactor(1, 1);
     auto *split = new QSplitter(Qt::Vertical);
     split->addWidget(upper);
     split->addWidget(sides);
@@ -160,7 +159,8 @@ frmGoldScore::frmGoldScore()
     split->setStretchFactor(1, 2);
     layout->addWidget(split, 1);
     setWidget(client);
-    resize(820, 600);
+    resize(900, 620);
+    upper->setSizes({430, 470});
 
     connect(cmdFolder, &QPushButton::clicked, this, [this] { cmdFolder_Click(); });
     connect(lstSentences->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
