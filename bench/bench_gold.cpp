@@ -10,11 +10,15 @@
 //   - the longest the event loop waited during the folder score (target 100 ms);
 //   - a 2 MB window's score as 正解と比較 computes it, its analysis in memory: the gold read,
 //     both checked against the text, scored (target 0.3 s).
+//   bench_gold --score TEXT CHASEN PARSER
+// prints the counts of the score of the analyzer's output PARSER of the Shift-JIS TEXT against
+// ChaSen's output CHASEN of it taken as the gold, for bench/gold_check.py to check.
 #include "ProcessMemory.h"
 #include "common/ShiftJis.h"
 #include "common/TextFile.h"
 #include "gold/CorpusScore.h"
 #include "gold/GoldFile.h"
+#include "gold/GoldImport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,9 +51,38 @@ bool analyse(const QString &root, const QString &input, const QString &output)
 
 } // namespace
 
+// The counts of the score, one figure after another, as gold_check.py computes them.
+int printScore(const QString &textPath, const QString &chasenPath, const QString &parserPath)
+{
+    TextFileContent text, chasen;
+    QString error;
+    auto parsed = std::make_shared<AnalysisOutput>();
+    if (!readTextFile(textPath, text, &error) || !readTextFile(chasenPath, chasen, &error) ||
+        readOutputFile(parserPath, *parsed, nullptr, &error) != OutputReadResult::Read) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const ImportedAnalysis imported = importAnalysis(chasen.text, ImportFormat::ChaSen);
+    const SharedOutput gold = indexOutput(imported.output);
+    for (const QString &problem : {imported.problems.join(u'\n'), spellingProblem(text.text, *gold, 1),
+                                   spellingProblem(text.text, *parsed, 0)})
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(problem));
+            return 1;
+        }
+    const GoldScore s = scoreText(textPath, text.text, gold, parsed, 0).score;
+    std::printf("gold %lld parser %lld boundaries %lld first-level %lld whole %lld reading %lld base %lld\n",
+                (long long)s.boundaries.gold, (long long)s.boundaries.parser, (long long)s.boundaries.correct,
+                (long long)s.firstLevel.correct, (long long)s.wholePartOfSpeech.correct, (long long)s.readingAgrees,
+                (long long)s.baseAgrees);
+    return 0;
+}
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (argc == 5 && QByteArray(argv[1]) == "--score")
+        return printScore(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_gold ROOT [MB] [RUNS]\n");
         return 2;
