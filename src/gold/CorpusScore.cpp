@@ -160,12 +160,14 @@ CorpusScoreOutcome scoreFiles(const ParserPair &parser, const QStringList &files
         if (done)
             done(++finished);
     };
-    // Leaves no scoring running on the data of this call.
+    // Leaves no scoring running on the data of this call, and no converted text behind.
     auto settle = [&] {
         while (!scoring.empty())
             takeOldest();
         if (next.valid())
             runInBackground([&] { next.wait(); });
+        QFile::remove(converted[0]);
+        QFile::remove(converted[1]);
     };
     for (int i = 0; i < files.size(); ++i) {
         if (cancelled) {
@@ -201,8 +203,6 @@ CorpusScoreOutcome scoreFiles(const ParserPair &parser, const QStringList &files
             takeOldest();
     }
     settle();
-    QFile::remove(converted[0]);
-    QFile::remove(converted[1]);
     outcome.result = cancelled ? PairResult::Cancelled : PairResult::Done;
     return outcome;
 }

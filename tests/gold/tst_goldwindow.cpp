@@ -12,6 +12,7 @@
 #include "gold/frmCorrectRow.h"
 #include "gold/frmGoldScore.h"
 #include "gold/frmScoreChange.h"
+#include "gold/CorpusScore.h"
 #include "gold/ScoreHistory.h"
 #include "build/ParserBuild.h"
 
@@ -100,6 +101,7 @@ private slots:
     void rowSplitInTwo();
     void rebuildOffersTheScoreBeforeAndAfter();
     void chasenOutputImportedAsGold();
+    void folderScoreCanBeCancelled();
 
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
@@ -475,6 +477,26 @@ void tst_GoldWindow::chasenOutputImportedAsGold()
     frmGoldScore *score = scoreByMenu(w);
     QVERIFY(score);
     QCOMPARE(score->score().boundaries.f1(), 1.0);
+}
+
+void tst_GoldWindow::folderScoreCanBeCancelled()
+{
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(saveGold(openAnalysed(QStringLiteral("%1.txt").arg(i), QStringLiteral("朝食です。\r\n"))));
+    QTemporaryDir work;
+    std::atomic<bool> cancelled{false};
+    int through = 0;
+    const CorpusScoreOutcome outcome = scoreCorpus(
+        ParserPair(root(), root() + QStringLiteral("bin/cbf")), goldTexts(m_wb->folder.file(QStringLiteral("texts"))), work.path(), 0,
+        [&](int n) {
+            through = n;
+            cancelled = true; // the user presses 中止 when the first file is scored
+        },
+        cancelled);
+    QCOMPARE(int(outcome.result), int(PairResult::Cancelled));
+    // The files being scored when 中止 came are taken in; no further one is analysed.
+    QVERIFY2(through >= 1 && through < 6, qPrintable(QString::number(through)));
+    QVERIFY(QDir(work.path()).entryList(QDir::Files).filter(QStringLiteral("input")).isEmpty());
 }
 
 QTEST_MAIN(tst_GoldWindow)
