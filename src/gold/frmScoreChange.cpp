@@ -14,6 +14,8 @@
 #include "ui/Toolkit.h"
 
 #include <QDateTime>
+#include <QPainter>
+#include <cmath>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -54,6 +56,64 @@ QWidget *titled(const QString &title, QWidget *content)
 
 } // namespace
 
+// The history as a line chart: the three F1 figures of each score, oldest at the left, the
+// scale from the lowest figure shown to 100 %.
+class ScoreChart : public QWidget {
+public:
+    void setHistory(QList<ScoreRecord> history)
+    {
+        m_history = std::move(history);
+        update();
+    }
+    QSize sizeHint() const override { return QSize(300, 160); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        const QRect area = rect().adjusted(60, 10, -10, -22);
+        p.setPen(Qt::gray);
+        p.drawRect(area);
+        if (m_history.isEmpty())
+            return;
+        double low = 1.0;
+        for (const ScoreRecord &r : m_history)
+            low = std::min({low, r.boundariesF1, r.firstLevelF1, r.wholeF1});
+        low = std::max(0.0, std::floor(low * 20.0 - 1.0) / 20.0); // a step of 5 % below the lowest
+        const double span = std::max(1.0 - low, 0.01);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, area.top() - 6, 56, 14), Qt::AlignRight, percent(1.0));
+        p.drawText(QRect(0, area.bottom() - 8, 56, 14), Qt::AlignRight, percent(low));
+        auto at = [&](int i, double value) {
+            const double x = m_history.size() == 1 ? 0.5 : double(i) / double(m_history.size() - 1);
+            return QPointF(area.left() + x * area.width(), area.bottom() - (value - low) / span * area.height());
+        };
+        const struct {
+            QColor colour;
+            double ScoreRecord::*field;
+            QString name;
+        } lines[] = {{QColor(0x20, 0x60, 0xC0), &ScoreRecord::boundariesF1, QStringLiteral("区切り")},
+                     {QColor(0x20, 0xA0, 0x40), &ScoreRecord::firstLevelF1, QStringLiteral("品詞1")},
+                     {QColor(0xD0, 0x40, 0x30), &ScoreRecord::wholeF1, QStringLiteral("品詞全体")}};
+        int legend = area.left();
+        for (const auto &line : lines) {
+            p.setPen(QPen(line.colour, 2));
+            QPolygonF points;
+            for (int i = 0; i < m_history.size(); ++i)
+                points << at(i, m_history[i].*line.field);
+            p.drawPolyline(points);
+            for (const QPointF &pt : points)
+                p.drawEllipse(pt, 2.5, 2.5);
+            p.drawText(QRect(legend, area.bottom() + 4, 90, 16), Qt::AlignLeft, QStringLiteral("― ") + line.name);
+            legend += 90;
+        }
+    }
+
+private:
+    QList<ScoreRecord> m_history;
+};
+
 frmScoreChange::frmScoreChange()
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -82,10 +142,17 @@ frmScoreChange::frmScoreChange()
     tblHistory->verticalHeader()->setDefaultSectionSize(rowHeight);
     auto *split = new QSplitter(Qt::Vertical);
     split->addWidget(titled(QStringLiteral("直った文と悪くなった文（ダブルクリックで文章を開く）"), lstSentences));
-    split->addWidget(titled(QStringLiteral("これまでの採点"), tblHistory));
+    m_chart = new ScoreChart;
+    auto *history = new QSplitter(Qt::Horizontal);
+    history->addWidget(tblHistory);
+    history->addWidget(m_chart);
+    history->setStretchFactor(0, 3);
+    history->setStretchFactor(1, 2);
+    history->setSizes({480, 320});
+    split->addWidget(titled(QStringLiteral("これまでの採点"), history));
     layout->addWidget(split, 1);
     setWidget(client);
-    resize(760, 520);
+    resize(820, 560);
     connect(lstSentences, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { lstSentences_DblClick(lstSentences->row(item)); });
 }
@@ -182,6 +249,7 @@ void frmScoreChange::setChange(const GoldScore &after, const ScoreChange &change
         tblHistory->setItem(r, 6, cell(percent(h.wholeF1)));
     }
     tblHistory->resizeColumnsToContents();
+    m_chart->setHistory(history);
 }
 
 void frmScoreChange::lstSentences_DblClick(int row)

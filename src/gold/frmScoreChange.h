@@ -1,6 +1,7 @@
 // Scores over time: after a rebuild, the previous parser and the new one scored against the
 // project's gold folder side by side (the three F1 figures), the gold sentences the new one
-// fixed and broke, and the history of the scores kept beside the gold. A child window of the
+// fixed and broke, and the history of the scores kept beside the gold, as a table and a line
+// chart. A child window of the
 // main window.
 #pragma once
 
@@ -9,6 +10,7 @@
 #include <QMdiSubWindow>
 
 class QListWidget;
+class ScoreChart;
 class QTableWidget;
 
 class frmScoreChange : public QMdiSubWindow {
@@ -29,4 +31,5 @@ public:
 private:
     frmScoreChange();
     std::vector<SentenceChange> m_sentences;
+    ScoreChart *m_chart = nullptr;
 };
