@@ -120,13 +120,19 @@ void frmCorrectRow::setRow(frmEditor1 *editor, int row, bool split, PartOfSpeech
     const int parts = split ? 2 : 1;
     lblSplit->setVisible(split);
     spnSplitAt->setVisible(split);
+    // Without the split position the fields move up into its place.
+    const int up = split ? 0 : 36;
     for (int part = 0; part < 2; ++part)
-        for (QWidget *w : m_partWidgets[size_t(part)])
+        for (QWidget *w : m_partWidgets[size_t(part)]) {
+            if (!w->property("baseY").isValid())
+                w->setProperty("baseY", w->y());
+            w->move(w->x(), w->property("baseY").toInt() - up);
             w->setVisible(part < parts);
+        }
     const int width = split ? 680 : 350;
-    cmdOK->setGeometry(width - 190, 300, 84, 28);
-    cmdCancel->setGeometry(width - 98, 300, 84, 28);
-    setFixedSize(width + 12, 370);
+    cmdOK->setGeometry(width - 190, 300 - up, 84, 28);
+    cmdCancel->setGeometry(width - 98, 300 - up, 84, 28);
+    setFixedSize(width + 12, 370 - up);
     if (split) {
         const qsizetype length = morphemeSurface(m_line).size();
         const QSignalBlocker block(spnSplitAt);
