@@ -164,8 +164,14 @@ bool joinWithNext(frmEditor1 *editor, int row)
     const SharedOutput output = editor->ListItems->output();
     if (!output || !canJoinWithNext(*output, row))
         return false;
-    showCorrection(editor, replaceRows(*output, editor->ListItems->changedRows(), row, 2,
-                                       {joinedLine(output->rowLine(row), output->rowLine(row + 1))}));
+    const std::vector<bool> changed = editor->ListItems->changedRows();
+    const QPointer<frmEditor1> target = editor;
+    CorrectedAnalysis c;
+    runInBackground(
+        [&] { c = replaceRows(*output, changed, row, 2, {joinedLine(output->rowLine(row), output->rowLine(row + 1))}); });
+    if (!target || target->ListItems->output() != output) // closed or analysed again meanwhile
+        return false;
+    showCorrection(target, c);
     return true;
 }
 

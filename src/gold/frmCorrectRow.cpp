@@ -1,6 +1,7 @@
 #include "frmCorrectRow.h"
 
 #include "analysis/ResultModel.h"
+#include "common/BackgroundTask.h"
 #include "comparison/AnalysisComparison.h"
 #include "documents/DocumentTable.h"
 #include "documents/RawOutputView.h"
@@ -228,9 +229,18 @@ void frmCorrectRow::cmdOK_Click()
         const qsizetype at = m_line.indexOf(kUnknown);
         lines << morphemeLine(w, at < 0 ? QStringLiteral("(その他)") : m_line.mid(at + kUnknown.size()).trimmed());
     }
-    const AnalysisOutput &analysis = *m_editor->ListItems->output();
-    showCorrection(m_editor, replaceRows(analysis, m_editor->ListItems->changedRows(), m_row, 1, lines));
-    close();
+    // A corpus's analysis is rebuilt beside the window, which stays live meanwhile.
+    const SharedOutput analysis = m_editor->ListItems->output();
+    const std::vector<bool> changed = m_editor->ListItems->changedRows();
+    const QPointer<frmEditor1> editor = m_editor;
+    const QPointer<frmCorrectRow> self = this; // the form may be closed meanwhile
+    const int row = m_row;
+    CorrectedAnalysis c;
+    runInBackground([&] { c = replaceRows(*analysis, changed, row, 1, lines); });
+    if (editor && editor->ListItems->output() == analysis) // not analysed again meanwhile
+        showCorrection(editor, c);
+    if (self)
+        close();
 }
 
 void frmCorrectRow::cmdCancel_Click()
