@@ -106,6 +106,10 @@ void markMorphemes(ComparisonSide &prev, ComparisonSide &next, SentencePairing &
         qsizetype index = 0; // morpheme within the sentence
         qsizetype start = 0; // of the current morpheme in the text
 
+        // The current morpheme's line and where it ends, found once for each morpheme.
+        QStringView current;
+        qsizetype currentEnd = 0;
+
         Cursor(ComparisonSide &s, qsizetype first, qsizetype count) : side(s), sentence(first), sentenceEnd(first + count)
         {
             settle();
@@ -120,11 +124,15 @@ void markMorphemes(ComparisonSide &prev, ComparisonSide &next, SentencePairing &
             }
             if (sentence < sentenceEnd && index == 0)
                 start = side.sentences[size_t(sentence)].start;
+            if (sentence < sentenceEnd) {
+                current = side.output->rowLine(row());
+                currentEnd = start + morphemeSurface(current).size();
+            }
         }
         bool atEnd() const { return sentence >= sentenceEnd; }
         qsizetype row() const { return side.sentences[size_t(sentence)].firstMorpheme + index; }
-        QStringView line() const { return side.output->rowLine(row()); }
-        qsizetype end() const { return start + morphemeSurface(line()).size(); }
+        QStringView line() const { return current; }
+        qsizetype end() const { return currentEnd; }
         void advance()
         {
             start = end();
