@@ -164,12 +164,9 @@ int main(int argc, char *argv[])
             readOutputFile(QDir(work.path()).filePath("w.txt"), *parsed, nullptr, &error) != OutputReadResult::Read)
             return 1;
         t.restart();
-        auto gold = std::make_shared<AnalysisOutput>();
-        if (!readGoldFile(goldPathOf(files[0]), *gold, &error))
-            return 1;
-        const bool spelt = spellingProblem(text.text, *gold, 1).isEmpty() &&
-                           spellingProblem(text.text, *parsed, 0).isEmpty();
-        const ScoredText scored = scoreText(files[0], text.text, gold, parsed, 0);
+        ScoredText scored;
+        const bool spelt = scoreWindow(files[0], text.text, goldPathOf(files[0]), parsed, 0, scored, &error) ==
+                           WindowScoreResult::Scored;
         windows.push_back(double(t.nsecsElapsed()) / 1e9);
         if (!spelt || scored.score.boundaries.gold == 0)
             return 1;

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <thread>
 
 namespace {
 
@@ -99,4 +100,29 @@ bool writeGoldFile(const QString &path, const AnalysisOutput &analysis, int solu
 bool readGoldFile(const QString &path, AnalysisOutput &gold, QString *error)
 {
     return readOutputFile(path, gold, nullptr, error) == OutputReadResult::Read;
+}
+
+WindowScoreResult scoreWindow(const QString &name, const QString &text, const QString &goldPath, const SharedOutput &parser,
+                              int solutions, ScoredText &scored, QString *error)
+{
+    QString parserProblem;
+    std::thread check([&] { parserProblem = spellingProblem(text, *parser, solutions); });
+    auto gold = std::make_shared<AnalysisOutput>();
+    QString readError, goldProblem;
+    const bool read = readGoldFile(goldPath, *gold, &readError);
+    if (read)
+        goldProblem = spellingProblem(text, *gold, 1);
+    check.join();
+    if (!read) {
+        if (error)
+            *error = readError;
+        return WindowScoreResult::GoldUnreadable;
+    }
+    if (!goldProblem.isEmpty() || !parserProblem.isEmpty()) {
+        if (error)
+            *error = goldProblem.isEmpty() ? parserProblem : goldProblem;
+        return goldProblem.isEmpty() ? WindowScoreResult::ParserMisspelt : WindowScoreResult::GoldMisspelt;
+    }
+    scored = scoreText(name, text, std::move(gold), parser, solutions);
+    return WindowScoreResult::Scored;
 }

@@ -4,6 +4,7 @@
 // they read an analysis. It holds one solution a sentence: the best, as corrected.
 #pragma once
 
+#include "GoldScore.h"
 #include "analysis/AnalysisOutput.h"
 
 #include <QList>
@@ -27,3 +28,10 @@ bool writeGoldFile(const QString &path, const AnalysisOutput &analysis, int solu
 
 // Reads a gold file; false with the reason when it cannot be read.
 bool readGoldFile(const QString &path, AnalysisOutput &gold, QString *error);
+
+// A window's analysis scored against the gold file of its text, as 正解と比較 does it: the
+// gold read, both checked against the text (the parser's output beside the gold's reading),
+// then scored. On failure `error` says which step failed and why, for the user.
+enum class WindowScoreResult { Scored, GoldUnreadable, GoldMisspelt, ParserMisspelt };
+WindowScoreResult scoreWindow(const QString &name, const QString &text, const QString &goldPath, const SharedOutput &parser,
+                              int solutions, ScoredText &scored, QString *error);

@@ -185,30 +185,21 @@ frmGoldScore *frmGoldScore::scoreEditor(frmEditor1 *editor)
     SourceFiller::finishFilling(editor->RichTextBox1);
     const QString text = fileTextFromRaw(editor->RichTextBox1->document()->toRawText());
     const int n = solutions();
-    auto gold = std::make_shared<AnalysisOutput>();
-    QString error, goldProblem, parserProblem;
-    bool read = false;
+    QString error;
     ScoredText scored;
+    WindowScoreResult result = WindowScoreResult::GoldUnreadable;
     const QString name = editor->windowTitle();
-    runInBackground([&] {
-        read = readGoldFile(goldPath, *gold, &error);
-        if (!read)
-            return;
-        goldProblem = spellingProblem(text, *gold, 1);
-        parserProblem = spellingProblem(text, *parser, n);
-        if (goldProblem.isEmpty() && parserProblem.isEmpty())
-            scored = scoreText(name, text, gold, parser, n);
-    });
-    if (!read) {
+    runInBackground([&] { result = scoreWindow(name, text, goldPath, parser, n, scored, &error); });
+    if (result == WindowScoreResult::GoldUnreadable) {
         tell(QDir::toNativeSeparators(goldPath) + QStringLiteral(" を読み込めません。\r\n") + error);
         return nullptr;
     }
-    if (!goldProblem.isEmpty()) {
-        tell(QDir::toNativeSeparators(goldPath) + QStringLiteral(" は本文と合いません。\r\n") + goldProblem);
+    if (result == WindowScoreResult::GoldMisspelt) {
+        tell(QDir::toNativeSeparators(goldPath) + QStringLiteral(" は本文と合いません。\r\n") + error);
         return nullptr;
     }
-    if (!parserProblem.isEmpty()) {
-        tell(QStringLiteral("解析結果が本文と合いません。ﾊﾟｰｻﾞｰ実行をやり直してください。\r\n") + parserProblem);
+    if (result == WindowScoreResult::ParserMisspelt) {
+        tell(QStringLiteral("解析結果が本文と合いません。ﾊﾟｰｻﾞｰ実行をやり直してください。\r\n") + error);
         return nullptr;
     }
     auto *w = new frmGoldScore;
