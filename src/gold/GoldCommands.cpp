@@ -140,18 +140,21 @@ void addCorrectionCommands(QMenu *menu, frmEditor1 *editor, int row)
                       !output->rowLine(row).startsWith(QLatin1String("accumulated cost ="));
     const QPointer<frmEditor1> target = editor;
     QAction *correct = menu->addAction(QStringLiteral("形態素の訂正..."));
+    correct->setShortcut(Qt::Key_F2);
     correct->setEnabled(word);
     QObject::connect(correct, &QAction::triggered, editor, [target, row] {
         if (target)
             frmCorrectRow::showFor(target, row, false);
     });
     QAction *join = menu->addAction(QStringLiteral("次の形態素と結合"));
+    join->setShortcut(Qt::CTRL | Qt::Key_J);
     join->setEnabled(output && canJoinWithNext(*output, row));
     QObject::connect(join, &QAction::triggered, editor, [target, row] {
         if (target)
             joinWithNext(target, row);
     });
     QAction *split = menu->addAction(QStringLiteral("形態素の分割..."));
+    split->setShortcut(Qt::CTRL | Qt::Key_K);
     split->setEnabled(output && canSplit(*output, row));
     QObject::connect(split, &QAction::triggered, editor, [target, row] {
         if (target)

@@ -102,6 +102,7 @@ private slots:
     void rebuildOffersTheScoreBeforeAndAfter();
     void chasenOutputImportedAsGold();
     void folderScoreCanBeCancelled();
+    void correctionKeysOnTheCurrentRow();
 
 private:
     QString root() const { return m_wb->folder.file(QStringLiteral("bf/")); }
@@ -497,6 +498,35 @@ void tst_GoldWindow::folderScoreCanBeCancelled()
     // The files being scored when 中止 came are taken in; no further one is analysed.
     QVERIFY2(through >= 1 && through < 6, qPrintable(QString::number(through)));
     QVERIFY(QDir(work.path()).entryList(QDir::Files).filter(QStringLiteral("input")).isEmpty());
+}
+
+void tst_GoldWindow::correctionKeysOnTheCurrentRow()
+{
+    swapParsers(); // the parser that cuts 朝食 in two
+    frmEditor1 *w = openAnalysed(QStringLiteral("news.txt"), kText);
+    QVERIFY(w);
+    const int row = rowOf(w, QStringLiteral("朝"));
+    QVERIFY(row > 0);
+    w->ListView1->setCurrentIndex(w->ListItems->index(row, 0));
+    QTest::keyClick(w->ListView1, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(w->ListItems->cell(row, 0), QStringLiteral("朝食"));
+    // The joined row stays current: F2 corrects it, Ctrl+K splits it.
+    QCOMPARE(w->ListView1->currentIndex().row(), row);
+    QTest::keyClick(w->ListView1, Qt::Key_F2);
+    closeDeferred();
+    QCOMPARE(correctionForms(*m_wb).size(), 1);
+    QCOMPARE(correctionForms(*m_wb)[0]->windowTitle(), QStringLiteral("形態素の訂正"));
+    correctionForms(*m_wb)[0]->cmdCancel->click();
+    closeDeferred();
+    QTest::keyClick(w->ListView1, Qt::Key_K, Qt::ControlModifier);
+    closeDeferred();
+    QCOMPARE(correctionForms(*m_wb).size(), 1);
+    QCOMPARE(correctionForms(*m_wb)[0]->windowTitle(), QStringLiteral("形態素の分割"));
+    // A key of no command, and a command's key where it does not apply, do nothing.
+    const int rows = w->ListItems->rowTotal();
+    w->ListView1->setCurrentIndex(w->ListItems->index(0, 0)); // a cost line
+    QTest::keyClick(w->ListView1, Qt::Key_J, Qt::ControlModifier);
+    QCOMPARE(w->ListItems->rowTotal(), rows);
 }
 
 QTEST_MAIN(tst_GoldWindow)
