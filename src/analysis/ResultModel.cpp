@@ -2,6 +2,7 @@
 
 #include "OutputReader.h"
 
+#include <QColor>
 #include <QTimer>
 
 namespace {
@@ -14,6 +15,7 @@ void ResultModel::setOutput(SharedOutput output)
 {
     beginResetModel();
     m_output = std::move(output);
+    m_changed.clear();
     m_cachedRow = -1;
     m_shown = std::min(rowTotal(), kRowsPerStep);
     ++m_filling;
@@ -107,7 +109,16 @@ QVariant ResultModel::data(const QModelIndex &index, int role) const
         return cell(index.row(), index.column());
     if (role == Qt::DecorationRole && index.column() == 0 && !m_smallIcon.isNull() && hasIcon(index.row()))
         return m_smallIcon;
+    if (role == Qt::BackgroundRole && isChanged(index.row()))
+        return QColor(0xC8, 0xE8, 0xFF);
     return QVariant();
+}
+
+void ResultModel::setChangedRows(std::vector<bool> changed)
+{
+    m_changed = std::move(changed);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, kColumns - 1), {Qt::BackgroundRole});
 }
 
 QVariant ResultModel::headerData(int section, Qt::Orientation orientation, int role) const

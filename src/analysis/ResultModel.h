@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QStringView>
 #include <array>
+#include <vector>
 
 class ResultModel : public QAbstractTableModel {
     Q_OBJECT
@@ -32,6 +33,12 @@ public:
     QStringView cellView(int row, int column) const;
     bool hasIcon(int row) const;
 
+    // Rows marked as changed by hand (one flag per row, none when empty), shown with a
+    // coloured background; a new output clears them.
+    void setChangedRows(std::vector<bool> changed);
+    const std::vector<bool> &changedRows() const { return m_changed; }
+    bool isChanged(int row) const { return row >= 0 && size_t(row) < m_changed.size() && m_changed[size_t(row)]; }
+
     // The small icon shown before the first column of cost lines.
     void setSmallIcon(const QIcon &icon);
 
@@ -45,6 +52,7 @@ private:
     void showMoreRows();
 
     SharedOutput m_output;
+    std::vector<bool> m_changed;
     int m_shown = 0;      // rows the views have been given
     quint64 m_filling = 0; // which output the rows being given belong to
     QIcon m_smallIcon;

@@ -5,9 +5,14 @@
 #include "lexicon/AddWordCommand.h"
 #include "loop/AnalysisRun.h"
 #include "loop/SaveResults.h"
+#include "build/ParserBuild.h"
 #include "build/frmCreateParser.h"
 #include "comparison/CompareCommand.h"
 #include "corpus/CorpusCommand.h"
+#include "gold/GoldCommands.h"
+#include "gold/RowCorrection.h"
+#include "gold/frmScoreChange.h"
+#include "lexicon/ParserCatalogue.h"
 #include "common/AnsiFunc.h"
 #include "common/ProcessRunner.h"
 #include "documents/DocumentTable.h"
@@ -67,7 +72,25 @@ namespace {
 // The result list's commands of the rooms above the editor windows, in the menu's order.
 void installResultListCommands()
 {
-    setResultListCommands({addAddWordCommand, addCompareCommand, addCorpusCommands});
+    setResultListCommands({addAddWordCommand, addCompareCommand, addCorpusCommands, addCorrectionCommands, addGoldCommands});
+    // After a rebuild the new parser may be scored against the project's gold folder.
+    setParserBuiltListener([] { frmScoreChange::offerAfterBuild(); });
+    // The correction form offers the current parser's parts of speech, as the add-word form reads them.
+    setPartOfSpeechSource([](PartOfSpeechChoices &choices, QString *error) {
+        ParserCatalogue catalogue;
+        if (!ParserCatalogue::load(Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib"), catalogue,
+                                   error))
+            return false;
+        for (const CataloguePos &pos : catalogue.partsOfSpeech) {
+            choices.partsOfSpeech << pos.path;
+            for (int t : pos.types)
+                choices.typesOf[pos.path] << catalogue.types[t].name;
+        }
+        for (const CatalogueType &type : catalogue.types)
+            for (const CatalogueForm &form : type.forms)
+                choices.formsOf[type.name] << form.name;
+        return true;
+    });
 }
 
 } // namespace

@@ -584,3 +584,24 @@ BuildOutcome runParserBuild(const QString &root, const ParserProject &project, c
     outcome.notice = notice();
     return outcome;
 }
+
+namespace {
+
+std::function<void()> &parserBuiltListener()
+{
+    static std::function<void()> listener;
+    return listener;
+}
+
+} // namespace
+
+void setParserBuiltListener(std::function<void()> listener)
+{
+    parserBuiltListener() = std::move(listener);
+}
+
+void tellParserBuilt()
+{
+    if (parserBuiltListener())
+        parserBuiltListener()();
+}

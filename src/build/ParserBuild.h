@@ -62,6 +62,12 @@ struct BuildOutcome {
 BuildOutcome runParserBuild(const QString &root, const ParserProject &project, const QString &category0,
                             const QString &category1, BuildObserver &observer,
                             const std::function<bool(const QString &reason)> &confirmDeleteBackup);
+// Told when a build started from a window (the build form, the dictionary loop) has
+// installed a new parser and that window is done with it: the rooms above offer what
+// follows, such as scoring the new parser. Nothing is told while none is installed.
+void setParserBuiltListener(std::function<void()> listener);
+void tellParserBuilt();
+
 // The categories a build names in the profile unless the user types others in the build form.
 inline const QString kDefaultCategory0 = QStringLiteral("名詞");
 inline const QString kDefaultCategory1 = QStringLiteral("数詞");

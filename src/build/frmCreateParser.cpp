@@ -215,6 +215,8 @@ void frmCreateParser::cmdCreate_Click()
         ui::MsgBox(outcome.message, ui::Buttons::OK, ui::Icon::Exclamation);
     if (m_closeAfterBuild)
         close();
+    if (outcome.result == BuildResult::Built)
+        tellParserBuilt();
 }
 
 void frmCreateParser::cmdCancel_Click()

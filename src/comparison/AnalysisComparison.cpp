@@ -63,7 +63,9 @@ bool sameSurfaces(const AnalysisOutput &out, const Block &a, const Block &b)
     }
 }
 
-ComparisonSide sideOf(SharedOutput output, int solutions)
+} // namespace
+
+ComparisonSide sentencesOf(SharedOutput output, int solutions)
 {
     ComparisonSide side;
     side.output = std::move(output);
@@ -74,6 +76,8 @@ ComparisonSide sideOf(SharedOutput output, int solutions)
     return side;
 }
 
+namespace {
+
 // Marks the morphemes of sentences that cover the same text: a two-way merge by span.
 void markMorphemes(ComparisonSide &prev, ComparisonSide &next, SentencePairing &p)
 {
@@ -82,6 +86,10 @@ void markMorphemes(ComparisonSide &prev, ComparisonSide &next, SentencePairing &
         qsizetype sentence, sentenceEnd;
         qsizetype index = 0; // morpheme within the sentence
         qsizetype start = 0; // of the current morpheme in the text
+
+        // The current morpheme's line and where it ends, found once for each morpheme.
+        QStringView current;
+        qsizetype currentEnd = 0;
 
         Cursor(ComparisonSide &s, qsizetype first, qsizetype count) : side(s), sentence(first), sentenceEnd(first + count)
         {
@@ -97,11 +105,15 @@ void markMorphemes(ComparisonSide &prev, ComparisonSide &next, SentencePairing &
             }
             if (sentence < sentenceEnd && index == 0)
                 start = side.sentences[size_t(sentence)].start;
+            if (sentence < sentenceEnd) {
+                current = side.output->rowLine(row());
+                currentEnd = start + morphemeSurface(current).size();
+            }
         }
         bool atEnd() const { return sentence >= sentenceEnd; }
         qsizetype row() const { return side.sentences[size_t(sentence)].firstMorpheme + index; }
-        QStringView line() const { return side.output->rowLine(row()); }
-        qsizetype end() const { return start + morphemeSurface(line()).size(); }
+        QStringView line() const { return current; }
+        qsizetype end() const { return currentEnd; }
         void advance()
         {
             start = end();
@@ -177,9 +189,14 @@ std::vector<ComparedSentence> bestSolutions(const AnalysisOutput &out, int solut
 
 AnalysisComparison compareAnalyses(SharedOutput previous, SharedOutput next, int solutions)
 {
+    return compareAnalyses(std::move(previous), solutions, std::move(next), solutions);
+}
+
+AnalysisComparison compareAnalyses(SharedOutput previous, int previousSolutions, SharedOutput next, int nextSolutions)
+{
     AnalysisComparison c;
-    c.previous = sideOf(std::move(previous), solutions);
-    c.next = sideOf(std::move(next), solutions);
+    c.previous = sentencesOf(std::move(previous), previousSolutions);
+    c.next = sentencesOf(std::move(next), nextSolutions);
     const std::vector<ComparedSentence> &ps = c.previous.sentences, &ns = c.next.sentences;
     size_t i = 0, j = 0;
     while (i < ps.size() || j < ns.size()) {

@@ -72,6 +72,12 @@ std::vector<ComparedSentence> bestSolutions(const AnalysisOutput &out, int solut
 
 // `solutions` is the number of solutions the outputs were asked for (0 or 1: one each).
 AnalysisComparison compareAnalyses(SharedOutput previous, SharedOutput next, int solutions);
+// The same where the two outputs hold different numbers of solutions (a corrected analysis
+// holds the best one only).
+AnalysisComparison compareAnalyses(SharedOutput previous, int previousSolutions, SharedOutput next, int nextSolutions);
+
+// The sentences of one output, each its best solution, with no marks made yet.
+ComparisonSide sentencesOf(SharedOutput output, int solutions);
 
 // The surface of a morpheme line: up to its first blank after the first character (a blank
 // kept as a word is its own surface), the whole line when it has none.

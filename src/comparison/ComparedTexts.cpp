@@ -3,9 +3,15 @@
 std::shared_ptr<ComparedText> compareText(const QString &name, QStringView text, SharedOutput previous, SharedOutput next,
                                           int solutions)
 {
+    return compareText(name, text, std::move(previous), solutions, std::move(next), solutions);
+}
+
+std::shared_ptr<ComparedText> compareText(const QString &name, QStringView text, SharedOutput previous,
+                                          int previousSolutions, SharedOutput next, int nextSolutions)
+{
     auto t = std::make_shared<ComparedText>();
     t->name = name;
-    t->comparison = compareAnalyses(std::move(previous), std::move(next), solutions);
+    t->comparison = compareAnalyses(std::move(previous), previousSolutions, std::move(next), nextSolutions);
     std::vector<qsizetype> starts;
     starts.reserve(t->comparison.pairings.size());
     for (const SentencePairing &p : t->comparison.pairings) {

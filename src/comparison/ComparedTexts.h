@@ -18,6 +18,8 @@ struct ComparedText {
 // A text's comparison with the lines of its sentences found in `text`.
 std::shared_ptr<ComparedText> compareText(const QString &name, QStringView text, SharedOutput previous, SharedOutput next,
                                           int solutions);
+std::shared_ptr<ComparedText> compareText(const QString &name, QStringView text, SharedOutput previous,
+                                          int previousSolutions, SharedOutput next, int nextSolutions);
 
 struct ComparisonCounts {
     qsizetype texts = 0;

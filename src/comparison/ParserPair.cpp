@@ -71,11 +71,7 @@ QString ParserPair::problem() const
     if (!previousLacks.isEmpty())
         return QStringLiteral("以前のパーザー（%1）は壊れています。%2 がありません。\r\n比較できません。")
             .arg(previousFolder(), previousLacks);
-    const QString currentLacks = missingFile(currentFolder());
-    if (!currentLacks.isEmpty())
-        return QStringLiteral("現在のパーザー（%1）は壊れています。%2 がありません。\r\nパーザーを作成し直してください。")
-            .arg(currentFolder(), currentLacks);
-    return QString();
+    return currentProblem();
 }
 
 PairOutcome ParserPair::analyse(const QString &input, const QString &workFolder, int solutions) const
@@ -153,6 +149,7 @@ PairOutcome ParserPair::analyseSides(bool withPrevious, const QString &input, co
     auto previous = std::make_shared<AnalysisOutput>(), next = std::make_shared<AnalysisOutput>();
     QString error, nextError;
     bool read = false;
+    const QString nextOutput = sides.back().output;
     runInBackground([&] {
         // The two outputs are read side by side.
         bool nextRead = false;

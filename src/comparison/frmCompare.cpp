@@ -174,6 +174,12 @@ frmCompare *frmCompare::compareEditor(frmEditor1 *editor)
     counts.add(compared->comparison);
     auto *w = new frmCompare;
     w->setTexts({compared}, counts, kCaption + QStringLiteral(" - ") + name, false);
+    showChild(w);
+    return w;
+}
+
+void frmCompare::showChild(QMdiSubWindow *w)
+{
     if (ui::Shell *shell = ui::shell()) {
         shell->addChildWindow(w);
         // Within the main window's client area, however small it is.
@@ -185,7 +191,6 @@ frmCompare *frmCompare::compareEditor(frmEditor1 *editor)
     } else {
         w->show();
     }
-    return w;
 }
 
 void frmCompare::setTexts(std::vector<std::shared_ptr<const ComparedText>> texts, const ComparisonCounts &counts,

@@ -46,9 +46,14 @@ public:
     const std::vector<std::shared_ptr<const ComparedText>> &texts() const { return m_texts; }
     ComparisonListModel *sentences() const { return m_model; }
 
+    // Shows the morphemes of sentences [first, first + count) of one side in `list`, those
+    // that changed with their sign and colour.
+    static void fillSide(QListWidget *list, const ComparisonSide &side, qsizetype first, qsizetype count);
+    // Places a child window within the main window's client area and shows it in front.
+    static void showChild(QMdiSubWindow *w);
+
 private:
     frmCompare();
-    void fillSide(QListWidget *list, const ComparisonSide &side, qsizetype first, qsizetype count);
 
     std::vector<std::shared_ptr<const ComparedText>> m_texts;
     ComparisonListModel *m_model = nullptr;

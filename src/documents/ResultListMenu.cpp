@@ -3,12 +3,15 @@
 #include "frmEditor1.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QPointer>
 #include <QTableView>
 
 namespace {
+
+std::vector<ResultListCommand> &commands();
 
 // Opens the menu where the list is asked for one: at the pointer for a click, below the
 // current row for the keyboard.
@@ -19,6 +22,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (event->type() == QEvent::KeyPress && m_editor && watched == m_editor->ListView1)
+            return runShortcut(static_cast<QKeyEvent *>(event));
         if (event->type() != QEvent::ContextMenu || !m_editor)
             return false;
         auto *e = static_cast<QContextMenuEvent *>(event);
@@ -48,6 +53,26 @@ protected:
     }
 
 private:
+    // A key with Ctrl or Alt, or a function key, that is the shortcut of a room's command
+    // enabled for the current row runs that command.
+    bool runShortcut(QKeyEvent *key)
+    {
+        const bool functionKey = key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35;
+        if (!functionKey && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            return false;
+        const QKeySequence pressed(key->keyCombination());
+        const QModelIndex current = m_editor->ListView1->currentIndex();
+        QMenu menu;
+        for (const ResultListCommand &command : commands())
+            command(&menu, m_editor, current.isValid() ? current.row() : -1);
+        for (QAction *action : menu.actions())
+            if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {
+                action->trigger();
+                return true;
+            }
+        return false;
+    }
+
     QPointer<frmEditor1> m_editor;
 };
 

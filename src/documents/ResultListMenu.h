@@ -14,7 +14,8 @@ class frmEditor1;
 void installResultListMenu(frmEditor1 *editor);
 
 // Adds a room's actions to the menu for a row of the editor's list (-1: none), each enabled
-// where it applies.
+// where it applies. An action with a shortcut (a function key, or a key with Ctrl or Alt) is
+// also run by that key on the list's current row.
 using ResultListCommand = std::function<void(QMenu *menu, frmEditor1 *editor, int row)>;
 
 // The rooms' commands, in the order they appear; replaces those set before.

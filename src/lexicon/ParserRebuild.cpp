@@ -48,5 +48,6 @@ bool rebuildParserAndAnalyse(frmEditor1 *editor)
             shell->activateChildWindow(target);
         RunAnalysis();
     }
+    tellParserBuilt();
     return true;
 }

@@ -2,6 +2,7 @@
 // result list's context menu, the comparison window, its folder mode, and the parser pair's
 // refusals. The two parsers are built from the tiny rule set, the new one with one word more.
 #include "BreakfastFixture.h"
+#include "TwoParsers.h"
 #include "Workbench.h"
 #include "analysis/ResultModel.h"
 #include "comparison/ComparisonListModel.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-const QString kNewWord = QStringLiteral("(品詞 (名詞 一般)) ((見出し語 (朝食 100)) (読み チョウショク) (発音 チョーショク) )\n");
 const QString kText = QStringLiteral("今日は天気です。\n朝食です。\n手紙を書く。\n");
 
 // Every file below `folder` with its bytes: what a refusal must leave as it was.
@@ -40,34 +40,6 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
     }
     return files;
 }
-
-// A parser root whose Backup holds the tiny rule set's parser and whose lib holds it with
-// 朝食 added, as a build from the dictionary loop leaves them.
-class TwoParsers {
-public:
-    explicit TwoParsers(const QString &root) : m_root(root)
-    {
-        m_built = breakfast::buildParser(m_root, breakfast::kChaSen) &&
-                  QDir(m_root).rename(QStringLiteral("lib"), QStringLiteral("Backup"));
-        // The same rule set with the new word in its dictionary.
-        const QString rules = m_rules.path() + u'/';
-        for (const QString &name : QDir(breakfast::kChaSen.folder).entryList(QDir::Files))
-            QFile::copy(breakfast::kChaSen.folder + name, rules + name);
-        QFile dic(rules + breakfast::kChaSen.dictionary);
-        m_built = m_built && dic.open(QIODevice::Append) && dic.write(kNewWord.toUtf8()) > 0;
-        dic.close();
-        breakfast::RuleSet withWord = breakfast::kChaSen;
-        withWord.folder = rules;
-        QFile::remove(m_root + QStringLiteral("bin/cbf"));
-        m_built = m_built && breakfast::buildParser(m_root, withWord);
-    }
-    bool built() const { return m_built; }
-
-private:
-    QString m_root;
-    QTemporaryDir m_rules;
-    bool m_built = false;
-};
 
 // The comparison windows open in the main window.
 QList<frmCompare *> comparisonWindows(Workbench &wb)
