@@ -153,6 +153,14 @@ void tst_JumanDialect::analyses_data()
     QTest::newRow("a blank between numerals ends the number")
         << numeralToParticle << QStringLiteral("１ ９が。")
         << QStringList{"accumulated cost = 5100", "１ (名詞-数詞) いち １ いち", "９ (名詞-数詞) きゅう ９ きゅう", ga, maru};
+    // 来る read きたる: a reading a character longer than its headword, each form read from the
+    // reading's own stem (きた), not from the headword's length.
+    QTest::newRow("来る read きたる: its basic form")
+        << QByteArray() << QStringLiteral("来る。")
+        << QStringList{"accumulated cost = 3200", "来る (動詞:子音動詞ラ行:基本形) きたる 来る きたる", maru};
+    QTest::newRow("来る read きたる: another form")
+        << utf8("(((動詞 * 子音動詞ラ行 基本連用形)) ((特殊 句点)))\n") << QStringLiteral("来り。")
+        << QStringList{"accumulated cost = 3200", "来り (動詞:子音動詞ラ行:基本連用形) きたり 来る きたり", maru};
     // A tab is passed over as a blank is, and ends the ASCII run before it: two words.
     QTest::newRow("a tab ends an ASCII run")
         << unknownToParticle + utf8("(((未定義語)) ((未定義語)))\n") << QStringLiteral("ab\tcdが。")
