@@ -2,6 +2,7 @@
 
 #include "ComparisonListModel.h"
 #include "CorpusComparison.h"
+#include "FolderWork.h"
 #include "ParserPair.h"
 #include "analysis/AnalyzerCommand.h"
 #include "common/BackgroundTask.h"
@@ -58,10 +59,10 @@ void tell(const QString &text, ui::Icon icon = ui::Icon::Exclamation)
 // Where the comparison's own input and outputs go: apart from both parsers' folders.
 bool makeWorkFolder(QTemporaryDir &work)
 {
-    if (work.isValid())
-        return true;
-    tell(QStringLiteral("作業用のフォルダを作れません。\r\n") + work.errorString());
-    return false;
+    const QString problem = workFolderProblem(work);
+    if (!problem.isEmpty())
+        tell(problem);
+    return problem.isEmpty();
 }
 
 QWidget *titled(const QString &title, QWidget *content)
@@ -285,16 +286,10 @@ void frmCompare::cmdFolder_Click()
     QTemporaryDir work;
     if (!makeWorkFolder(work))
         return;
-    std::atomic<bool> cancelled{false};
-    CorpusOutcome outcome;
-    {
-        ui::ProgressScope progress(QStringLiteral("フォルダの文章を比較しています…"), [&cancelled] {
-            cancelled = true;
-            CancelRun();
+    const CorpusOutcome outcome =
+        withFolderProgress(QStringLiteral("フォルダの文章を比較しています…"), files.size(), [&](const auto &done, const auto &cancelled) {
+            return compareCorpus(pair, files, work.path(), solutions(), done, cancelled);
         });
-        outcome = compareCorpus(pair, files, work.path(), solutions(),
-                                [&](int done) { progress.setDone(double(done) / double(files.size())); }, cancelled);
-    }
     if (outcome.result == PairResult::Cancelled) {
         tell(QStringLiteral("フォルダの比較を中止しました。表示は前のままです。"), ui::Icon::Information);
         return;

@@ -1,13 +1,12 @@
 #include "CorpusFolder.h"
 
 #include "analysis/AnalyzerCommand.h"
-#include "common/ProcessRunner.h"
 #include "comparison/CorpusComparison.h"
+#include "comparison/FolderWork.h"
 #include "comparison/ParserPair.h"
 #include "settings/Globals.h"
 #include "ui/FileDialog.h"
 #include "ui/Shell.h"
-#include "ui/StatusProgress.h"
 #include "ui/Toolkit.h"
 
 #include <QDir>
@@ -69,20 +68,14 @@ bool analyseFolder(std::shared_ptr<CorpusWords> &words, QString &folder)
         return false;
     }
     QTemporaryDir work;
-    if (!work.isValid()) {
-        tell(QStringLiteral("作業用のフォルダを作れません。\r\n") + work.errorString());
+    if (const QString problem = workFolderProblem(work); !problem.isEmpty()) {
+        tell(problem);
         return false;
     }
-    std::atomic<bool> cancelled{false};
-    FolderOutcome outcome;
-    {
-        ui::ProgressScope progress(QStringLiteral("フォルダの文章を解析して集計しています…"), [&cancelled] {
-            cancelled = true;
-            CancelRun();
+    FolderOutcome outcome = withFolderProgress(
+        QStringLiteral("フォルダの文章を解析して集計しています…"), files.size(), [&](const auto &done, const auto &cancelled) {
+            return analyseFiles(root, program, files, work.path(), solutionCount(s.gAnsNum).value_or(0), done, cancelled);
         });
-        outcome = analyseFiles(root, program, files, work.path(), solutionCount(s.gAnsNum).value_or(0),
-                               [&](int done) { progress.setDone(double(done) / double(files.size())); }, cancelled);
-    }
     if (outcome.result == FolderResult::Cancelled) {
         tell(QStringLiteral("フォルダの集計を中止しました。"), ui::Icon::Information);
         return false;

@@ -7,8 +7,8 @@
 #include "analysis/AnalyzerCommand.h"
 #include "analysis/ResultModel.h"
 #include "common/BackgroundTask.h"
-#include "common/ProcessRunner.h"
 #include "comparison/ComparisonListModel.h"
+#include "comparison/FolderWork.h"
 #include "comparison/frmCompare.h"
 #include "documents/DocumentTable.h"
 #include "documents/OpenSave.h"
@@ -19,7 +19,6 @@
 #include "ui/FileDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
-#include "ui/StatusProgress.h"
 #include "ui/Toolkit.h"
 
 #include <QDateTime>
@@ -232,20 +231,14 @@ frmGoldScore *frmGoldScore::scoreFolder()
         return nullptr;
     }
     QTemporaryDir work;
-    if (!work.isValid()) {
-        tell(QStringLiteral("作業用のフォルダを作れません。\r\n") + work.errorString());
+    if (const QString problem = workFolderProblem(work); !problem.isEmpty()) {
+        tell(problem);
         return nullptr;
     }
-    std::atomic<bool> cancelled{false};
-    CorpusScoreOutcome outcome;
-    {
-        ui::ProgressScope progress(QStringLiteral("フォルダの文章を正解と比較しています…"), [&cancelled] {
-            cancelled = true;
-            CancelRun();
+    const CorpusScoreOutcome outcome = withFolderProgress(
+        QStringLiteral("フォルダの文章を正解と比較しています…"), files.size(), [&](const auto &done, const auto &cancelled) {
+            return scoreCorpus(parser, files, work.path(), solutions(), done, cancelled);
         });
-        outcome = scoreCorpus(parser, files, work.path(), solutions(),
-                              [&](int done) { progress.setDone(double(done) / double(files.size())); }, cancelled);
-    }
     if (outcome.result == PairResult::Cancelled) {
         tell(QStringLiteral("フォルダの採点を中止しました。"), ui::Icon::Information);
         return nullptr;

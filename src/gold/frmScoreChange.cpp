@@ -1,7 +1,7 @@
 #include "frmScoreChange.h"
 
 #include "analysis/AnalyzerCommand.h"
-#include "common/ProcessRunner.h"
+#include "comparison/FolderWork.h"
 #include "comparison/frmCompare.h"
 #include "documents/DocumentTable.h"
 #include "documents/OpenSave.h"
@@ -10,7 +10,6 @@
 #include "settings/Globals.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
-#include "ui/StatusProgress.h"
 #include "ui/Toolkit.h"
 
 #include <QDateTime>
@@ -178,24 +177,17 @@ frmScoreChange *frmScoreChange::offerAfterBuild()
         return nullptr;
     }
     QTemporaryDir work;
-    if (!work.isValid()) {
-        ui::MsgBox(QStringLiteral("作業用のフォルダを作れません。\r\n") + work.errorString(), ui::Buttons::OK, ui::Icon::Exclamation,
-                   kCaption);
+    if (const QString problem = workFolderProblem(work); !problem.isEmpty()) {
+        ui::MsgBox(problem, ui::Buttons::OK, ui::Icon::Exclamation, kCaption);
         return nullptr;
     }
     const int solutions = solutionCount(s.gAnsNum).value_or(0);
-    std::atomic<bool> cancelled{false};
     ScoreChange change;
-    CorpusScoreOutcome outcome;
-    {
-        ui::ProgressScope progress(QStringLiteral("新しいパーザーを正解と比較しています…"), [&cancelled] {
-            cancelled = true;
-            CancelRun();
+    const CorpusScoreOutcome outcome = withFolderProgress(
+        QStringLiteral("新しいパーザーを正解と比較しています…"), files.size(), [&](const auto &done, const auto &cancelled) {
+            return withPrevious ? scoreCorpusChange(pair, files, work.path(), solutions, done, cancelled, change)
+                                : scoreCorpus(pair, files, work.path(), solutions, done, cancelled);
         });
-        const auto done = [&](int n) { progress.setDone(double(n) / double(files.size())); };
-        outcome = withPrevious ? scoreCorpusChange(pair, files, work.path(), solutions, done, cancelled, change)
-                               : scoreCorpus(pair, files, work.path(), solutions, done, cancelled);
-    }
     if (outcome.result != PairResult::Done) {
         ui::MsgBox(outcome.result == PairResult::Cancelled ? QStringLiteral("採点を中止しました。") : outcome.message, ui::Buttons::OK,
                    outcome.result == PairResult::Cancelled ? ui::Icon::Information : ui::Icon::Exclamation, kCaption);
