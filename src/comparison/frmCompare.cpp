@@ -16,6 +16,7 @@
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
 #include "ui/StatusProgress.h"
+#include "ui/Titled.h"
 #include "ui/Toolkit.h"
 
 #include <QCheckBox>
@@ -65,16 +66,6 @@ bool makeWorkFolder(QTemporaryDir &work)
     return problem.isEmpty();
 }
 
-QWidget *titled(const QString &title, QWidget *content)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(title));
-    layout->addWidget(content);
-    return box;
-}
-
 } // namespace
 
 frmCompare::frmCompare()
@@ -117,8 +108,8 @@ frmCompare::frmCompare()
     for (QListWidget *list : {lstPrevious, lstNext})
         list->setFont(ui::monospaceGothic(10));
     auto *sides = new QSplitter(Qt::Horizontal);
-    sides->addWidget(titled(QStringLiteral("以前のパーザー（Backup）"), lstPrevious));
-    sides->addWidget(titled(QStringLiteral("新しいパーザー（lib）"), lstNext));
+    sides->addWidget(ui::titled(QStringLiteral("以前のパーザー（Backup）"), lstPrevious));
+    sides->addWidget(ui::titled(QStringLiteral("新しいパーザー（lib）"), lstNext));
     auto *split = new QSplitter(Qt::Vertical);
     split->addWidget(lstSentences);
     split->addWidget(sides);

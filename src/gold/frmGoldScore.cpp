@@ -19,6 +19,7 @@
 #include "ui/FileDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
+#include "ui/Titled.h"
 #include "ui/Toolkit.h"
 
 #include <QDateTime>
@@ -77,16 +78,6 @@ public:
     }
 };
 
-QWidget *titled(const QString &title, QWidget *content)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(title));
-    layout->addWidget(content);
-    return box;
-}
-
 void prepareTable(QAbstractItemView *view, QHeaderView *vertical, const QFont &font)
 {
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -142,11 +133,11 @@ frmGoldScore::frmGoldScore()
     for (QListWidget *list : {lstGold, lstParser})
         list->setFont(ui::monospaceGothic(10));
     auto *sides = new QSplitter(Qt::Horizontal);
-    sides->addWidget(titled(QStringLiteral("正解"), lstGold));
-    sides->addWidget(titled(QStringLiteral("現在のパーザー"), lstParser));
+    sides->addWidget(ui::titled(QStringLiteral("正解"), lstGold));
+    sides->addWidget(ui::titled(QStringLiteral("現在のパーザー"), lstParser));
     auto *upper = new QSplitter(Qt::Horizontal);
-    upper->addWidget(titled(QStringLiteral("品詞別"), tblPartsOfSpeech));
-    upper->addWidget(titled(frmCompare::kSegmentationSign + QStringLiteral(" 区切りが違う語　") + frmCompare::kAttributeSign +
+    upper->addWidget(ui::titled(QStringLiteral("品詞別"), tblPartsOfSpeech));
+    upper->addWidget(ui::titled(frmCompare::kSegmentationSign + QStringLiteral(" 区切りが違う語　") + frmCompare::kAttributeSign +
                                 QStringLiteral(" 品詞・読みなどが違う語　（ダブルクリックで文章を開く）"),
                             lstSentences));
     upper->setStretchFactor(0, 1);

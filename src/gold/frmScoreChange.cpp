@@ -10,6 +10,7 @@
 #include "settings/Globals.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
+#include "ui/Titled.h"
 #include "ui/Toolkit.h"
 
 #include <QDateTime>
@@ -41,16 +42,6 @@ QTableWidgetItem *cell(const QString &text)
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
-}
-
-QWidget *titled(const QString &title, QWidget *content)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new QLabel(title));
-    layout->addWidget(content);
-    return box;
 }
 
 } // namespace
@@ -140,7 +131,7 @@ frmScoreChange::frmScoreChange()
     tblHistory->verticalHeader()->setVisible(false);
     tblHistory->verticalHeader()->setDefaultSectionSize(rowHeight);
     auto *split = new QSplitter(Qt::Vertical);
-    split->addWidget(titled(QStringLiteral("直った文と悪くなった文（ダブルクリックで文章を開く）"), lstSentences));
+    split->addWidget(ui::titled(QStringLiteral("直った文と悪くなった文（ダブルクリックで文章を開く）"), lstSentences));
     m_chart = new ScoreChart;
     auto *history = new QSplitter(Qt::Horizontal);
     history->addWidget(tblHistory);
@@ -148,7 +139,7 @@ frmScoreChange::frmScoreChange()
     history->setStretchFactor(0, 3);
     history->setStretchFactor(1, 2);
     history->setSizes({480, 320});
-    split->addWidget(titled(QStringLiteral("これまでの採点"), history));
+    split->addWidget(ui::titled(QStringLiteral("これまでの採点"), history));
     layout->addWidget(split, 1);
     setWidget(client);
     resize(820, 560);
