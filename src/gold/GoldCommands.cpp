@@ -2,21 +2,23 @@
 
 #include "GoldFile.h"
 #include "GoldImport.h"
-#include "common/TextFile.h"
-#include "ui/FileDialog.h"
-#include "ui/Shell.h"
 #include "RowCorrection.h"
+#include "ScoreHistory.h"
+#include "frmCorrectRow.h"
+#include "frmGoldScore.h"
+#include "frmScoreChange.h"
 #include "analysis/AnalyzerCommand.h"
+#include "analysis/ResultModel.h"
 #include "common/BackgroundTask.h"
+#include "common/TextFile.h"
 #include "documents/DocumentTable.h"
 #include "documents/PaneText.h"
 #include "documents/RawOutputView.h"
 #include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
-#include "frmCorrectRow.h"
-#include "frmGoldScore.h"
-#include "analysis/ResultModel.h"
 #include "settings/Globals.h"
+#include "ui/FileDialog.h"
+#include "ui/Shell.h"
 #include "ui/Toolkit.h"
 
 #include <QDir>
@@ -278,4 +280,7 @@ void addGoldCommands(QMenu *menu, frmEditor1 *editor, int)
     });
     QAction *folder = menu->addAction(QStringLiteral("フォルダを採点..."));
     QObject::connect(folder, &QAction::triggered, editor, [] { frmGoldScore::scoreFolder(); });
+    QAction *history = menu->addAction(QStringLiteral("採点の推移"));
+    history->setEnabled(!goldFolderOf(Globals::resolvePath(Globals::settings().gEnginePath[2])).isEmpty());
+    QObject::connect(history, &QAction::triggered, editor, [] { frmScoreChange::openHistory(); });
 }

@@ -131,7 +131,8 @@ frmScoreChange::frmScoreChange()
     tblHistory->verticalHeader()->setVisible(false);
     tblHistory->verticalHeader()->setDefaultSectionSize(rowHeight);
     auto *split = new QSplitter(Qt::Vertical);
-    split->addWidget(ui::titled(QStringLiteral("直った文と悪くなった文（ダブルクリックで文章を開く）"), lstSentences));
+    m_sentencesBox = ui::titled(QStringLiteral("直った文と悪くなった文（ダブルクリックで文章を開く）"), lstSentences);
+    split->addWidget(m_sentencesBox);
     m_chart = new ScoreChart;
     auto *history = new QSplitter(Qt::Horizontal);
     history->addWidget(tblHistory);
@@ -196,6 +197,23 @@ frmScoreChange *frmScoreChange::offerAfterBuild()
     return w;
 }
 
+frmScoreChange *frmScoreChange::openHistory()
+{
+    const QString folder = goldFolderOf(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    if (folder.isEmpty() || readHistory(folder).isEmpty()) {
+        ui::MsgBox(QStringLiteral("採点の記録がまだありません。フォルダを採点...で、正解のある文章のフォルダを採点してください。"),
+                   ui::Buttons::OK, ui::Icon::Information, kCaption);
+        return nullptr;
+    }
+    auto *w = new frmScoreChange;
+    w->setWindowTitle(kCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(folder));
+    w->tblChange->hide();
+    w->m_sentencesBox->hide();
+    w->showHistory(folder);
+    frmCompare::showChild(w);
+    return w;
+}
+
 void frmScoreChange::setChange(const GoldScore &after, const ScoreChange &change, const QString &goldFolder)
 {
     setWindowTitle(kCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(goldFolder));
@@ -219,6 +237,11 @@ void frmScoreChange::setChange(const GoldScore &after, const ScoreChange &change
             lstSentences);
         item->setBackground(c.fixed ? QColor(0xD0, 0xF0, 0xD0) : QColor(0xFF, 0xC8, 0xC8));
     }
+    showHistory(goldFolder);
+}
+
+void frmScoreChange::showHistory(const QString &goldFolder)
+{
     const QList<ScoreRecord> history = readHistory(goldFolder);
     tblHistory->setRowCount(int(history.size()));
     for (int r = 0; r < history.size(); ++r) {

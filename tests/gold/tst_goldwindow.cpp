@@ -97,6 +97,7 @@ private slots:
     void refusals_data();
     void refusals();
     void folderScoresTheTextsWithGold();
+    void historyOpensOnItsOwn();
     void rowsCorrectedThenKeptAsGold();
     void rowSplitInTwo();
     void rebuildOffersTheScoreBeforeAndAfter();
@@ -527,6 +528,26 @@ void tst_GoldWindow::correctionKeysOnTheCurrentRow()
     w->ListView1->setCurrentIndex(w->ListItems->index(0, 0)); // a cost line
     QTest::keyClick(w->ListView1, Qt::Key_J, Qt::ControlModifier);
     QCOMPARE(w->ListItems->rowTotal(), rows);
+}
+
+// 採点の推移 on its own: told when no folder has been scored; after two folder scores, both
+// in its table, the change of a rebuild not shown.
+void tst_GoldWindow::historyOpensOnItsOwn()
+{
+    QVERIFY(!frmScoreChange::openHistory());
+    QCOMPARE(m_wb->ui.messages.size(), 1);
+    QVERIFY(m_wb->ui.messages[0].text.startsWith(QStringLiteral("採点の記録がまだありません。")));
+    QVERIFY(saveGold(openAnalysed(QStringLiteral("a.txt"), QStringLiteral("今日は天気です。\r\n"))));
+    m_wb->ui.messages.clear();
+    for (int i = 0; i < 2; ++i) {
+        m_wb->ui.files << m_wb->folder.file(QStringLiteral("texts"));
+        QVERIFY2(frmGoldScore::scoreFolder(), qPrintable(m_wb->ui.messageTexts().join(u'\n')));
+    }
+    frmScoreChange *w = frmScoreChange::openHistory();
+    QVERIFY2(w, qPrintable(m_wb->ui.messageTexts().join(u'\n')));
+    QCOMPARE(w->tblHistory->rowCount(), 2);
+    QVERIFY(w->tblChange->isHidden());
+    QVERIFY(w->windowTitle().endsWith(QDir::toNativeSeparators(m_wb->folder.file(QStringLiteral("texts")))));
 }
 
 QTEST_MAIN(tst_GoldWindow)
