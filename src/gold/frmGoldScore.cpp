@@ -39,6 +39,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCaption = QStringLiteral("正解と比較");
@@ -163,6 +165,14 @@ frmGoldScore *frmGoldScore::scoreEditor(frmEditor1 *editor)
     const SharedOutput parser = editor->ListItems->output();
     if (!parser || parser->rowLines.empty()) {
         tell(QStringLiteral("比較する解析結果がありません。先にﾊﾟｰｻﾞｰ実行を行ってください。"));
+        return nullptr;
+    }
+    // Rows corrected by hand are no longer the parser's analysis: scored, they would credit the
+    // parser with the corrections (right after 正解として保存, a score of 100 %).
+    const std::vector<bool> &corrected = editor->ListItems->changedRows();
+    if (std::find(corrected.begin(), corrected.end(), true) != corrected.end()) {
+        tell(QStringLiteral("この解析結果は手で訂正されているため、パーザーの解析として採点できません。"
+                            "ﾊﾟｰｻﾞｰ実行で解析し直してから比較してください。"));
         return nullptr;
     }
     const QString textPath = textPathOf(editor);

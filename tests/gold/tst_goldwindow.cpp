@@ -264,6 +264,8 @@ void tst_GoldWindow::refusals_data()
     QTest::newRow("score against a gold of another text") << "other gold" << "score" << "「夕」が本文の第2行の1文字目「朝食です。」と合いません";
     QTest::newRow("score without a gold") << "no gold" << "score" << "この文章には正解がありません";
     QTest::newRow("score after the text was edited") << "edited with gold" << "score" << "第5行の1文字目「追加の文。」からあとが正解にありません";
+    QTest::newRow("score rows corrected by hand, just saved as gold")
+        << "corrected with gold" << "score" << "手で訂正されているため、パーザーの解析として採点できません";
 }
 
 void tst_GoldWindow::refusals()
@@ -285,6 +287,10 @@ void tst_GoldWindow::refusals()
     }
     if (setup == QLatin1String("edited with gold"))
         QVERIFY(saveGold(w));
+    if (setup == QLatin1String("corrected with gold")) {
+        QVERIFY(joinWithNext(w, rowOf(w, QStringLiteral("今日"))));
+        QVERIFY(saveGold(w));
+    }
     if (setup.startsWith(QLatin1String("edited")))
         w->RichTextBox1->appendPlainText(QStringLiteral("追加の文。"));
     const QByteArray goldBefore = m_wb->folder.read(QStringLiteral("texts/news.gold"));
