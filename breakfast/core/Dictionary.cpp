@@ -202,11 +202,7 @@ void Expander::entry(const SExpr &path, int line, const SExpr &attrs, const std:
     }
     auto known = m_posOfPath.find(m_pathKey);
     if (known == m_posOfPath.end()) {
-        const std::vector<std::string> names = atomsOf(path);
-        const int pos = m_table.grammar.findPos(names);
-        if (pos < 0)
-            throw errorAt(file, line, "品詞 " + joinPath(names) + " は定義されていません");
-        known = m_posOfPath.emplace(m_pathKey, pos).first;
+        known = m_posOfPath.emplace(m_pathKey, posOf(atomsOf(path), line, file)).first;
     }
     expand(known->second, attrs, false, file);
 }
@@ -367,8 +363,8 @@ void Expander::compound(const SExpr &item, const std::string &file)
         for (std::size_t c = 0; c < components.size() && whole; ++c) {
             std::size_t bytes = 0;
             const Written written = write(components[c][choice[c]].view(), &bytes);
-            surfaceBytes += bytes;
-            if (written == Written::TooLong || surfaceBytes > kMaxSurfaceBytes) {
+            surfaceBytes += bytes; // a component too long alone makes the sum too long too
+            if (surfaceBytes > kMaxSurfaceBytes) {
                 std::string surface;
                 for (std::size_t k = 0; k < components.size(); ++k)
                     surface += components[k][choice[k]].surface;

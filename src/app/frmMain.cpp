@@ -26,6 +26,7 @@
 #include "project/frmProject.h"
 #include "project/frmRepository1.h"
 #include "project/frmRepository2.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/ResourceFile.h"
 #include "settings/RootLock.h"
@@ -78,7 +79,7 @@ void installResultListCommands()
     // The correction form offers the current parser's parts of speech, as the add-word form reads them.
     setPartOfSpeechSource([](PartOfSpeechChoices &choices, QString *error) {
         ParserCatalogue catalogue;
-        if (!ParserCatalogue::load(Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib"), catalogue,
+        if (!ParserCatalogue::load(analyzerRoot() + QStringLiteral("lib"), catalogue,
                                    error))
             return false;
         for (const CataloguePos &pos : catalogue.partsOfSpeech) {
@@ -423,7 +424,7 @@ bool frmMain::Form_Load()
     showParserInMenu();
     // A parser build cut short (the workbench killed during it) left the working parser in
     // Backup: it goes back into lib before anything runs.
-    const QString putRight = putRightUnfinishedBuildIfIdle(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    const QString putRight = putRightUnfinishedBuildIfIdle(analyzerRoot());
     if (!putRight.isEmpty())
         ui::MsgBox(putRight, ui::Buttons::OK, ui::Icon::Information);
     return true;

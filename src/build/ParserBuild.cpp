@@ -233,9 +233,9 @@ bool Build::backUp(const std::function<bool(const QString &)> &confirmDeleteBack
     if (!made) {
         reason = systemReason();
     } else if (QFileInfo::exists(projectFile)) {
-        QFile copy(projectFile);
-        made = copy.copy(m_lib + u'/' + kProjectFileName);
-        reason = copy.errorString();
+        // Through the one writer: a copy cut short by a full disk never passes for the project.
+        QByteArray project;
+        made = readFileBytes(projectFile, project, &reason) && writeFileBytes(m_lib + u'/' + kProjectFileName, project, &reason);
     }
     if (!made) {
         QDir(m_lib).removeRecursively();

@@ -5,6 +5,7 @@
 #include "ParserBuild.h"
 #include "common/ProcessRunner.h"
 #include "project/ProjectFile.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/RootLock.h"
 #include "ui/Icons.h"
@@ -140,7 +141,7 @@ void frmCreateParser::Form_Load()
 
     // A build cut short (here or in another workbench) may have left lib without its project
     // file: put right before the project is read.
-    const QString putRight = putRightUnfinishedBuildIfIdle(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    const QString putRight = putRightUnfinishedBuildIfIdle(analyzerRoot());
     if (!putRight.isEmpty())
         ui::MsgBox(putRight, ui::Buttons::OK, ui::Icon::Information);
     // A rule path without a separator has no folder and gets no row.
@@ -197,7 +198,7 @@ void frmCreateParser::cmdCreate_Click()
     };
     m_building = true;
     const BuildOutcome outcome =
-        runParserBuild(Globals::resolvePath(Globals::settings().gEnginePath[2]), projectFromLists(),
+        runParserBuild(analyzerRoot(), projectFromLists(),
                        cmbCtg[0]->currentText(), cmbCtg[1]->currentText(), observer, confirmDeleteBackup);
     m_building = false;
     Timer1->stop();

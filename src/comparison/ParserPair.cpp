@@ -109,7 +109,7 @@ PairOutcome ParserPair::analyseSides(bool withPrevious, const QString &input, co
     // this workbench, another or the command line) moves them, so the pair waits for none.
     const RootLock rootLock(m_root.endsWith(u'/') ? m_root : m_root + u'/', RootLock::Kind::Shared);
     if (rootLock.busy()) {
-        outcome.message = QStringLiteral("%1 ではパーザーの作成が進んでいます。作成が終わってから比較してください。")
+        outcome.message = QStringLiteral("%1 ではパーザーの作成が進んでいます。作成が終わってから、もう一度実行してください。")
                               .arg(QDir::toNativeSeparators(m_root));
         return outcome;
     }

@@ -12,6 +12,7 @@
 #include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
+#include "ui/ChildDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
@@ -166,23 +167,8 @@ frmCompare *frmCompare::compareEditor(frmEditor1 *editor)
     counts.add(compared->comparison);
     auto *w = new frmCompare;
     w->setTexts({compared}, counts, kCaption + QStringLiteral(" - ") + name, false);
-    showChild(w);
+    ui::showChildWindow(w);
     return w;
-}
-
-void frmCompare::showChild(QMdiSubWindow *w)
-{
-    if (ui::Shell *shell = ui::shell()) {
-        shell->addChildWindow(w);
-        // Within the main window's client area, however small it is.
-        const QSize area = shell->clientAreaSize();
-        if (area.isValid() && !area.isEmpty())
-            w->setGeometry(QRect(QPoint(0, 0), w->size().boundedTo(area)));
-        w->show();
-        shell->activateChildWindow(w);
-    } else {
-        w->show();
-    }
 }
 
 void frmCompare::setTexts(std::vector<std::shared_ptr<const ComparedText>> texts, const ComparisonCounts &counts,

@@ -49,8 +49,6 @@ public:
     // Shows the morphemes of sentences [first, first + count) of one side in `list`, those
     // that changed with their sign and colour.
     static void fillSide(QListWidget *list, const ComparisonSide &side, qsizetype first, qsizetype count);
-    // Places a child window within the main window's client area and shows it in front.
-    static void showChild(QMdiSubWindow *w);
 
 private:
     frmCompare();

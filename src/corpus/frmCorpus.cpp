@@ -10,9 +10,12 @@
 #include "documents/DocumentTable.h"
 #include "documents/EditorWindows.h"
 #include "documents/OpenSave.h"
+#include "documents/PaneText.h"
 #include "documents/SourceFiller.h"
+#include "documents/TextControl.h"
 #include "documents/frmEditor1.h"
 #include "settings/Globals.h"
+#include "ui/ChildDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
@@ -258,17 +261,7 @@ frmCorpus *frmCorpus::openForWords(std::shared_ptr<CorpusWords> words, const QSt
 {
     auto *w = new frmCorpus;
     w->setWords(std::move(words), caption, corpus, editor);
-    if (ui::Shell *shell = ui::shell()) {
-        shell->addChildWindow(w);
-        // Within the main window's client area, however small it is.
-        const QSize area = shell->clientAreaSize();
-        if (area.isValid() && !area.isEmpty())
-            w->setGeometry(QRect(QPoint(0, 0), w->size().boundedTo(area)));
-        w->show();
-        shell->activateChildWindow(w);
-    } else {
-        w->show();
-    }
+    ui::showChildWindow(w);
     return w;
 }
 
@@ -573,12 +566,10 @@ void frmCorpus::goToSentence(quint32 sentence)
         return;
     }
     SourceFiller::finishFilling(editor->RichTextBox1);
-    const QString text = editor->RichTextBox1->toPlainText();
+    // The pane's own characters, a no-break space included, as the analyzer was given them.
+    const QString text = documentText(*editor->RichTextBox1->document());
     const auto span = textSpanOfPositions(text, s.start, s.length);
-    QTextCursor cursor(editor->RichTextBox1->document());
-    cursor.setPosition(int(span.first));
-    cursor.setPosition(int(span.second), QTextCursor::KeepAnchor);
-    editor->RichTextBox1->setTextCursor(cursor);
+    textcontrol::select(editor->RichTextBox1, int(span.first), int(span.second - span.first));
     editor->RichTextBox1->ensureCursorVisible();
     if (ui::Shell *shell = ui::shell())
         shell->activateChildWindow(editor);

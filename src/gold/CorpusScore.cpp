@@ -71,7 +71,7 @@ std::shared_ptr<const ComparedText> differingPart(const ComparedText &t)
     auto copy = [](QString &to, const ComparisonSide &side, qsizetype first, qsizetype count) {
         for (qsizetype s = first; s < first + count; ++s) {
             const ComparedSentence &cs = side.sentences[size_t(s)];
-            to += cs.costLine >= 0 ? side.output->rowLine(cs.costLine) : QStringView(u"accumulated cost = 0");
+            to += cs.costLine >= 0 ? side.output->rowLine(cs.costLine) : QStringView(kNoCostLine);
             to += QStringLiteral("\r\n");
             for (qsizetype m = 0; m < cs.morphemes; ++m)
                 to.append(side.output->rowLine(cs.firstMorpheme + m)).append(QStringLiteral("\r\n"));

@@ -16,6 +16,7 @@
 #include "documents/RawOutputView.h"
 #include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "ui/FileDialog.h"
 #include "ui/Shell.h"
@@ -281,6 +282,6 @@ void addGoldCommands(QMenu *menu, frmEditor1 *editor, int)
     QAction *folder = menu->addAction(QStringLiteral("フォルダを採点..."));
     QObject::connect(folder, &QAction::triggered, editor, [] { frmGoldScore::scoreFolder(); });
     QAction *history = menu->addAction(QStringLiteral("採点の推移"));
-    history->setEnabled(!goldFolderOf(Globals::resolvePath(Globals::settings().gEnginePath[2])).isEmpty());
+    history->setEnabled(!goldFolderOf(analyzerRoot()).isEmpty());
     QObject::connect(history, &QAction::triggered, editor, [] { frmScoreChange::openHistory(); });
 }

@@ -10,7 +10,7 @@
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
-const QString kNoCost = QStringLiteral("accumulated cost = 0\r\n");
+const QString kNoCost = kNoCostLine + QStringLiteral("\r\n");
 
 bool passedOver(QChar ch)
 {

@@ -12,6 +12,10 @@
 #include <QStringView>
 
 // NAME.gold beside NAME.txt (or beside NAME, for a text without an ending).
+// The cost line a sentence is given where its analysis has none (a gold file made by hand, an
+// imported corpus): the layout wants one before each sentence's morphemes.
+inline const QString kNoCostLine = QStringLiteral("accumulated cost = 0");
+
 QString goldPathOf(const QString &textPath);
 
 // Empty when the surfaces of the analysis, one after another, spell `text` (line ends,

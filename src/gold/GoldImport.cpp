@@ -1,5 +1,7 @@
 #include "GoldImport.h"
 
+#include "GoldFile.h"
+
 #include "RowCorrection.h"
 
 #include <QList>
@@ -173,7 +175,7 @@ ImportedAnalysis importAnalysis(QStringView text, ImportFormat format)
             continue;
         }
         if (!open) {
-            result.output += QStringLiteral("accumulated cost = 0\r\n");
+            result.output += kNoCostLine + QStringLiteral("\r\n");
             ++result.sentences;
             open = true;
         }

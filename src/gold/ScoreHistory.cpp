@@ -50,9 +50,8 @@ QString goldFolderOf(const QString &root)
 
 bool setGoldFolder(const QString &root, const QString &folder, QString *error)
 {
-    QByteArray bytes;
-    return encodeForFile(folder + QStringLiteral("\r\n"), bytes, error) &&
-           writeFileBytes(QDir(root).filePath(kSettingFile), bytes, error);
+    const QString line = folder + QStringLiteral("\r\n");
+    return writeEncodedText(QDir(root).filePath(kSettingFile), {QStringView(line)}, error);
 }
 
 ScoreRecord recordOf(const GoldScore &score, const QString &date, const QString &build)

@@ -15,7 +15,9 @@
 #include "documents/PaneText.h"
 #include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "ui/ChildDialog.h"
 #include "ui/FileDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
@@ -205,7 +207,7 @@ frmGoldScore *frmGoldScore::scoreEditor(frmEditor1 *editor)
     auto *w = new frmGoldScore;
     w->m_editor = editor;
     w->setScore({scored.compared}, scored.score, kCaption + QStringLiteral(" - ") + name, false);
-    frmCompare::showChild(w);
+    ui::showChildWindow(w);
     return w;
 }
 
@@ -249,7 +251,7 @@ frmGoldScore *frmGoldScore::scoreFolder()
         return nullptr;
     }
     // The folder scored is the project's gold from now on; the score goes into its history.
-    const QString root = Globals::resolvePath(Globals::settings().gEnginePath[2]);
+    const QString root = analyzerRoot();
     QString error;
     if (!setGoldFolder(root, folder, &error) ||
         !appendHistory(folder,
@@ -260,7 +262,7 @@ frmGoldScore *frmGoldScore::scoreFolder()
     auto *w = new frmGoldScore;
     w->setScore(std::move(outcome.differing), outcome.score, kCaption + QStringLiteral(" - ") + QDir::toNativeSeparators(folder),
                 true);
-    frmCompare::showChild(w);
+    ui::showChildWindow(w);
     return w;
 }
 

@@ -7,7 +7,9 @@
 #include "documents/OpenSave.h"
 #include "documents/SourceFiller.h"
 #include "documents/frmEditor1.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
+#include "ui/ChildDialog.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
 #include "ui/Titled.h"
@@ -193,13 +195,13 @@ frmScoreChange *frmScoreChange::offerAfterBuild()
                    ui::Buttons::OK, ui::Icon::Exclamation, kCaption);
     auto *w = new frmScoreChange;
     w->setChange(outcome.score, withPrevious ? change : ScoreChange{outcome.score, {}}, folder);
-    frmCompare::showChild(w);
+    ui::showChildWindow(w);
     return w;
 }
 
 frmScoreChange *frmScoreChange::openHistory()
 {
-    const QString folder = goldFolderOf(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    const QString folder = goldFolderOf(analyzerRoot());
     if (folder.isEmpty() || readHistory(folder).isEmpty()) {
         ui::MsgBox(QStringLiteral("採点の記録がまだありません。フォルダを採点...で、正解のある文章のフォルダを採点してください。"),
                    ui::Buttons::OK, ui::Icon::Information, kCaption);
@@ -210,7 +212,7 @@ frmScoreChange *frmScoreChange::openHistory()
     w->tblChange->hide();
     w->m_sentencesBox->hide();
     w->showHistory(folder);
-    frmCompare::showChild(w);
+    ui::showChildWindow(w);
     return w;
 }
 

@@ -5,6 +5,7 @@
 #include "common/ProcessRunner.h"
 #include "documents/frmEditor1.h"
 #include "project/ProjectFile.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "ui/Shell.h"
 #include "ui/StatusProgress.h"
@@ -31,7 +32,7 @@ bool rebuildParserAndAnalyse(frmEditor1 *editor)
             CancelRun();
         });
         progress.setDone(-1.0);
-        outcome = runParserBuild(Globals::resolvePath(Globals::settings().gEnginePath[2]),
+        outcome = runParserBuild(analyzerRoot(),
                                  readParserProject(projectFilePath()), kDefaultCategory0, kDefaultCategory1, observer,
                                  confirmDeleteBackup);
     }

@@ -4,6 +4,7 @@
 #include "documents/frmEditor1.h"
 #include "UserDictionary.h"
 #include "project/ProjectFile.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/RootLock.h"
 #include "settings/SettingsFile.h"
@@ -31,7 +32,7 @@ void tell(const QString &text)
 
 QString libFolder()
 {
-    return Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib");
+    return analyzerRoot() + QStringLiteral("lib");
 }
 
 } // namespace
@@ -182,7 +183,7 @@ QString frmAddWord::userDictionaryFolder()
     dialog.DialogTitle = QStringLiteral("ユーザー辞書を置くフォルダーを選んでください");
     dialog.Filter.clear();
     dialog.FileName.clear();
-    dialog.InitDir = kept.isEmpty() ? Globals::resolvePath(Globals::settings().gEnginePath[2]) : kept;
+    dialog.InitDir = kept.isEmpty() ? analyzerRoot() : kept;
     const bool chosen = dialog.ShowFolder();
     dialog.InitDir.clear();
     dialog.DialogTitle.clear();
@@ -194,7 +195,7 @@ bool frmAddWord::storeEntry(const DictionaryEntry &entry)
     // No build may move lib while the word and the project are written: one of this
     // workbench's is refused by then, one of another process or the command line is waited for
     // by none.
-    const QString root = Globals::resolvePath(Globals::settings().gEnginePath[2]);
+    const QString root = analyzerRoot();
     const RootLock rootLock(root.endsWith(u'/') ? root : root + u'/', RootLock::Kind::Shared);
     if (rootLock.busy()) {
         tell(QStringLiteral("%1 ではパーザーの作成が進んでいます。作成が終わってから登録してください。").arg(QDir::toNativeSeparators(root)));
@@ -212,7 +213,7 @@ bool frmAddWord::storeEntry(const DictionaryEntry &entry)
     const QString folder = userDictionaryFolder();
     if (folder.isEmpty())
         return false; // the user chose no folder: nothing is written
-    const QString inRoot = userDictionaryFolderProblem(folder, Globals::resolvePath(Globals::settings().gEnginePath[2]));
+    const QString inRoot = userDictionaryFolderProblem(folder, analyzerRoot());
     if (!inRoot.isEmpty()) {
         tell(inRoot);
         return false;

@@ -33,18 +33,6 @@ namespace {
 
 bool s_running = false; // one run at a time, whichever button or menu asks
 
-// The root and the program as the settings name them, relative ones below the application
-// folder.
-QString analyzerRoot()
-{
-    return Globals::resolvePath(Globals::settings().gEnginePath[2]);
-}
-
-QString analyzerProgram()
-{
-    return Globals::resolvePath(Globals::settings().gEnginePath[0]);
-}
-
 QString libFolder()
 {
     return analyzerRoot() + QStringLiteral("lib");

@@ -1,6 +1,7 @@
 #include "ProjectFile.h"
 
 #include "common/TextFile.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 
 #include <QDate>
@@ -190,5 +191,5 @@ bool readShiftJisFile(const QString &path, QString &text, QString *error)
 
 QString projectFilePath()
 {
-    return Globals::resolvePath(Globals::settings().gEnginePath[2]) + QStringLiteral("lib/") + kProjectFileName;
+    return analyzerRoot() + QStringLiteral("lib/") + kProjectFileName;
 }

@@ -1,6 +1,7 @@
 #include "frmDirectoryOpen.h"
 
 #include "DirectoryListing.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "ui/Fonts.h"
 #include "ui/Shell.h"
@@ -257,7 +258,7 @@ void frmDirectoryOpen::cmbMask_Change()
 void frmDirectoryOpen::cmdDef_Click()
 {
     // An empty or missing BreakFast folder leaves the lists where they are.
-    const QString root = Globals::resolvePath(Globals::settings().gEnginePath[2]);
+    const QString root = analyzerRoot();
     if (root.isEmpty() || !QFileInfo(root).isDir())
         return;
     setDrivePath(root) && setDirPath(root);

@@ -6,6 +6,7 @@
 #include "common/ProcessRunner.h"
 #include "frmDirectoryOpen.h"
 #include "frmRecDialog.h"
+#include "settings/AnalyzerRoot.h"
 #include "settings/Globals.h"
 #include "settings/SettingsFile.h"
 #include "ui/Icons.h"
@@ -361,7 +362,7 @@ void frmProject::cmdRef_Click()
 void frmProject::Command4_Click(int)
 {
     if (txtFile[0]->text().isEmpty())
-        txtFile[0]->setText(Globals::resolvePath(Globals::settings().gEnginePath[2]));
+        txtFile[0]->setText(analyzerRoot());
     frmDirectoryOpen *chooser = frmDirectoryOpen::instance(true);
     // One connection however often "▼" is pressed (a lambda could not be made unique).
     connect(chooser, &frmDirectoryOpen::pathChosen, this, &frmProject::takeChosenPath, Qt::UniqueConnection);

@@ -1,5 +1,6 @@
 #include "AnalyzerRoot.h"
 
+#include "Globals.h"
 #include "common/ProcessRunner.h"
 
 #include <QDir>
@@ -70,4 +71,14 @@ RootCheck checkAnalyzerRoot(const QString &root, const QString &program)
                                           "BreakFast のフォルダの bin にあるプログラムを指定してください。"));
     }
     return {};
+}
+
+QString analyzerRoot()
+{
+    return Globals::resolvePath(Globals::settings().gEnginePath[2]);
+}
+
+QString analyzerProgram()
+{
+    return Globals::resolvePath(Globals::settings().gEnginePath[0]);
 }

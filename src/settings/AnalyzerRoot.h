@@ -20,3 +20,8 @@ struct RootCheck {
 // lib folder, where there is one, holds a profile or only files the workbench and the parser
 // build put there. Both paths are taken as given: resolve relative ones first.
 RootCheck checkAnalyzerRoot(const QString &root, const QString &program);
+
+// The analyzer's root folder and program as the settings name them, a relative path lying
+// below the application folder.
+QString analyzerRoot();
+QString analyzerProgram();

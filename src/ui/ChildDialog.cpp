@@ -15,3 +15,18 @@ ChildDialog::ChildDialog(const QString &caption, quint32 backColor)
     m_client->setPalette(pal);
     setWidget(m_client);
 }
+
+void ui::showChildWindow(QMdiSubWindow *window)
+{
+    Shell *shell = ui::shell();
+    if (!shell) {
+        window->show();
+        return;
+    }
+    shell->addChildWindow(window);
+    const QSize area = shell->clientAreaSize();
+    if (area.isValid() && !area.isEmpty())
+        window->setGeometry(QRect(QPoint(0, 0), window->size().boundedTo(area)));
+    window->show();
+    shell->activateChildWindow(window);
+}

@@ -37,3 +37,11 @@ template <class T> T *showChildDialog(QPointer<T> &open)
         shell->activateChildWindow(open);
     return open;
 }
+
+namespace ui {
+
+// Shows a new child window of the main window (a comparison, a count, a score) at the top left
+// of its client area and within it, however small the main window is, and activates it.
+void showChildWindow(QMdiSubWindow *window);
+
+} // namespace ui
