@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <QTableView>
 
-namespace {
+#include <memory>
 
-std::vector<ResultListCommand> &commands();
+namespace {
 
 // Opens the menu where the list is asked for one: at the pointer for a click, below the
 // current row for the keyboard.
@@ -62,10 +62,9 @@ private:
             return false;
         const QKeySequence pressed(key->keyCombination());
         const QModelIndex current = m_editor->ListView1->currentIndex();
-        QMenu menu;
-        for (const ResultListCommand &command : commands())
-            command(&menu, m_editor, current.isValid() ? current.row() : -1);
-        for (QAction *action : menu.actions())
+        // The menu the row would show, so that its commands and their states are the menu's own.
+        const std::unique_ptr<QMenu> menu(resultListMenu(m_editor, current.isValid() ? current.row() : -1));
+        for (QAction *action : menu->actions())
             if (action->isEnabled() && !action->shortcut().isEmpty() && action->shortcut() == pressed) {
                 action->trigger();
                 return true;
