@@ -60,19 +60,19 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
     const std::string_view payload = openSealedFile(bytes, SealKind::ConnectionTable, name, verify).payload;
     const auto *u = reinterpret_cast<const unsigned char *>(payload.data());
     if (payload.size() < 8)
-        throw ToolError(name + ": 壊れています（接続表にしては短すぎます）。パーザーを作成し直してください");
+        throw damagedParserFile(name, "接続表にしては短すぎます");
     ConnectionMatrix m;
     const std::uint32_t n = get32(u);
     if (classCount <= 0 || n != std::uint32_t(classCount))
         throw ToolError(name + ": 連接クラス " + std::to_string(n) + " 個の表ですが、品詞接続情報対応表では " +
-                        std::to_string(classCount) + " 個です。パーザーを作成し直してください");
+                        std::to_string(classCount) + " 個です" + kBuildAgain);
     const std::size_t cells = std::size_t(n) * n;
     if ((payload.size() - 8) / 2 < cells)
-        throw ToolError(name + ": 壊れています（行列が途中で切れています）。パーザーを作成し直してください");
+        throw damagedParserFile(name, "行列が途中で切れています");
     const unsigned char *triples = u + 4 + 2 * cells;
     const std::uint32_t t = get32(triples);
     auto sizeDoesNotFit = [&] {
-        return ToolError(name + ": 壊れています（大きさが連接クラスの数と合いません）。パーザーを作成し直してください");
+        return damagedParserFile(name, "大きさが連接クラスの数と合いません");
     };
     // Then the matrix packed: u32 rows R and columns C, a u16 row for each class as the one
     // after and a u16 column for each as the one before, R×C i16 costs.
@@ -84,9 +84,7 @@ ConnectionMatrix ConnectionMatrix::load(std::string_view bytes, const std::strin
         payload.size() != packedAt + 8 + 4 * std::size_t(n) + 2 * std::size_t(rows) * columns)
         throw sizeDoesNotFit();
     m.m_classes = classCount;
-    auto damaged = [&](const std::string &what) {
-        return ToolError(name + ": 壊れています（" + what + "）。パーザーを作成し直してください");
-    };
+    auto damaged = [&](const std::string &what) { return damagedParserFile(name, what); };
     const unsigned char *ids = u + packedAt + 8, *packed = ids + 4 * std::size_t(n);
     m.m_row.resize(n);
     m.m_column.resize(n);

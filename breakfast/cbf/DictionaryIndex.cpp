@@ -15,7 +15,6 @@ std::uint32_t get32(const char *p)
     return u[0] | (u[1] << 8) | (u[2] << 16) | (std::uint32_t(u[3]) << 24);
 }
 
-const char kAgain[] = "。パーザーを作成し直してください";
 
 // What every token and compound component must keep to: numbers within the tables they
 // index and the bounds of the analyzer's sums.
@@ -79,10 +78,10 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
 {
     const std::string_view idx = openSealedFile(bytes, SealKind::Index, name, verify).payload;
     if (idx.size() < kIndexHeader)
-        throw ToolError(name + ": 壊れています（辞書の索引にしては短すぎます）" + kAgain);
+        throw damagedParserFile(name, "辞書の索引にしては短すぎます");
     const std::uint64_t made = get32(idx.data()) | (std::uint64_t(get32(idx.data() + 4)) << 32);
     if (made != records.checksum())
-        throw ToolError(name + ": 同じフォルダにある辞書のレコードとは別のレコードから作られています" + kAgain);
+        throw ToolError(name + ": 同じフォルダにある辞書のレコードとは別のレコードから作られています" + kBuildAgain);
     DictionaryIndex d;
     d.m_pairCount = get32(idx.data() + 8);
     const std::uint32_t units = get32(idx.data() + 12);
@@ -91,7 +90,7 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
     const std::size_t tokenBytes = std::size_t(d.m_tokenCount) * sizeof(Token);
     if (get32(idx.data() + 20) != 0 ||
         idx.size() != kIndexHeader + pairBytes + tokenBytes + std::size_t(units) * sizeof(TrieUnit))
-        throw ToolError(name + ": 壊れています（大きさが中に書かれた数と合いません）" + kAgain);
+        throw damagedParserFile(name, "大きさが中に書かれた数と合いません");
     d.m_pairs = reinterpret_cast<const IndexEntry *>(idx.data() + kIndexHeader);
     d.m_tokens = reinterpret_cast<const Token *>(idx.data() + kIndexHeader + pairBytes);
     d.m_trie = TrieSearch(reinterpret_cast<const TrieUnit *>(idx.data() + kIndexHeader + pairBytes + tokenBytes), units,
@@ -99,7 +98,7 @@ DictionaryIndex DictionaryIndex::load(std::string_view bytes, const std::string 
     // What the analysis takes from a token, checked at every start, whatever the stamp of an
     // earlier check says: a stamp vouches for a file only as far as its metadata does, and a
     // number out of range would be read as an index into the tables.
-    auto damaged = [&](const std::string &what) { return ToolError(name + ": 壊れています（" + what + "）" + kAgain); };
+    auto damaged = [&](const std::string &what) { return damagedParserFile(name, what); };
     const TokenCheck check(table, classCount);
     if (!verify) {
         const std::string_view all = records.bytes();

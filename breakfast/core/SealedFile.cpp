@@ -45,7 +45,6 @@ std::uint64_t get64(const char *p)
     return v;
 }
 
-const char kAgain[] = "。パーザーを作成し直してください";
 const char kChecksumLine[] = "checksum\t";
 
 } // namespace
@@ -81,26 +80,26 @@ Opened openSealed(std::string_view bytes, std::size_t offset, SealKind kind, con
     const KindInfo &k = info(kind);
     const std::string_view rest = bytes.substr(std::min(offset, bytes.size()));
     if (rest.size() < 5 || std::memcmp(rest.data(), k.magic, 5) != 0)
-        throw ToolError(name + ": " + k.what + "ではありません" + kAgain);
+        throw ToolError(name + ": " + k.what + "ではありません" + kBuildAgain);
     if (rest.size() < kSealHeader)
-        throw ToolError(name + ": 途中で切れています" + kAgain);
+        throw ToolError(name + ": 途中で切れています" + kBuildAgain);
     const char *h = rest.data();
     const std::uint64_t version = get64(h + 8);
     if (h[5] || h[6] || h[7] || version != kSealVersion)
-        throw ToolError(name + ": 別の版のツールで作られています" + kAgain);
+        throw ToolError(name + ": 別の版のツールで作られています" + kBuildAgain);
     const std::uint64_t size = get64(h + 16);
     const std::uint64_t padded = size + (8 - size % 8) % 8;
     if (size > rest.size() - kSealHeader || padded > rest.size() - kSealHeader)
-        throw ToolError(name + ": 途中で切れています" + kAgain);
+        throw ToolError(name + ": 途中で切れています" + kBuildAgain);
     Opened o;
     o.payload = rest.substr(kSealHeader, static_cast<std::size_t>(size));
     o.checksum = get64(h + 24);
     o.size = kSealHeader + static_cast<std::size_t>(padded);
     for (std::size_t i = kSealHeader + o.payload.size(); i < o.size; ++i)
         if (rest[i] != 0)
-            throw ToolError(name + ": 壊れています（末尾を埋めるバイトが 0 ではありません）" + kAgain);
+            throw damagedParserFile(name, "末尾を埋めるバイトが 0 ではありません");
     if (verify && checksum(o.payload) != o.checksum)
-        throw ToolError(name + ": 壊れています（チェックサムが合いません）" + kAgain);
+        throw damagedParserFile(name, "チェックサムが合いません");
     return o;
 }
 
@@ -108,7 +107,7 @@ Opened openSealedFile(std::string_view bytes, SealKind kind, const std::string &
 {
     const Opened o = openSealed(bytes, 0, kind, name, verify);
     if (o.size != bytes.size())
-        throw ToolError(name + ": 壊れています（終わりの後ろにまだデータがあります）" + kAgain);
+        throw damagedParserFile(name, "終わりの後ろにまだデータがあります");
     return o;
 }
 
@@ -132,18 +131,18 @@ std::string_view openSealedText(std::string_view bytes, const std::string &name,
     const std::size_t at = bytes.size() < line ? std::string_view::npos : bytes.size() - line;
     if (at == std::string_view::npos || (at > 0 && bytes[at - 1] != '\n') ||
         bytes.compare(at, sizeof kChecksumLine - 1, kChecksumLine) != 0 || bytes.back() != '\n')
-        throw ToolError(name + ": 途中で切れているか壊れています（チェックサムの行がありません）" + kAgain);
+        throw ToolError(name + ": 途中で切れているか壊れています（チェックサムの行がありません）" + kBuildAgain);
     std::uint64_t written = 0;
     for (std::size_t i = at + sizeof kChecksumLine - 1; i + 1 < bytes.size(); ++i) {
         const char c = bytes[i];
         const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
         if (d < 0)
-            throw ToolError(name + ": 壊れています（チェックサムの行が読めません）" + kAgain);
+            throw damagedParserFile(name, "チェックサムの行が読めません");
         written = (written << 4) | std::uint64_t(d);
     }
     const std::string_view text = bytes.substr(0, at);
     if (checksum(text) != written)
-        throw ToolError(name + ": 壊れています（チェックサムが合いません）" + kAgain);
+        throw damagedParserFile(name, "チェックサムが合いません");
     if (sum)
         *sum = written;
     return text;

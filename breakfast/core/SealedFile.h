@@ -8,11 +8,21 @@
 // payload follows, 8-byte aligned within the file.
 #pragma once
 
+#include "Errors.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace bf {
+
+// What every refusal of a damaged or outdated parser file ends with.
+inline constexpr char kBuildAgain[] = "。パーザーを作成し直してください";
+// "NAME: 壊れています（WHAT）。パーザーを作成し直してください".
+inline ToolError damagedParserFile(const std::string &name, const std::string &what)
+{
+    return ToolError(name + ": 壊れています（" + what + "）" + kBuildAgain);
+}
 
 enum class SealKind { ConnectionTable, Records, Index };
 
