@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -38,17 +37,12 @@ const QStringList kOldScratch = kCleared + QStringList{QStringLiteral("tmppct"),
 // Each build's folder of its own below bin, where its tools work and its files are made.
 const QString kScratchPattern = QStringLiteral("build-XXXXXX");
 
-QString systemReason()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
 // A rename with the system's reason when it fails.
 bool renamePath(const QString &from, const QString &to, QString *reason)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    *reason = systemReason();
+    *reason = systemReason(errno);
     return false;
 }
 
@@ -231,7 +225,7 @@ bool Build::backUp(const std::function<bool(const QString &)> &confirmDeleteBack
     const QString projectFile = m_backup + u'/' + kProjectFileName;
     bool made = QDir().mkdir(m_lib);
     if (!made) {
-        reason = systemReason();
+        reason = systemReason(errno);
     } else if (QFileInfo::exists(projectFile)) {
         // Through the one writer: a copy cut short by a full disk never passes for the project.
         QByteArray project;

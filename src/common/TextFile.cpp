@@ -108,6 +108,11 @@ QString tooLongReason(qint64 size, qint64 limit)
 
 } // namespace
 
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
 bool readFileBytes(const QString &path, QByteArray &bytes, QString *error, qint64 limit)
 {
     auto fail = [error](const QString &reason) {
@@ -223,7 +228,7 @@ QString saveFileError(const QSaveFile &file, int reason)
     if (reason == ENOSPC)
         return QStringLiteral("ディスクの空きが足りません。");
     if (file.error() == QFileDevice::NoError && reason != 0)
-        return QString::fromLocal8Bit(std::strerror(reason));
+        return systemReason(reason);
     return file.errorString();
 }
 

@@ -24,6 +24,9 @@ struct TextFileContent {
 // A size in megabytes for a message: one decimal below 10 MB, none above.
 QString megabytesText(qint64 bytes);
 
+// The system's own words for an error number (errno), for a message.
+QString systemReason(int error);
+
 // Reads a plain file whole. Anything else (a folder, a FIFO, a device, a link to one) is
 // refused at once, never waited on; so is a file of more than `limit` bytes (a negative
 // limit: none). `error` gets the reason.
